@@ -1,0 +1,41 @@
+# Front door: `make` builds, `make run` starts kot on the sample disc, `make test` runs every test
+# in a normal and in a sanitizer build.
+JOBS ?= $(shell nproc)
+BUILD := build
+ASAN_BUILD := build-asan
+
+.PHONY: all build asan run test test-normal test-asan bench clean
+
+all: build
+
+build:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+asan:
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOT_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+$(BUILD)/sample/disc.img: build
+	mkdir -p $(BUILD)/sample
+	$(BUILD)/kot-sample $(BUILD)/sample
+
+run: build
+	mkdir -p $(BUILD)/sample
+	$(BUILD)/kot-sample $(BUILD)/sample
+	KOT_DRIVES="3=$(BUILD)/sample/disc.img" $(BUILD)/kot -u $(ARGS)
+
+test: test-normal test-asan
+
+test-normal: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test-asan: asan
+	UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+bench:
+	bash bench/run.sh
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,57 @@
+// The disc's volume table and file labels (code page 037 records), the current disc file, the one
+// shared sector buffer, and the byte stream over the current file. File sectors count from 1.
+#pragma once
+
+#include <cstdint>
+
+#include "disc/sector_source.h"
+
+struct VolumeTable {
+  uint32_t first_label = 0;
+  uint32_t last_label = 0;
+  uint16_t label_count = 0;
+};
+
+struct DiscFile {
+  char name[48] = {};
+  uint32_t first = 0;           // first absolute sector
+  uint32_t last = 0xFFFFFFFFu;  // last absolute sector
+};
+
+extern VolumeTable volume_table;
+extern DiscFile disc_file;
+
+// The one 2048-byte buffer that labels, dictionary sectors, index pages and the byte stream are
+// read into. Its content does not survive the next read.
+extern uint8_t sector_buffer[kSectorSize];
+
+// Decodes at most n (never more than 127) code page 037 bytes into a static 128-byte text that the
+// next call overwrites; stops at the first byte that decodes to the end (0x40).
+const char* decode_label_text(const uint8_t* bytes, int n);
+
+// The absolute sector of a 6-byte minute/second/frame digit field.
+uint32_t decode_label_address(const uint8_t* field);
+
+// Reads the volume table at absolute sector 113 of the current source. 0 or -1.
+int read_volume_table();
+
+// Reads label n (from 1) and makes its file the current DiscFile. 0 or -1 (label out of range,
+// unreadable, or not an "HDR" record); on -1 the DiscFile is unchanged.
+int read_file_label(uint32_t n);
+
+// Reads sector k (from 1) of the current DiscFile into sector_buffer. 0, or -1 when k lies
+// outside the file or the read fails.
+int read_dictionary_sector(uint32_t k);
+
+// Positions the byte stream at byte offset of file sector k and reads that sector. 0 or -1.
+int open_byte_stream(uint32_t k, uint32_t offset);
+
+// The next byte of the stream (0..255), or -1 when a needed sector cannot be read; the stream
+// moves on by one sector either way.
+int next_stream_byte();
+
+// Reads up to n stream bytes into buffer; returns how many were read (fewer at a failed read).
+int read_stream_bytes(uint8_t* buffer, int n);
+
+// Test support: VolumeTable, DiscFile and stream back to their start values.
+void reset_disc_file_state();

@@ -1,0 +1,59 @@
+// The one current source of 2048-byte sectors (a CD-ROM drive, a raw image file or a compressed
+// image file), the registry that gives each source path a small id, and the 16-slot cache of
+// recently used sectors in front of every read.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kSectorSize = 2048;
+constexpr int kCacheSlots = 16;
+
+enum class SourceKind { device, file };
+
+struct SectorSource {
+  SourceKind kind = SourceKind::device;
+  uint16_t drive = 0;     // drive number of a device source (0 is A:)
+  int image_fd = -1;      // the open image file of a file source, or -1
+  bool compressed = false;  // the image begins with "EKOT"
+  int16_t source_id = -1;   // NameIdTable id of the current path, -1 for none
+};
+
+// The current source; read by the compressed-image writer and reader.
+const SectorSource& current_source();
+
+// Asks the drive provider for its CD-ROM drives. 0 when there is one: the source's drive is the
+// first drive and settings.device names it in "%x" form. -1 (no message) when there is none.
+int query_cd_drive();
+
+// Sets up the cache (up to 16 slots) and resets the source state. Called once at start-up.
+void init_sector_cache();
+
+// The id of path, registering it first when new (ids count from 0 in order of first use).
+// Ends the program with status 1 when memory runs out.
+int16_t name_id(const char* path);
+
+// 1 when id is already the current source id; otherwise makes it current, forgets the compressed
+// reader's offset group and returns 0.
+int select_source_id(int16_t id);
+
+// Makes the source of kind and path current (a device path is its drive number in hexadecimal).
+// 0 on success; -1 on failure, after which the source has no id.
+int open_source(SourceKind kind, const char* path);
+
+// Reads count consecutive absolute sectors from the current source, without the cache.
+// A raw image read that fails or comes up short writes "kot: %s\n" and returns -1.
+int read_sectors(uint32_t first, uint32_t count, uint8_t* buffer);
+
+// The same through the cache; every sector read of the system goes through this one.
+int read_cached_sectors(uint32_t first, uint32_t count, uint8_t* buffer);
+
+// read_cached_sectors from the sector of a minute/second/frame address.
+int read_sector_msf(int minute, int second, int frame, uint32_t count, uint8_t* buffer);
+
+// (minute * 60 + second) * 75 + frame - 150, in 32 bits.
+int32_t msf_to_sector(int minute, int second, int frame);
+
+// Test support: the number of times read_sectors went to the source, and a full reset of the
+// source, the cache and the name registry.
+uint32_t source_read_count();
+void reset_sector_source_state();

@@ -1,0 +1,5 @@
+#include "driver/settings.h"
+
+Settings settings;
+
+void reset_settings() { settings = Settings(); }

@@ -1,0 +1,43 @@
+// The process-wide settings: every option of the command line and of ZAVIZE lands here, and the
+// interactive commands switch them during a run. Each field is named after the long option that
+// sets it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+struct Settings {
+  bool all_index = false;
+  bool serach_index = false;
+  int16_t line = 24;
+  int16_t cols = 80;
+  bool no_towns = true;
+  const char* file = nullptr;
+  const char* config = nullptr;
+  const char* device = nullptr;      // CD-ROM drive number in hexadecimal
+  const char* dictionary = nullptr;  // answer to the dictionary question, used once
+  FILE* log = nullptr;
+  char log_name[128] = {};
+  bool pause = false;
+  bool noprompt = false;
+  bool noseparate = false;
+  bool gaiji = false;
+  bool extcolor = false;
+  bool bitmap = false;
+  bool pager = false;
+  bool history = false;
+  bool copr = false;
+  bool menu = false;
+  bool catalog = false;
+  bool tex = false;
+  bool debug = false;
+  bool non = false;
+  const char* makkot = nullptr;
+  const char* program_name = "kot";
+  bool utf8 = false;  // convert to and from UTF-8 at the terminal boundary
+};
+
+extern Settings settings;
+
+// Puts every setting back to its default (tests; the log stream is not closed).
+void reset_settings();

@@ -1,0 +1,19 @@
+// Small text helpers shared by the configuration file, the selection question, the commands, the
+// gaiji map and the device paths.
+#pragma once
+
+#include <cstdint>
+
+// Splits line in place into at most max words (white space and commas separate, "#" starts a
+// comment, double quotes group) and stores a pointer to each in words. Returns the number stored.
+int split_words(int max, char** words, char* line);
+
+// Turns ASCII capitals into small letters in place; every other byte stays. Returns text.
+char* lowercase_ascii(char* text);
+
+// The value of the hexadecimal digits at the very start of text, modulo 65536 (only the last four
+// digits count); 0 when text does not begin with a hexadecimal digit. Nothing is skipped.
+uint16_t parse_hex(const char* text);
+
+// True for the six white-space bytes: space, tab, line feed, vertical tab, form feed, return.
+inline bool is_white_space(unsigned char b) { return b == ' ' || (b >= 0x09 && b <= 0x0D); }

@@ -1,0 +1,16 @@
+// CD-ROM drives. The environment variable KOT_DRIVES holds HEX=PATH pairs separated by ";"
+// (a drive number in hexadecimal, 0 is A:, and a block device or raw disc image); when it is
+// unset the drives are the existing /dev/sr0 .. /dev/sr9 as drives 3, 4, ...
+#pragma once
+
+#include <cstdint>
+
+// The number of drives and the number of the first. 0 when there is at least one drive, else -1.
+int query_drives(int* count, int* first_drive);
+
+// Reads count 2048-byte sectors from sector first of drive. 0, or -1 (no message) for an unknown
+// drive, a short read or an I/O error.
+int read_drive_sectors(int drive, uint32_t first, uint32_t count, uint8_t* buffer);
+
+// Test support: forget the parsed drive list so that KOT_DRIVES is read again.
+void reset_drives();

@@ -1,0 +1,32 @@
+// Runs the real kot binary for end-to-end tests: arguments, standard input, environment in;
+// standard output, standard error and exit status out, byte for byte.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+struct RunResult {
+  int status = -1;  // exit status, or 128 + signal, or -1 when it could not run or timed out
+  std::string out;
+  std::string err;
+};
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// Runs kot with args (not counting argument 0). The environment is PATH and HOME of this
+// process, KOT_DRIVES empty (no drive) and no ZAVIZE, then env on top. Killed after 20 s.
+RunResult run_kot(const std::vector<std::string>& args, const std::string& stdin_text = "",
+                  const Environment& env = {});
+
+// A fresh empty folder under the system's temporary folder.
+std::string make_temp_dir();
+
+std::string read_file(const std::string& path);
+
+// Shift-JIS bytes of the Japanese UTF-8 text, for comparing with kot's output (via iconv).
+std::string sjis(const std::string& utf8);
+
+}  // namespace testing_support
