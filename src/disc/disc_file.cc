@@ -1,13 +1,123 @@
 #include "disc/disc_file.h"
+
+#include <cstring>
+
 VolumeTable volume_table;
 DiscFile disc_file;
 uint8_t sector_buffer[kSectorSize];
-const char* decode_label_text(const uint8_t*, int) { return ""; }
-uint32_t decode_label_address(const uint8_t*) { return 0; }
-int read_volume_table() { return -1; }
-int read_file_label(uint32_t) { return -1; }
-int read_dictionary_sector(uint32_t) { return -1; }
-int open_byte_stream(uint32_t, uint32_t) { return -1; }
-int next_stream_byte() { return -1; }
-int read_stream_bytes(uint8_t*, int) { return 0; }
-void reset_disc_file_state() {}
+
+namespace {
+
+struct ByteStream {
+  uint32_t next_sector = 0;
+  uint32_t position = kSectorSize;
+};
+
+ByteStream stream;
+
+constexpr uint8_t kLabelEnd = 0x40;
+
+// The character of a code page 037 byte, or 0 for a byte that ends the text, or -1 for a byte
+// with no character of its own (it repeats the previous character).
+int label_character(uint8_t b) {
+  if (b == kLabelEnd) return 0;
+  if (b == 0x4B) return '\\';
+  int high = b >> 4, low = b & 0x0F;
+  switch (high) {
+    case 0x4: return '?';
+    case 0xC: return 0x40 + low;
+    case 0xD: return 0x49 + low;
+    case 0xE: return 0x51 + low;
+    case 0xF: return 0x30 + low;
+    default: return -1;
+  }
+}
+
+bool record_kind_is(const uint8_t* sector, const char* kind) {
+  return strcmp(decode_label_text(sector, 3), kind) == 0;
+}
+
+}  // namespace
+
+const char* decode_label_text(const uint8_t* bytes, int n) {
+  static char text[128];
+  if (n > 127) n = 127;
+  int length = 0;
+  char previous = '?';
+  for (int i = 0; i < n; ++i) {
+    int ch = label_character(bytes[i]);
+    if (ch == 0) break;
+    // Bytes without a character of their own stand for the previous one; at the start, "?".
+    char c = ch < 0 ? previous : static_cast<char>(ch);
+    text[length++] = c;
+    previous = c;
+  }
+  text[length] = '\0';
+  return text;
+}
+
+uint32_t decode_label_address(const uint8_t* field) {
+  int digits[6];
+  for (int i = 0; i < 6; ++i) digits[i] = field[i] & 0x0F;
+  return static_cast<uint32_t>(msf_to_sector(digits[0] * 10 + digits[1], digits[2] * 10 + digits[3],
+                                             digits[4] * 10 + digits[5]));
+}
+
+int read_volume_table() {
+  if (read_sector_msf(0, 3, 38, 1, sector_buffer) != 0) return -1;
+  if (!record_kind_is(sector_buffer, "VTC")) return -1;
+  volume_table.first_label = decode_label_address(sector_buffer + 180);
+  volume_table.last_label = decode_label_address(sector_buffer + 188);
+  volume_table.label_count = static_cast<uint16_t>(volume_table.last_label - volume_table.first_label + 1);
+  return 0;
+}
+
+int read_file_label(uint32_t n) {
+  uint32_t s = volume_table.first_label + n - 1;
+  if (s < volume_table.first_label || s > volume_table.last_label) return -1;
+  if (read_cached_sectors(s, 1, sector_buffer) != 0) return -1;
+  if (!record_kind_is(sector_buffer, "HDR")) return -1;
+  const char* name = decode_label_text(sector_buffer + 4, 47);
+  strncpy(disc_file.name, name, sizeof disc_file.name - 1);
+  disc_file.name[sizeof disc_file.name - 1] = '\0';
+  disc_file.first = decode_label_address(sector_buffer + 180);
+  disc_file.last = decode_label_address(sector_buffer + 188);
+  return 0;
+}
+
+int read_dictionary_sector(uint32_t k) {
+  uint32_t s = disc_file.first + k - 1;
+  if (s < disc_file.first || s > disc_file.last) return -1;
+  return read_cached_sectors(s, 1, sector_buffer);
+}
+
+int open_byte_stream(uint32_t k, uint32_t offset) {
+  stream.next_sector = k + 1;
+  stream.position = offset;
+  return read_dictionary_sector(k);
+}
+
+int next_stream_byte() {
+  if (stream.position >= kSectorSize) {
+    uint32_t k = stream.next_sector++;
+    if (read_dictionary_sector(k) != 0) return -1;
+    stream.position = 0;
+  }
+  return sector_buffer[stream.position++];
+}
+
+int read_stream_bytes(uint8_t* buffer, int n) {
+  int count = 0;
+  while (count < n) {
+    int b = next_stream_byte();
+    if (b < 0) break;
+    buffer[count++] = static_cast<uint8_t>(b);
+  }
+  return count;
+}
+
+void reset_disc_file_state() {
+  volume_table = VolumeTable();
+  disc_file = DiscFile();
+  stream = ByteStream();
+}

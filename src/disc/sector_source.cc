@@ -1,14 +1,232 @@
 #include "disc/sector_source.h"
-namespace { SectorSource source; }
-const SectorSource& current_source() { return source; }
-int query_cd_drive() { return -1; }
-void init_sector_cache() {}
-int16_t name_id(const char*) { return 0; }
-int select_source_id(int16_t) { return 0; }
-int open_source(SourceKind, const char*) { return -1; }
-int read_sectors(uint32_t, uint32_t, uint8_t*) { return -1; }
-int read_cached_sectors(uint32_t, uint32_t, uint8_t*) { return -1; }
-int read_sector_msf(int, int, int, uint32_t, uint8_t*) { return -1; }
-int32_t msf_to_sector(int minute, int second, int frame) { return (minute * 60 + second) * 75 + frame - 150; }
-uint32_t source_read_count() { return 0; }
-void reset_sector_source_state() {}
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "disc/compressed_image.h"
+#include "disc/disc_file.h"
+#include "driver/settings.h"
+#include "driver/text_words.h"
+#include "platform/drives.h"
+
+namespace {
+
+struct NameIdEntry {
+  NameIdEntry* next;
+  int16_t id;
+  char path[1];  // allocated to the path's length
+};
+
+struct CacheSlot {
+  CacheSlot* next;
+  int16_t source_id;
+  uint32_t sector;
+  uint8_t* buffer;
+};
+
+struct SectorSourceState {
+  SectorSource source;
+  NameIdEntry* names = nullptr;
+  int16_t next_id = 0;
+  CacheSlot slots[kCacheSlots] = {};
+  CacheSlot* most_recent = nullptr;  // the list runs from the most recently used slot
+  char device_name[16] = {};
+  uint32_t reads = 0;
+};
+
+SectorSourceState state;
+
+// A raw image read that failed or came up short. A short read at the end of the file leaves errno
+// at 0, and "Success" would be a confusing complaint.
+void report_image_read_error(int error) {
+  fprintf(stderr, "kot: %s\n", error != 0 ? strerror(error) : "unexpected end of image file");
+}
+
+int read_raw_image(uint32_t first, uint32_t count, uint8_t* buffer) {
+  size_t wanted = static_cast<size_t>(count) * kSectorSize;
+  off_t offset = static_cast<off_t>(first) * kSectorSize;
+  size_t done = 0;
+  while (done < wanted) {
+    errno = 0;
+    ssize_t n = pread(state.source.image_fd, buffer + done, wanted - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      report_image_read_error(n < 0 ? errno : 0);
+      return -1;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+void close_image() {
+  if (state.source.image_fd >= 0) close(state.source.image_fd);
+  state.source.image_fd = -1;
+}
+
+}  // namespace
+
+const SectorSource& current_source() { return state.source; }
+
+int query_cd_drive() {
+  int count = 0, first = 0;
+  if (query_drives(&count, &first) != 0 || count <= 0) return -1;
+  state.source.drive = static_cast<uint16_t>(first);
+  snprintf(state.device_name, sizeof state.device_name, "%x", static_cast<unsigned>(first));
+  settings.device = state.device_name;
+  return 0;
+}
+
+void init_sector_cache() {
+  state.source.source_id = -1;
+  reset_offset_group();
+  state.most_recent = nullptr;
+  for (int i = 0; i < kCacheSlots; ++i) {
+    CacheSlot& slot = state.slots[i];
+    if (!slot.buffer) slot.buffer = static_cast<uint8_t*>(malloc(kSectorSize));
+    if (!slot.buffer) break;
+    slot.source_id = -1;
+    slot.sector = 0xFFFFFFFFu;
+    slot.next = state.most_recent;
+    state.most_recent = &slot;
+  }
+}
+
+int16_t name_id(const char* path) {
+  for (NameIdEntry* e = state.names; e; e = e->next) {
+    if (strcmp(e->path, path) == 0) return e->id;
+  }
+  size_t length = strlen(path);
+  auto* entry = static_cast<NameIdEntry*>(malloc(sizeof(NameIdEntry) + length));
+  if (!entry) {
+    fputs("kot: Name ID struct memory alloc error\n", stderr);
+    exit(1);
+  }
+  memcpy(entry->path, path, length + 1);
+  entry->id = state.next_id++;
+  entry->next = state.names;
+  state.names = entry;
+  return entry->id;
+}
+
+int select_source_id(int16_t id) {
+  if (id == state.source.source_id) return 1;
+  state.source.source_id = id;
+  reset_offset_group();
+  return 0;
+}
+
+int open_source(SourceKind kind, const char* path) {
+  int16_t id = name_id(path);
+  if (select_source_id(id) == 1) return 0;
+  close_image();
+  state.source.kind = kind;
+  state.source.compressed = false;
+  disc_file.first = 0;
+  disc_file.last = 0xFFFFFFFFu;
+  bool opened = false;
+  if (kind == SourceKind::device) {
+    state.source.drive = parse_hex(path);
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) opened = read_volume_table() == 0;
+  } else {
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      state.source.image_fd = fd;
+      char magic[4];
+      ssize_t n = pread(fd, magic, sizeof magic, 0);
+      state.source.compressed = n == 4 && memcmp(magic, "EKOT", 4) == 0;
+      opened = true;
+    }
+  }
+  if (!opened) {
+    state.source.source_id = -1;
+    return -1;
+  }
+  return 0;
+}
+
+int read_sectors(uint32_t first, uint32_t count, uint8_t* buffer) {
+  ++state.reads;
+  if (state.source.kind == SourceKind::device) {
+    return read_drive_sectors(state.source.drive, first, count, buffer);
+  }
+  if (state.source.image_fd < 0) {
+    report_image_read_error(EBADF);
+    return -1;
+  }
+  if (state.source.compressed) {
+    for (uint32_t i = 0; i < count; ++i) {
+      if (read_compressed_sector(first + i, buffer + static_cast<size_t>(i) * kSectorSize) != 0) return -1;
+    }
+    return 0;
+  }
+  return read_raw_image(first, count, buffer);
+}
+
+int read_cached_sectors(uint32_t first, uint32_t count, uint8_t* buffer) {
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t sector = first + i;
+    uint8_t* out = buffer + static_cast<size_t>(i) * kSectorSize;
+    CacheSlot* previous = nullptr;
+    CacheSlot* slot = state.most_recent;
+    bool hit = false;
+    while (slot) {
+      if (slot->sector == sector && slot->source_id == state.source.source_id) {
+        hit = true;
+        break;
+      }
+      if (!slot->next) break;
+      previous = slot;
+      slot = slot->next;
+    }
+    if (hit) {
+      if (previous) {
+        previous->next = slot->next;
+        slot->next = state.most_recent;
+        state.most_recent = slot;
+      }
+      memcpy(out, slot->buffer, kSectorSize);
+      continue;
+    }
+    if (read_sectors(sector, 1, out) != 0) return -1;
+    if (!slot) continue;  // no slot could be allocated: read through
+    if (previous) {
+      previous->next = slot->next;
+      slot->next = state.most_recent;
+      state.most_recent = slot;
+    }
+    slot->source_id = state.source.source_id;
+    slot->sector = sector;
+    memcpy(slot->buffer, out, kSectorSize);
+  }
+  return 0;
+}
+
+int read_sector_msf(int minute, int second, int frame, uint32_t count, uint8_t* buffer) {
+  return read_cached_sectors(static_cast<uint32_t>(msf_to_sector(minute, second, frame)), count, buffer);
+}
+
+int32_t msf_to_sector(int minute, int second, int frame) {
+  uint32_t value = (static_cast<uint32_t>(minute) * 60u + static_cast<uint32_t>(second)) * 75u +
+                   static_cast<uint32_t>(frame) - 150u;
+  return static_cast<int32_t>(value);
+}
+
+uint32_t source_read_count() { return state.reads; }
+
+void reset_sector_source_state() {
+  close_image();
+  while (state.names) {
+    NameIdEntry* next = state.names->next;
+    free(state.names);
+    state.names = next;
+  }
+  for (CacheSlot& slot : state.slots) free(slot.buffer);
+  state = SectorSourceState();
+  reset_offset_group();
+}

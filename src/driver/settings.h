@@ -17,7 +17,7 @@ struct Settings {
   const char* device = nullptr;      // CD-ROM drive number in hexadecimal
   const char* dictionary = nullptr;  // answer to the dictionary question, used once
   FILE* log = nullptr;
-  char log_name[128] = {};
+  char log_name[4096] = {};  // the whole path of the open log: never cut into another name
   bool pause = false;
   bool noprompt = false;
   bool noseparate = false;

@@ -1,0 +1,193 @@
+#include "disc/sector_source.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "disc/disc_file.h"
+#include "disc_builder/disc_builder.h"
+#include "driver/settings.h"
+#include "platform/drives.h"
+#include "run_kot.h"
+
+namespace {
+
+using disc_builder::Bytes;
+using disc_builder::kSector;
+
+// An image whose sector i is filled with the byte i (mod 251) so every sector is recognisable.
+std::string write_counting_image(const std::string& dir, const std::string& name, uint32_t sectors, uint8_t salt = 0) {
+  Bytes image(sectors * kSector);
+  for (uint32_t s = 0; s < sectors; ++s) {
+    for (uint32_t i = 0; i < kSector; ++i) image[s * kSector + i] = static_cast<uint8_t>((s + salt) % 251);
+  }
+  std::string path = dir + "/" + name;
+  EXPECT_EQ(disc_builder::write_file(path, image), 0);
+  return path;
+}
+
+class SectorSourceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_sector_source_state();
+    reset_disc_file_state();
+    reset_settings();
+    init_sector_cache();
+    dir_ = testing_support::make_temp_dir();
+  }
+  void TearDown() override {
+    reset_sector_source_state();
+    unsetenv("KOT_DRIVES");
+    reset_drives();
+  }
+  uint8_t buffer_[kSectorSize];
+  std::string dir_;
+};
+
+TEST_F(SectorSourceTest, MsfToSector) {
+  EXPECT_EQ(msf_to_sector(0, 2, 0), 0);
+  EXPECT_EQ(msf_to_sector(0, 3, 38), 113);
+  EXPECT_EQ(msf_to_sector(1, 0, 0), 4350);
+}
+
+TEST_F(SectorSourceTest, RepeatedReadsHitTheCache) {
+  std::string path = write_counting_image(dir_, "a.img", 40);
+  ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+  uint32_t before = source_read_count();
+  ASSERT_EQ(read_cached_sectors(7, 1, buffer_), 0);
+  EXPECT_EQ(buffer_[0], 7);
+  ASSERT_EQ(read_cached_sectors(7, 1, buffer_), 0);
+  EXPECT_EQ(buffer_[2047], 7);
+  EXPECT_EQ(source_read_count() - before, 1u);
+}
+
+TEST_F(SectorSourceTest, SeventeenthSectorEvictsTheLeastRecent) {
+  std::string path = write_counting_image(dir_, "a.img", 40);
+  ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+  for (uint32_t s = 0; s < 17; ++s) ASSERT_EQ(read_cached_sectors(s, 1, buffer_), 0);
+  uint32_t before = source_read_count();
+  ASSERT_EQ(read_cached_sectors(1, 1, buffer_), 0);  // still cached
+  EXPECT_EQ(source_read_count() - before, 0u);
+  ASSERT_EQ(read_cached_sectors(0, 1, buffer_), 0);  // evicted by the 17th
+  EXPECT_EQ(source_read_count() - before, 1u);
+  EXPECT_EQ(buffer_[0], 0);
+}
+
+TEST_F(SectorSourceTest, SourcesKeepTheirSectorsApart) {
+  std::string a = write_counting_image(dir_, "a.img", 8, 0);
+  std::string b = write_counting_image(dir_, "b.img", 8, 100);
+  ASSERT_EQ(open_source(SourceKind::file, a.c_str()), 0);
+  ASSERT_EQ(read_cached_sectors(3, 1, buffer_), 0);
+  EXPECT_EQ(buffer_[0], 3);
+  ASSERT_EQ(open_source(SourceKind::file, b.c_str()), 0);
+  ASSERT_EQ(read_cached_sectors(3, 1, buffer_), 0);
+  EXPECT_EQ(buffer_[0], 103);
+  ASSERT_EQ(open_source(SourceKind::file, a.c_str()), 0);
+  uint32_t before = source_read_count();
+  ASSERT_EQ(read_cached_sectors(3, 1, buffer_), 0);
+  EXPECT_EQ(buffer_[0], 3);
+  EXPECT_EQ(source_read_count() - before, 0u);
+}
+
+TEST_F(SectorSourceTest, NameIdsAreGivenInOrderAndCompareExactly) {
+  EXPECT_EQ(name_id("3"), 0);
+  EXPECT_EQ(name_id("03"), 1);
+  EXPECT_EQ(name_id("3"), 0);
+  EXPECT_EQ(name_id("A.IMG"), 2);
+  EXPECT_EQ(name_id("a.img"), 3);
+}
+
+TEST_F(SectorSourceTest, ReopeningTheCurrentPathDoesNothing) {
+  std::string path = write_counting_image(dir_, "a.img", 8);
+  ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+  int fd = current_source().image_fd;
+  disc_file.first = 5;  // would be reset by a real opening
+  ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+  EXPECT_EQ(current_source().image_fd, fd);
+  EXPECT_EQ(disc_file.first, 5u);
+}
+
+TEST_F(SectorSourceTest, MissingImageFailsAndForgetsTheSource) {
+  std::string missing = dir_ + "/missing.img";
+  EXPECT_EQ(open_source(SourceKind::file, missing.c_str()), -1);
+  EXPECT_EQ(current_source().source_id, -1);
+  EXPECT_EQ(open_source(SourceKind::file, missing.c_str()), -1);
+}
+
+TEST_F(SectorSourceTest, ShortImageReadFailsWithAClearMessage) {
+  std::string path = dir_ + "/short.img";
+  ASSERT_EQ(disc_builder::write_file(path, Bytes(3000, 1)), 0);
+  ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+  EXPECT_FALSE(current_source().compressed);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(read_cached_sectors(1, 1, buffer_), -1);
+  EXPECT_EQ(read_cached_sectors(0xFFFFFFFFu, 1, buffer_), -1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "kot: unexpected end of image file\nkot: unexpected end of image file\n");
+  EXPECT_EQ(read_cached_sectors(0, 1, buffer_), 0);
+}
+
+TEST_F(SectorSourceTest, MagicMakesACompressedSource) {
+  struct Case {
+    Bytes bytes;
+    bool compressed;
+  } cases[] = {
+      {Bytes{'E', 'K', 'O', 'T', 0, 0}, true},
+      {Bytes{'E', 'K', 'O'}, false},
+      {Bytes{'E', 'K', 'O', 'X'}, false},
+      {Bytes{}, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    std::string path = dir_ + "/m" + std::to_string(n++) + ".img";
+    ASSERT_EQ(disc_builder::write_file(path, c.bytes), 0);
+    ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+    EXPECT_EQ(current_source().compressed, c.compressed) << path;
+  }
+}
+
+TEST_F(SectorSourceTest, DevicePathsThreeAndZeroThreeAreSeparateSources) {
+  disc_builder::DiscImage disc;
+  disc.append_file("DATA", Bytes(kSector, 0x5A));
+  std::string path = dir_ + "/disc.img";
+  ASSERT_EQ(disc.write(path), 0);
+  setenv("KOT_DRIVES", ("3=" + path).c_str(), 1);
+  reset_drives();
+  ASSERT_EQ(query_cd_drive(), 0);
+  EXPECT_STREQ(settings.device, "3");
+  ASSERT_EQ(open_source(SourceKind::device, "3"), 0);
+  EXPECT_EQ(current_source().drive, 3);
+  uint32_t before = source_read_count();
+  ASSERT_EQ(open_source(SourceKind::device, "03"), 0);  // the volume table is read again
+  EXPECT_EQ(source_read_count() - before, 1u);
+  ASSERT_EQ(open_source(SourceKind::device, "3"), 0);
+  EXPECT_EQ(source_read_count() - before, 1u);
+}
+
+TEST_F(SectorSourceTest, DeviceWithoutVolumeTableFailsAfterThreeAttempts) {
+  std::string path = write_counting_image(dir_, "plain.img", 200);
+  setenv("KOT_DRIVES", ("4=" + path).c_str(), 1);
+  reset_drives();
+  uint32_t before = source_read_count();
+  EXPECT_EQ(open_source(SourceKind::device, "4"), -1);
+  // The first attempt reads the sector; the other two are served by the cache.
+  EXPECT_EQ(source_read_count() - before, 1u);
+  EXPECT_EQ(open_source(SourceKind::device, "5"), -1);  // no such drive
+}
+
+TEST_F(SectorSourceTest, NoDriveWhenTheListIsEmpty) {
+  setenv("KOT_DRIVES", "", 1);
+  reset_drives();
+  EXPECT_EQ(query_cd_drive(), -1);
+  setenv("KOT_DRIVES", "zz=/x;;=;7", 1);
+  reset_drives();
+  EXPECT_EQ(query_cd_drive(), -1);
+  setenv("KOT_DRIVES", "zz=/x;a=/dev/null", 1);
+  reset_drives();
+  ASSERT_EQ(query_cd_drive(), 0);
+  EXPECT_STREQ(settings.device, "a");
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include "driver/options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "driver/text_words.h"
+
+const OptionSpec kOptionTable[] = {
+    {'A', "catalog", false},    {'B', "bitmap", false},       {'C', "copr", false},
+    {'D', "dictionary", true},  {'L', "log", true},           {'M', "map", true},
+    {'N', "non", false},        {'P', "noprompt", false},     {'S', "noseparate", false},
+    {'V', "version", false},    {'W', "makkot", true},        {'X', "pager", false},
+    {'a', "all_index", false},  {'c', "cols", true},          {'d', "device", true},
+    {'f', "file", true},        {'g', "gaiji", false},        {'h', "history", false},
+    {'l', "line", true},        {'m', "menu", false},         {'n', "no_towns", false},
+    {'p', "pause", false},      {'q', "config", true},        {'s', "serach_index", false},
+    {'x', "extcolor", false},   {'t', "tex", false},          {'Z', "debug", false},
+    {'u', "utf8", false},
+};
+const int kOptionCount = static_cast<int>(sizeof kOptionTable / sizeof kOptionTable[0]);
+
+namespace {
+
+// The base name of vector[0], computed afresh for every message.
+const char* message_name(char** vector) {
+  static char name[256];
+  snprintf(name, sizeof name, "%s", vector[0] ? vector[0] : "kot");
+  return program_basename(name);
+}
+
+const OptionSpec* find_letter(char letter) {
+  for (int i = 0; i < kOptionCount; ++i) {
+    if (kOptionTable[i].letter == letter) return &kOptionTable[i];
+  }
+  return nullptr;
+}
+
+bool takes_next_argument(const OptionReader& reader, int count, char** vector) {
+  return reader.index < count && vector[reader.index][0] != '-';
+}
+
+int next_short_option(OptionReader& reader, int count, char** vector) {
+  char letter = *reader.group++;
+  const OptionSpec* spec = find_letter(letter);
+  if (!spec) {
+    if (!reader.quiet) fprintf(stderr, "%s: unrecognized option `-%c'\n", message_name(vector), letter);
+    return static_cast<unsigned char>(letter);
+  }
+  if (!spec->has_argument) return letter;
+  const char* rest = reader.group;
+  reader.group = nullptr;
+  if (*rest == '=') ++rest;
+  if (*rest) {
+    reader.argument = rest;
+    return letter;
+  }
+  if (takes_next_argument(reader, count, vector)) {
+    reader.argument = vector[reader.index++];
+    return letter;
+  }
+  if (!reader.quiet) fprintf(stderr, "%s: option `-%c' requires an argument\n", message_name(vector), letter);
+  return 0;
+}
+
+int next_long_option(OptionReader& reader, int count, char** vector, const char* text) {
+  for (int i = 0; i < kOptionCount; ++i) {
+    const OptionSpec& spec = kOptionTable[i];
+    size_t length = strlen(spec.name);
+    if (strncmp(text, spec.name, length) != 0) continue;
+    const char* rest = text + length;
+    if (!spec.has_argument) {
+      if (*rest) continue;
+      return spec.letter;
+    }
+    if (*rest == '=') ++rest;
+    if (*rest) {
+      reader.argument = rest;
+      return spec.letter;
+    }
+    if (takes_next_argument(reader, count, vector)) {
+      reader.argument = vector[reader.index++];
+      return spec.letter;
+    }
+    if (!reader.quiet) fprintf(stderr, "%s: option `--%s' requires an argument\n", message_name(vector), spec.name);
+    return 0;
+  }
+  if (!reader.quiet) fprintf(stderr, "%s: unrecognized option `--%s'\n", message_name(vector), text);
+  return 0;
+}
+
+}  // namespace
+
+int next_option(OptionReader& reader, int count, char** vector) {
+  for (;;) {
+    if (reader.group && *reader.group) return next_short_option(reader, count, vector);
+    reader.group = nullptr;
+    if (reader.index >= count || vector[reader.index][0] != '-') return -1;
+    const char* word = vector[reader.index++];
+    if (word[1] != '-') {
+      reader.group = word + 1;  // a lone minus sign is an empty group
+      continue;
+    }
+    return next_long_option(reader, count, vector, word + 2);
+  }
+}
+
+void insert_environment_options(int& count, char**& vector, int keep, const char* text) {
+  if (!text) return;
+  char* copy = strdup(text);
+  if (!copy) return;
+  int words = 0;
+  for (char* p = copy; *p;) {
+    while (*p && is_white_space(static_cast<unsigned char>(*p))) ++p;
+    if (!*p) break;
+    ++words;
+    while (*p && !is_white_space(static_cast<unsigned char>(*p))) ++p;
+  }
+  if (words == 0) {
+    free(copy);
+    return;
+  }
+  char** fresh = static_cast<char**>(malloc(sizeof(char*) * static_cast<size_t>(count + words + 1)));
+  if (!fresh) {
+    free(copy);
+    return;
+  }
+  int n = 0;
+  if (keep > count) keep = count;
+  for (int i = 0; i < keep; ++i) fresh[n++] = vector[i];
+  for (char* p = copy; *p;) {
+    while (*p && is_white_space(static_cast<unsigned char>(*p))) *p++ = '\0';
+    if (!*p) break;
+    fresh[n++] = p;
+    while (*p && !is_white_space(static_cast<unsigned char>(*p))) ++p;
+  }
+  for (int i = keep; i < count; ++i) fresh[n++] = vector[i];
+  fresh[n] = nullptr;
+  count = n;
+  vector = fresh;  // the new vector and its words live for the run
+}
+
+char* program_basename(char* path) {
+  char* base = path;
+  if (char* backslash = strrchr(base, '\\')) base = backslash + 1;
+  if (char* slash = strrchr(base, '/')) base = slash + 1;
+  lowercase_ascii(base);
+  if (char* dot = strrchr(base, '.')) {
+    if (strcmp(dot, ".exe") == 0) *dot = '\0';
+  }
+  return base;
+}
+
+void print_usage(const char* name) {
+  fprintf(stderr, "Usage : %s [-adfghmnpqsxABCLMPSVX] [-D kot] <KeyWord...>\n", name);
+  fputs("\t[-a] [--all_index]  [-c] [--cols]    [-d] [--device] [-f] [--file]\n", stderr);
+  fputs("\t[-g] [--gaiji]      [-h] [--history] [-l] [--line]   [-m] [--menu]\n", stderr);
+  fputs("\t[-n] [--no_towns]   [-p] [--pause]   [-s] [--serach_index]\n", stderr);
+  fputs("\t[-x] [--extcolor]   [-B] [--bitmap]  [-C] [--copr] [-A] [--catalog]\n", stderr);
+  fputs("\t[-D] [--dictionary] [-L] [--log]     [-M] [--map]  [-P] [--noprompt]\n", stderr);
+  fputs("\t[-S] [--noseparate] [-X] [--pager]   [-V] [--version]\n", stderr);
+  fputs("\t[-Z] [--debug]\n", stderr);
+}

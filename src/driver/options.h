@@ -1,0 +1,35 @@
+// The command-line options: the option table, the option reader with short groups and long names,
+// the words of ZAVIZE put ahead of the arguments, the program's base name and the usage text.
+#pragma once
+
+struct OptionSpec {
+  char letter;
+  const char* name;
+  bool has_argument;
+};
+
+// The option table in its fixed order; long names are looked up in this order.
+extern const OptionSpec kOptionTable[];
+extern const int kOptionCount;
+
+// The reader's state between calls.
+struct OptionReader {
+  const char* argument = nullptr;  // the argument of the option returned last
+  int index = 1;                   // the next argument to look at
+  const char* group = nullptr;     // the place inside a group of short options, or none
+  bool quiet = false;              // write no messages (the early look for the UTF-8 option)
+};
+
+// The letter of the next option; 0 after an error (its message written); -1 when the next
+// argument is not an option (the index is not moved).
+int next_option(OptionReader& reader, int count, char** vector);
+
+// Puts the words of text after the first keep entries of the vector (a new vector, ended by a
+// null entry). No text, white space only or no memory: count and vector stay as they are.
+void insert_environment_options(int& count, char**& vector, int keep, const char* text);
+
+// The base name of path, made inside path: after the last backslash and slash, lower-cased, a
+// final ".exe" cut off.
+char* program_basename(char* path);
+
+void print_usage(const char* name);
