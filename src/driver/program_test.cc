@@ -1,0 +1,152 @@
+// Start-up, options and the interactive loop, through the real binary.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "disc_builder/disc_builder.h"
+#include "run_kot.h"
+
+namespace {
+
+using testing_support::run_kot;
+using testing_support::RunResult;
+
+const char kUsage[] =
+    "Usage : kot [-adfghmnpqsxABCLMPSVX] [-D kot] <KeyWord...>\n"
+    "\t[-a] [--all_index]  [-c] [--cols]    [-d] [--device] [-f] [--file]\n"
+    "\t[-g] [--gaiji]      [-h] [--history] [-l] [--line]   [-m] [--menu]\n"
+    "\t[-n] [--no_towns]   [-p] [--pause]   [-s] [--serach_index]\n"
+    "\t[-x] [--extcolor]   [-B] [--bitmap]  [-C] [--copr] [-A] [--catalog]\n"
+    "\t[-D] [--dictionary] [-L] [--log]     [-M] [--map]  [-P] [--noprompt]\n"
+    "\t[-S] [--noseparate] [-X] [--pager]   [-V] [--version]\n"
+    "\t[-Z] [--debug]\n";
+
+const char kBanner[] = "kot version 0.23 1993.12.15 Quorvel + 0.0001(for DOS)\n";
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = testing_support::make_temp_dir();
+    dictionary_ = dir_ + "/dict.img";
+    disc_builder::Dictionary dictionary;
+    dictionary.add_indexed_area(0x00, disc_builder::Bytes(disc_builder::kSector, 0));
+    ASSERT_EQ(dictionary.write(dictionary_), 0);
+  }
+  std::string dir_;
+  std::string dictionary_;
+};
+
+TEST_F(ProgramTest, OptionErrorsWriteTheUsageAndEndWithStatusOne) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"-y"}, "kot: unrecognized option `-y'\n"},
+      {{"-p", "--bogus"}, "kot: unrecognized option `--bogus'\n"},
+      {{"--"}, "kot: unrecognized option `--'\n"},
+      {{"--pagerx"}, "kot: unrecognized option `--pagerx'\n"},
+      {{"-c", "-5"}, "kot: option `-c' requires an argument\n"},
+      {{"-f"}, "kot: option `-f' requires an argument\n"},
+      {{"--file"}, "kot: option `--file' requires an argument\n"},
+  };
+  for (const auto& c : cases) {
+    RunResult r = run_kot(c.args);
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_EQ(r.err, c.message + kUsage);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(ProgramTest, VersionBannerEndsTheRunAtOnce) {
+  for (const auto& args : {std::vector<std::string>{"-V"}, {"-V", "word", "-y"}, {"-pV"}, {"--version"}}) {
+    RunResult r = run_kot(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, kBanner);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(ProgramTest, EnvironmentWordsComeFirst) {
+  RunResult r = run_kot({}, "", {{"ZAVIZE", "-V"}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, kBanner);
+  r = run_kot({"-y"}, "", {{"ZAVIZE", "-V"}});  // the environment's -V is read before -y
+  EXPECT_EQ(r.status, 0);
+  r = run_kot({"-f", dictionary_, "-N"}, "", {{"ZAVIZE", " -x  "}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(ProgramTest, NoDriveWithoutAnImageFile) {
+  for (const auto& args : {std::vector<std::string>{}, {"-d", "5"}, {"-q", "/nonexistent.conf"}}) {
+    RunResult r = run_kot(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "MSCDEX get Drive Error\n");
+  }
+}
+
+TEST_F(ProgramTest, LogThatCannotBeOpened) {
+  RunResult r = run_kot({"-L", dir_ + "/no/such/folder/log.txt", "-f", dictionary_});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kot: Can't open " + dir_ + "/no/such/folder/log.txt\n");
+  std::string long_path = dir_ + "/" + std::string(5000, 'l');
+  r = run_kot({"-L", long_path});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kot: Can't open " + long_path + "\n");
+}
+
+TEST_F(ProgramTest, LogPathLongerThan127CharactersIsKeptWhole) {
+  std::string folder = dir_ + "/" + std::string(120, 'd');
+  ASSERT_EQ(system(("mkdir -p " + folder).c_str()), 0);
+  std::string path = folder + "/kot.log";
+  RunResult r = run_kot({"-L", path, "-f", dictionary_, "-N"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(testing_support::read_file(path), "");  // created under its full name
+  EXPECT_EQ(system(("test -f '" + path + "'").c_str()), 0);
+}
+
+TEST_F(ProgramTest, ConfigurationFileThatCannotBeOpened) {
+  RunResult r = run_kot({"-q", dir_ + "/missing.conf", "-f", dictionary_});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(ProgramTest, MissingImageFileCannotBeSelected) {
+  std::string missing = dir_ + "/missing.img";
+  RunResult r = run_kot({"-f", missing});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Can't open Device " + missing + "\nkot: kot select error\n");
+}
+
+TEST_F(ProgramTest, InputFromAFileHasNoPromptAndEndsAtEndOfInput) {
+  RunResult r = run_kot({"-f", dictionary_, "-p", "-X", "-h"}, "/bogus\n\n/quit\n/bogus2\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Command Error bogus\n");
+  r = run_kot({"-f", dictionary_}, "/bogus\n/bogus3");  // a last line without a line feed counts
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "Command Error bogus\nCommand Error bogus3\n");
+}
+
+TEST_F(ProgramTest, OverlongLineIsCutAndItsRestDropped) {
+  std::string line = "/" + std::string(300, 'z') + "\n/again\n";
+  RunResult r = run_kot({"-f", dictionary_}, line);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "Command Error " + std::string(160, 'z') + "\nCommand Error again\n");
+}
+
+TEST_F(ProgramTest, NonEndsAfterStartUp) {
+  RunResult r = run_kot({"-f", dictionary_, "-N"}, "/bogus\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(ProgramTest, WritingACompressedImageAlwaysEndsWithStatusOne) {
+  RunResult r = run_kot({"-f", dictionary_, "-W", dir_ + "/no/such/dir/out.ekot"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kot: makkot error " + dir_ + "/no/such/dir/out.ekot\n");
+}
+
+}  // namespace
