@@ -1,13 +1,271 @@
-// Stub until the commands are built.
 #include "driver/commands.h"
+
+#include <climits>
 #include <cstdio>
 #include <cstring>
+
+#include "dictionary/catalog.h"
+#include "dictionary/index_table.h"
+#include "display/pager.h"
+#include "driver/settings.h"
 #include "driver/text_words.h"
-int run_command(char* line) {
-  if (strcmp(line, "/quit") == 0 || strcmp(line, "/end") == 0) return -1;
-  fprintf(stderr, "Command Error %s\n", line + 1);
+#include "gaiji/gaiji_font.h"
+#include "gaiji/gaiji_map.h"
+#include "platform/console.h"
+
+namespace {
+
+using Handler = int (*)(char* argument);
+
+struct Command {
+  const char* name;
+  const char* help_text;  // printed after the name by help; none: not listed
+  Handler handler;
+};
+
+constexpr uint8_t kMenuSlot = 0x01;
+constexpr uint8_t kCopyrightSlot = 0x02;
+
+const char* on_off(bool on) { return on ? "On" : "Off"; }
+
+bool is_hex_digit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The decimal number at the start of text as atoi reads it (blanks, a sign, digits), held within
+// the int range instead of overflowing.
+long read_decimal(const char* text) {
+  const char* p = text;
+  while (is_white_space(static_cast<unsigned char>(*p))) ++p;
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  long value = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    if (value < INT_MAX) value = value * 10 + (*p - '0');
+  }
+  if (value > INT_MAX) value = INT_MAX;
+  return negative ? -value : value;
+}
+
+int command_kotlist(char*) {
+  list_dictionaries();
   return 0;
 }
+
+int command_kotselect(char* argument) {
+  if (select_dictionary(-1, argument[0] ? argument : nullptr) != 0) return -1;
+  const DictionaryRecord* record = current_dictionary();
+  printf("Change Dictionary %s\n", record && record->title ? record->title : "");
+  return 0;
+}
+
+int command_multilist(char*) {
+  if (!has_multi_search_tables()) {
+    fputs("Not Multi Index\n", stderr);
+    return 0;
+  }
+  printf("00:Standard Indexs\n");
+  int count = multi_search_item_count();
+  for (int n = 1; n <= count; ++n) {
+    const MultiSearchItem* item = multi_search_item(n);
+    if (item) printf("%02d:%s\n", n, item->title);
+  }
+  return 0;
+}
+
+int command_multiselect(char* argument) {
+  if (!has_multi_search_tables()) {
+    fputs("Not Multi Index\n", stderr);
+    return 0;
+  }
+  long n = read_decimal(argument);
+  if (n < 1) {
+    select_standard_index();
+    fputs("Change Standard Index\n", stderr);
+    return 0;
+  }
+  const MultiSearchItem* item = n <= INT_MAX ? multi_search_item(static_cast<int>(n)) : nullptr;
+  if (!item) {
+    fputs("Not Multi Index\n", stderr);
+    return 0;
+  }
+  printf("Change Index %s\n", item->title);
+  select_index_range(item->first, item->end);
+  return 0;
+}
+
+int command_indexlist(char*) {
+  print_search_kinds();
+  return 0;
+}
+
+int command_menu(char*) {
+  const IndexEntry* entry = slot_entry(kMenuSlot);
+  if (!entry) {
+    fputs("Not Menu Block\n", stderr);
+    return 0;
+  }
+  settings.menu = true;
+  show_block(TextPosition{entry->start, 0});
+  settings.menu = false;
+  return 0;
+}
+
+int command_copyright(char*) {
+  const IndexEntry* entry = slot_entry(kCopyrightSlot);
+  if (!entry) {
+    fputs("Not Copyright Block\n", stderr);
+    return 0;
+  }
+  show_block(TextPosition{entry->start, 0});
+  return 0;
+}
+
+int command_log(char* argument) {
+  if (argument[0]) {
+    if (settings.log) {
+      fclose(settings.log);
+      settings.log = nullptr;
+    }
+    // log_name holds the whole path; a longer one could not be reported, so it is refused.
+    FILE* log = nullptr;
+    if (strlen(argument) < sizeof settings.log_name) {
+      log = open_log_stream(argument, "a");
+      if (!log) log = open_log_stream(argument, "w");
+    }
+    if (!log) {
+      fprintf(stderr, "Can't open %s\n", argument);
+      return 0;
+    }
+    settings.log = log;
+    strcpy(settings.log_name, argument);
+  }
+  if (settings.log) printf("Log Open %s\n", settings.log_name);
+  else printf("Log Close\n");
+  return 0;
+}
+
+int command_bitmap(char* argument) {
+  if (show_gaiji(parse_hex(argument)) != 0) fputs("Not Gaiji Font\n", stderr);
+  return 0;
+}
+
+int command_map(char* argument) {
+  uint16_t code = parse_hex(argument);
+  if (code == 0) {
+    fputs("Parameter Error ?\n", stderr);
+    return 0;
+  }
+  const char* replacement = argument;
+  while (is_hex_digit(*replacement)) ++replacement;
+  while (is_white_space(static_cast<unsigned char>(*replacement))) ++replacement;
+  if (set_gaiji_mapping(code, replacement) != 0) fprintf(stderr, "Error ? %04X > %s\n", code, replacement);
+  return 0;
+}
+
+int command_mapfile(char* argument) {
+  if (argument[0]) {
+    load_map_file(argument);
+    return 0;
+  }
+  const char* name = map_file_name();
+  if (name) printf("Gaiji Map File is %s\n", name);
+  else printf("Not Define Gaiji Map File\n");
+  return 0;
+}
+
+int command_gaiji(char* argument) {
+  const DictionaryRecord* record = current_dictionary();
+  if (!record && gaiji_font_areas.present == 0) {
+    fputs("Not Gaiji Font\n", stderr);
+    return 0;
+  }
+  settings.gaiji = parse_on_off(settings.gaiji, argument) != 0;
+  if (settings.gaiji) {
+    if (record) locate_gaiji_fonts(record->full_font, record->half_font);
+    else locate_gaiji_fonts(0, 0);
+  } else {
+    forget_gaiji_fonts();
+  }
+  printf("Gaiji Flag %s\n", on_off(settings.gaiji));
+  return 0;
+}
+
+// The plain switches: the setting follows "on" or "off" and is reported either way.
+int switch_flag(bool* setting, const char* format, char* argument) {
+  *setting = parse_on_off(*setting, argument) != 0;
+  printf(format, on_off(*setting));
+  return 0;
+}
+
+int command_color(char* argument) { return switch_flag(&settings.extcolor, "Color Flag %s\n", argument); }
+int command_pager(char* argument) { return switch_flag(&settings.pager, "Pager Flag %s\n", argument); }
+int command_pause(char* argument) { return switch_flag(&settings.pause, "Pause Flag %s\n", argument); }
+int command_history(char* argument) { return switch_flag(&settings.history, "History Flag %s\n", argument); }
+int command_separate(char* argument) {
+  return switch_flag(&settings.noseparate, "Separate Flag %s\n", argument);
+}
+
+int command_prompt(char* argument) {
+  settings.noprompt = parse_on_off(!settings.noprompt, argument) == 0;
+  printf("Prompt Flag %s\n", on_off(!settings.noprompt));
+  return 0;
+}
+
+int command_quit(char*) { return -1; }
+
+int command_help(char*);
+
+const Command kCommandTable[] = {
+    {"kotlist", "\t\t\tDictionary List\n", command_kotlist},
+    {"kotselect", " <no>\t\tDictionary Select\n", command_kotselect},
+    {"multilist", "\t\tMulti Index List\n", command_multilist},
+    {"multiselect", " <no>\tMulti Index Select\n", command_multiselect},
+    {"indexlist", " \t\tAll Index List\n", command_indexlist},
+    {"menu", "\t\t\tMenu Select\n", command_menu},
+    {"copyright", "\t\tDictionary Copyright\n", command_copyright},
+    {"log", " <File Name>\t\tLog File Set\n", command_log},
+    {"bitmap", " <Code>\t\tGaiji Bitmap Display\n", command_bitmap},
+    {"map", " <Code> <Strings>\tGaiji String Maping\n", command_map},
+    {"mapfile", " <File Name>\tGaiji Convert File\n", command_mapfile},
+    {"gaiji", " [on/off]\t\tGaiji On/Off\n", command_gaiji},
+    {"color", " [on/off]\t\tColor Disp On/Off\n", command_color},
+    {"pager", " [on/off]\t\tPager Disp On/Off\n", command_pager},
+    {"pause", " [on/off]\t\tDisplay Pause On/Off\n", command_pause},
+    {"prompt", " [on/off]\t\tPrompt On/Off\n", command_prompt},
+    {"separate", " [on/off]\tSeparate On/Off\n", command_separate},
+    {"history", " [on/off]\tHistory Input On/Off\n", command_history},
+    {"quit", "\t\t\tEnd of Kot\n", command_quit},
+    {"end", nullptr, command_quit},
+    {"help", nullptr, command_help},
+    {"?", nullptr, command_help},
+};
+
+int command_help(char*) {
+  for (const Command& command : kCommandTable) {
+    if (command.help_text) printf("%s%s", command.name, command.help_text);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int run_command(char* line) {
+  char* word = line[0] == '/' ? line + 1 : line;
+  char* argument = word;
+  while (*argument && !is_white_space(static_cast<unsigned char>(*argument))) ++argument;
+  if (*argument) {
+    *argument++ = '\0';
+    while (is_white_space(static_cast<unsigned char>(*argument))) ++argument;
+  }
+  lowercase_ascii(word);
+  for (const Command& command : kCommandTable) {
+    if (strcmp(command.name, word) == 0) return command.handler(argument);
+  }
+  fprintf(stderr, "Command Error %s\n", word);
+  return 0;
+}
+
 int parse_on_off(int current, char* word) {
   lowercase_ascii(word);
   if (strcmp(word, "on") == 0) return 1;

@@ -1,8 +1,190 @@
-// Stub until the gaiji fonts are built.
 #include "gaiji/gaiji_font.h"
-void locate_gaiji_fonts(uint16_t, uint16_t) {}
-void forget_gaiji_fonts() {}
-void show_gaiji_bitmap(uint16_t, int, int, const uint8_t*) {}
-void dump_gaiji_fonts() {}
-int show_gaiji(uint16_t) { return -1; }
-const char* gaiji_text(uint16_t) { return nullptr; }
+
+#include <cstdio>
+
+#include "dictionary/catalog.h"
+#include "dictionary/index_table.h"
+#include "disc/disc_file.h"
+#include "disc/sector_source.h"
+#include "gaiji/gaiji_map.h"
+
+namespace {
+
+struct GaijiFontState {
+  uint8_t buffer[kSectorSize] = {};  // every font sector read lands here
+  char text[8] = {};                 // "[XXXX]" handed out by gaiji_text
+  // The index table's font places as they were before forget_gaiji_fonts cleared them, so that a
+  // later locate (command gaiji, bitmap) finds the dictionary's own fonts again.
+  GaijiFontArea forgotten[2] = {};
+};
+
+GaijiFontState state;
+
+constexpr uint16_t kHalfBit = 0x0080;
+constexpr uint16_t kFirstGaiji = 0xA121;
+constexpr uint16_t kLastGaiji = 0xFEFE;
+constexpr int kCellsPerRow = 94;
+
+// How each font is laid out and drawn; the full-width font comes first in the dump.
+struct FontShape {
+  GaijiFontArea* area;
+  uint8_t presence_bit;
+  uint16_t code_bit;  // set in every code of the font
+  int bitmap_bytes;   // distance between bitmaps in a sector
+  int width;          // dots used by show_gaiji
+};
+
+const FontShape kShapes[] = {
+    {&gaiji_font_areas.full, 0x01, 0, kFullBitmapBytes, 16},
+    {&gaiji_font_areas.half, 0x02, kHalfBit, kHalfBitmapBytes, 8},
+};
+
+const FontShape& shape_of(uint16_t code) { return kShapes[(code & kHalfBit) ? 1 : 0]; }
+
+uint16_t be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+
+bool is_present(const GaijiFontArea& area) { return area.last != 0; }
+
+// The code that follows code: the next cell, or cell 0x21 of the next row after cell 0x7E.
+uint16_t next_code(uint16_t code) {
+  unsigned row = code >> 8, cell = code & 0xFF;
+  if (cell >= 0x7E) {
+    row = (row + 1) & 0xFF;
+    cell = 0x21;
+  } else {
+    ++cell;
+  }
+  return static_cast<uint16_t>((row << 8) | cell);
+}
+
+// Reads the font's header sector and takes its first code. A failed read makes it absent.
+void read_first_code(const FontShape& shape) {
+  GaijiFontArea& area = *shape.area;
+  if (!is_present(area)) return;
+  if (read_cached_sectors(area.first, 1, state.buffer) != 0) {
+    area.last = 0;
+    return;
+  }
+  area.first_code = static_cast<uint16_t>(be16(state.buffer + 10) | shape.code_bit);
+}
+
+void dump_font(const FontShape& shape) {
+  const GaijiFontArea& area = *shape.area;
+  if (!is_present(area)) return;
+  if (read_cached_sectors(area.first, 1, state.buffer) != 0) return;
+  int width = state.buffer[8];
+  int height = state.buffer[9];
+  uint16_t code = static_cast<uint16_t>(be16(state.buffer + 10) & ~shape.code_bit);
+  int remaining = static_cast<int16_t>(be16(state.buffer + 12));
+  const int per_sector = kSectorSize / shape.bitmap_bytes;
+  // 64-bit, so that a last sector of 0xFFFFFFFF cannot wrap the loop.
+  for (uint64_t s = static_cast<uint64_t>(area.first) + 1; s <= area.last && remaining > 0; ++s) {
+    if (read_cached_sectors(static_cast<uint32_t>(s), 1, state.buffer) != 0) return;
+    for (int i = 0; i < per_sector && remaining > 0; ++i) {
+      size_t offset = static_cast<size_t>(i) * shape.bitmap_bytes;
+      show_gaiji_bitmap(static_cast<uint16_t>(code | shape.code_bit), width, height, state.buffer + offset,
+                        kSectorSize - offset);
+      code = next_code(code);
+      --remaining;
+    }
+  }
+}
+
+}  // namespace
+
+void locate_gaiji_fonts(uint16_t full_font_file, uint16_t half_font_file) {
+  if (gaiji_font_areas.present != 0) {
+    for (int i = 0; i < 2; ++i) {
+      const FontShape& shape = kShapes[i];
+      GaijiFontArea& area = *shape.area;
+      const GaijiFontArea& forgotten = state.forgotten[i];
+      if (!(gaiji_font_areas.present & shape.presence_bit)) area.last = 0;
+      else if (area.last == 0 && forgotten.last != 0 && forgotten.first == area.first) area.last = forgotten.last;
+    }
+  } else {
+    const uint16_t files[] = {full_font_file, half_font_file};
+    DiscFile dictionary = disc_file;
+    for (int i = 0; i < 2; ++i) {
+      GaijiFontArea& area = *kShapes[i].area;
+      area.last = 0;
+      if (files[i] == 0 || read_file_label(files[i]) != 0) continue;
+      area.first = disc_file.first;
+      area.last = disc_file.last;
+    }
+    disc_file = dictionary;
+  }
+  for (const FontShape& shape : kShapes) read_first_code(shape);
+}
+
+void forget_gaiji_fonts() {
+  for (int i = 0; i < 2; ++i) {
+    GaijiFontArea& area = *kShapes[i].area;
+    if (area.last != 0) state.forgotten[i] = area;
+    area.last = 0;
+  }
+}
+
+void show_gaiji_bitmap(uint16_t code, int width, int height, const uint8_t* bitmap, size_t length) {
+  printf("Code : %04X\n", code);
+  if (width < 0) width = 0;
+  size_t row_bytes = static_cast<size_t>(width + 7) / 8;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      size_t at = static_cast<size_t>(y) * row_bytes + static_cast<size_t>(x / 8);
+      bool ink = at < length && (bitmap[at] & (0x80 >> (x % 8))) != 0;
+      putchar(ink ? '#' : '-');
+    }
+    putchar('\n');
+  }
+}
+
+void show_gaiji_bitmap(uint16_t code, int width, int height, const uint8_t* bitmap) {
+  size_t rows = height > 0 ? static_cast<size_t>(height) : 0;
+  size_t row_bytes = width > 0 ? static_cast<size_t>(width + 7) / 8 : 0;
+  show_gaiji_bitmap(code, width, height, bitmap, rows * row_bytes);
+}
+
+void dump_gaiji_fonts() {
+  for (const FontShape& shape : kShapes) dump_font(shape);
+}
+
+int locate_gaiji_bitmap(uint16_t code, uint32_t* sector, int* offset) {
+  const FontShape& shape = shape_of(code);
+  const GaijiFontArea& area = *shape.area;
+  if (!is_present(area) || code < area.first_code) return -1;
+  int first = area.first_code;
+  int n = ((code >> 8) - (first >> 8)) * kCellsPerRow + ((code & 0xFF) - (first & 0xFF));
+  if (n < 0) return -1;  // a first code whose cell is out of its range
+  const int per_sector = kSectorSize / shape.bitmap_bytes;
+  uint64_t s = static_cast<uint64_t>(area.first) + 1 + static_cast<uint64_t>(n / per_sector);
+  if (s < area.first || s > area.last) return -1;
+  *sector = static_cast<uint32_t>(s);
+  *offset = (n % per_sector) * shape.bitmap_bytes;
+  return 0;
+}
+
+int show_gaiji(uint16_t code) {
+  if (code < kFirstGaiji || code > kLastGaiji) return -1;
+  if (!is_present(gaiji_font_areas.full) && !is_present(gaiji_font_areas.half)) {
+    const DictionaryRecord* record = current_dictionary();
+    if (record) locate_gaiji_fonts(record->full_font, record->half_font);
+    else if (gaiji_font_areas.present != 0) locate_gaiji_fonts(0, 0);
+  }
+  uint32_t sector;
+  int offset;
+  if (locate_gaiji_bitmap(code, &sector, &offset) != 0) return -1;
+  if (read_cached_sectors(sector, 1, state.buffer) != 0) return -1;
+  const FontShape& shape = shape_of(code);
+  show_gaiji_bitmap(code, shape.width, 16, state.buffer + offset, kSectorSize - static_cast<size_t>(offset));
+  return 0;
+}
+
+const char* gaiji_text(uint16_t code) {
+  const char* mapped = find_gaiji_mapping(code);
+  if (mapped) return mapped;
+  if (!map_file_name()) return nullptr;
+  snprintf(state.text, sizeof state.text, "[%04X]", code);
+  return state.text;
+}
+
+void reset_gaiji_font_state() { state = GaijiFontState(); }

@@ -1,14 +1,55 @@
 // The open dictionary's two gaiji fonts (16x16 and 8x16 dots), their bitmaps drawn as rows of
 // "#" and "-", and the text that stands for a gaiji in displayed text.
+//
+// The fonts' places live in gaiji_font_areas (dictionary/index_table.h): first and last absolute
+// sector (last 0: absent) and first code. A font's first sector holds width (byte 8), height
+// (byte 9), first code (bytes 10-11) and character count (bytes 12-13, signed); the bitmaps follow
+// from its second sector, 64 full-width (32 bytes) or 128 half-width (16 bytes) to a sector.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+constexpr int kFullBitmapBytes = 32;
+constexpr int kHalfBitmapBytes = 16;
+
+// Sets both fonts of the open dictionary. When the index table named font areas, those are kept
+// (a font without its presence bit becomes absent, one forgotten since is restored) and the
+// arguments are ignored; otherwise each
+// non-zero argument is a disc file label number whose file becomes that font, and the current
+// disc file is restored afterwards. A font whose first sector cannot be read becomes absent;
+// otherwise its first code is read from the header (half width: bit 7 of the low byte set).
 void locate_gaiji_fonts(uint16_t full_font_file, uint16_t half_font_file);
+
+// Marks both fonts absent. The places the index table gave are remembered, so that a later
+// locate_gaiji_fonts of the same dictionary finds its own fonts again.
 void forget_gaiji_fonts();
+
+// Prints "Code : %04X\n" and height rows of width "#" (1 bit) and "-" (0 bit), most significant
+// bit leftmost, rows (width + 7) / 8 bytes apart. bitmap must hold (width + 7) / 8 * height bytes.
 void show_gaiji_bitmap(uint16_t code, int width, int height, const uint8_t* bitmap);
+
+// The same with only length bytes of bitmap readable: dots whose byte lies beyond are drawn "-".
+void show_gaiji_bitmap(uint16_t code, int width, int height, const uint8_t* bitmap, size_t length);
+
+// Draws every character of the full-width font, then of the half-width font, with the width and
+// height of each font's header. A font stops at its first unreadable sector, at its last sector,
+// or when its header's count is used up.
 void dump_gaiji_fonts();
+
+// Where the bitmap of code lies in the present font of its width: 0 with *sector (absolute) and
+// *offset; -1 when the font is absent, the code lies before the font's first code, or the sector
+// lies outside the font. Nothing is read.
+int locate_gaiji_bitmap(uint16_t code, uint32_t* sector, int* offset);
+
+// Draws the bitmap of code (0xA121..0xFEFE; bit 7 of the low byte picks the half-width font),
+// locating the fonts first when both are absent. 0, or -1 for a code out of range, a code not in
+// the fonts, or a failed read.
 int show_gaiji(uint16_t code);
 
-// The mapped text, "[%04X]" when a map file is defined, or none.
+// The mapped text, "[%04X]" when a map file is defined, or none. The bracketed text stays valid
+// until the next call.
 const char* gaiji_text(uint16_t code);
+
+// Test support: forgets the bracket text (the font places belong to the index table's state).
+void reset_gaiji_font_state();

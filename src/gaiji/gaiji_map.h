@@ -1,14 +1,53 @@
 // The gaiji map: replacement texts for gaiji codes, loaded from a map file and extended (and
 // written back) by the map command.
+//
+// A map file line: optional white space, an optional "H"/"Z" touching the hexadecimal code, the
+// code, an optional "h"/"z" suffix, any run of white space and "=", then the replacement (the rest
+// of the line, trailing blanks kept). Lines are read in pieces of at most 127 characters; CR LF
+// and LF both end a line. A code of 0 makes the line a comment.
 #pragma once
 
 #include <cstdint>
 
+// One mapping. One heap block holds the record and, right behind it, its text.
+struct GaijiMapEntry {
+  GaijiMapEntry* next;
+  uint16_t code;  // half-width codes carry bit 7 of the low byte; 0 marks a disabled entry
+  uint8_t kind;   // kGaijiHalf, kGaijiFull or kGaijiEither
+  char* replacement;
+};
+
+constexpr uint8_t kGaijiHalf = 1;
+constexpr uint8_t kGaijiFull = 2;
+constexpr uint8_t kGaijiEither = 3;
+constexpr int kGaijiBuckets = 16;
+constexpr int kMapLineLimit = 127;  // characters of one piece of a map file line
+
+// Drops the whole map (also the mappings set by set_gaiji_mapping) and its name, then makes path
+// the map file name and reads the file. 0; -1 when the file cannot be opened (the map stays empty
+// and the name stays defined, without a message) or when memory runs out ("Gaiji Maping Memory
+// Alloc Error\n" on stderr; the mappings read so far stay).
 int load_map_file(const char* path);
+
+// Maps code (bit 7 of the low byte: half-width, else full-width) to replacement, disabling every
+// older entry of exactly that code, and rewrites the map file when a name is defined. The new file
+// is written beside the old one and renamed over it, keeping the old file's permissions, so a
+// failed write leaves the old file whole. 0; -1 when memory runs out (message on stderr, map
+// unchanged) or when the file cannot be written (the mapping stays in memory).
 int set_gaiji_mapping(uint16_t code, const char* replacement);
+
+// The replacement of the newest entry that matches code (an either-width entry matches both
+// widths), or none.
 const char* find_gaiji_mapping(uint16_t code);
 
 // The path last given to load_map_file, or none.
 const char* map_file_name();
 
+// Parses one map file piece (line break already cut). 1 with *code, *kind and *replacement (a
+// pointer into line) set; 0 for a comment line (code 0), leaving the outputs unchanged.
+int parse_map_line(const char* line, uint16_t* code, uint8_t* kind, const char** replacement);
+
+// Test support: empty map, no name, no injected faults.
 void reset_gaiji_map_state();
+// Test support: the allocation after the next n succeeds no more (-1: never fail).
+void fail_gaiji_map_allocation_after(int n);
