@@ -1,11 +1,91 @@
-// Stub until the compressed image format is built.
 #include "disc/compressed_image.h"
+
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-int decompress_sector(uint8_t*, int, ByteReader*) { return 0; }
-int compress_sector(const uint8_t*, int, uint8_t*) { return 0; }
-int match_hash(const uint8_t*) { return 0; }
-int read_compressed_sector(uint32_t, uint8_t*) { fputs("kot: compressed images are not supported yet\n", stderr); return -1; }
-void reset_offset_group() {}
-int write_compressed_image(bool, const char*) { return -1; }
+
+#include "disc/sector_source.h"
+
+namespace {
+
+struct ReaderState {
+  OffsetGroup offsets;
+  uint32_t table_reads = 0;
+};
+
+ReaderState state;
+
+// "kot: %s\n" with the system's text; a failure that set no error number gets a description of
+// its own instead of "Success".
+int fail(int error, const char* description) {
+  fprintf(stderr, "kot: %s\n", error != 0 ? strerror(error) : description);
+  return -1;
+}
+
+// Reads up to size bytes at offset; returns the count read (short only at the end of the file)
+// or -1 with the error number in *error.
+ssize_t read_at(int fd, uint8_t* buffer, size_t size, uint64_t offset, int* error) {
+  size_t done = 0;
+  while (done < size) {
+    errno = 0;
+    ssize_t n = pread(fd, buffer + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = errno;
+      return -1;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+uint32_t get_le32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Loads group g of the table. The last group of a small image may be cut short by the end of the
+// file: the entries it holds are taken and the rest count as left out.
+int load_group(int fd, uint32_t g) {
+  uint8_t raw[kOffsetGroupEntries * 4];
+  int error = 0;
+  ssize_t n = read_at(fd, raw, sizeof raw, 4 + static_cast<uint64_t>(g) * sizeof raw, &error);
+  if (n < 0) return fail(error, "cannot read the offset table of the compressed image");
+  ++state.table_reads;
+  size_t whole = static_cast<size_t>(n) / 4;
+  for (size_t k = 0; k < kOffsetGroupEntries; ++k) {
+    state.offsets.entries[k] = k < whole ? get_le32(raw + 4 * k) : 0;
+  }
+  state.offsets.group = g;
+  return 0;
+}
+
+}  // namespace
+
+int read_compressed_sector(uint32_t sector, uint8_t* buffer) {
+  int fd = current_source().image_fd;
+  if (fd < 0) return fail(EBADF, "");
+  uint32_t g = sector >> 8;
+  if (state.offsets.group != static_cast<int64_t>(g) && load_group(fd, g) != 0) return -1;
+  uint32_t offset = state.offsets.entries[sector & 0xFF];
+  if (offset == 0) return fail(0, "sector not in the compressed image");
+
+  uint8_t record[kMaxRecordSize];
+  int error = 0;
+  ssize_t n = read_at(fd, record, sizeof record, offset, &error);
+  if (n < 0) return fail(error, "");
+  ByteReader reader = {record, static_cast<size_t>(n), 0};
+  if (decompress_sector(buffer, kCodecSectorSize, &reader) == kCodecSectorSize) return 0;
+  // Running out of bytes before the longest possible record means the file ended early.
+  if (reader.position >= reader.length && reader.length < sizeof record) {
+    return fail(0, "unexpected end of image file");
+  }
+  return fail(0, "damaged sector record in the compressed image");
+}
+
+void reset_offset_group() { state.offsets.group = -1; }
+
+uint32_t offset_table_read_count() { return state.table_reads; }

@@ -1,35 +1,40 @@
-// The compressed image format ("EKOT", a little-endian sector offset table, one LZSS record per
-// 2048-byte sector), its reader and its writer. The format is written down in doc/formats.md.
+// The compressed image format: the magic "EKOT", a little-endian table of one 32-bit file offset
+// per image sector (0 for a sector that was left out), then one LZSS record per sector back to
+// back (disc/sector_codec.h). Image sector i holds dictionary sector i + 1. The table is read
+// and written in groups of 256 entries; group g begins at byte 4 + 1024 * g. The layout is
+// written down in doc/formats.md.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
-// A byte source over a buffer for the record decoder: every parser runs on (buffer, length).
-struct ByteReader {
-  const uint8_t* data;
-  size_t length;
-  size_t position;
+#include "disc/sector_codec.h"
+
+constexpr int kOffsetGroupEntries = 256;
+
+// The reader's one cached group of the offset table.
+struct OffsetGroup {
+  int64_t group = -1;  // -1: none in memory
+  uint32_t entries[kOffsetGroupEntries] = {};
 };
 
-// Decodes one sector record from reader into buffer[0 .. length-1]. Returns length on success,
-// fewer when the input ends first or a reference points at or past the current output index.
-// Leaves the reader just after the record's last item.
-int decompress_sector(uint8_t* buffer, int length, ByteReader* reader);
-
-// Appends the record of one sector (length 2048) to out (room for at least 2304 bytes).
-// Returns the number of bytes written.
-int compress_sector(const uint8_t* data, int length, uint8_t* out);
-
-// ((b0 * 31 + b1) * 31 + b2) mod 1024 with each byte taken as signed 8-bit.
-int match_hash(const uint8_t* bytes);
-
-// The compressed branch of the sector read: absolute sector into a 2048-byte buffer. 0, or -1
-// after writing "kot: %s\n".
+// The compressed branch of the sector read: reads absolute sector `sector` of the current
+// source's image (current_source().image_fd) into a 2048-byte buffer. 0, or -1 after writing
+// "kot: %s\n" (the system's error text, or a plain description when the failure is not a
+// system error: a left-out sector, a record cut short or damaged). Entries that a short last
+// group of the table does not hold count as left out. On failure the buffer may be partly
+// written; the group in memory changes only after its table was read.
 int read_compressed_sector(uint32_t sector, uint8_t* buffer);
 
 // Forgets the offset group in memory (the sector source calls it on every source change).
 void reset_offset_group();
 
-// Writes the compressed image of the selected dictionary to path. 0 or -1 (the driver reports).
+// Test support: how many times a table group was read from the file since the last reset.
+uint32_t offset_table_read_count();
+
+// Writes the compressed image of the selected dictionary to path: every sector of the
+// dictionary (device source: disc_file.first .. disc_file.last; raw image: the whole file;
+// compressed image: the sectors its table holds), leaving out the picture (ids 0xD0-0xDF) and
+// colour (0xE0) areas of its index table when omit_picture_areas is set. Progress goes to the
+// standard output. 0, or -1 when memory, the output file, a source read, a write or a seek
+// fails (the driver reports; what was written stays on disk).
 int write_compressed_image(bool omit_picture_areas, const char* path);

@@ -1,0 +1,237 @@
+// The writer of compressed images (-W): copies the selected dictionary sector by sector, one
+// record per sector, and writes each group of 256 table entries once, after its records.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "disc/compressed_image.h"
+#include "disc/disc_file.h"
+#include "disc/sector_source.h"
+
+namespace {
+
+constexpr int kMaxLeftOutRanges = 16;
+
+// Index-table identifiers whose areas are not copied: picture data ("図版データ") and colour
+// display data ("色表示用データ").
+struct LeftOutIds {
+  uint8_t low;
+  uint8_t high;
+};
+const LeftOutIds kLeftOutIds[] = {
+    {0xD0, 0xDF},  // picture data
+    {0xE0, 0xE0},  // colour display data
+};
+
+struct LeftOutRange {
+  uint32_t first;
+  uint32_t end;  // exclusive
+};
+
+struct Writer {
+  FILE* out = nullptr;
+  MatchChains* chains = nullptr;
+  uint32_t* table = nullptr;  // the group of entries being filled
+  int table_count = 0;
+  LeftOutRange ranges[kMaxLeftOutRanges] = {};
+  int range_count = 0;
+  uint32_t left_out = 0;  // S: the sum of the collected ranges' lengths
+  uint32_t sectors = 0;   // N
+  uint32_t end = 0;       // D: where the next record goes
+  uint32_t written = 0;   // W: table entries written to the file
+};
+
+uint32_t get_be16(const uint8_t* p) { return (static_cast<uint32_t>(p[0]) << 8) | p[1]; }
+
+uint32_t get_be32(const uint8_t* p) {
+  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+         (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
+uint32_t get_le32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+bool is_left_out_id(uint8_t id) {
+  for (const LeftOutIds& ids : kLeftOutIds) {
+    if (id >= ids.low && id <= ids.high) return true;
+  }
+  return false;
+}
+
+bool is_left_out(const Writer& w, uint32_t s) {
+  for (int i = 0; i < w.range_count; ++i) {
+    if (w.ranges[i].first <= s && s < w.ranges[i].end) return true;
+  }
+  return false;
+}
+
+// The number of sectors of a compressed image used as the source: its table ends where the
+// first record begins, at the smallest non-zero entry (or at the end of a file of left-out
+// sectors only). Counting it by the file size would copy the table and records as if they were
+// sectors. 0, or -1 after a message when the table cannot be read or is inconsistent.
+int count_compressed_sectors(int fd, uint64_t size, uint32_t* count) {
+  uint64_t table_end = size;
+  uint64_t at = 4;
+  uint8_t chunk[1024];
+  while (at + 4 <= table_end) {
+    uint64_t want = table_end - at < sizeof chunk ? table_end - at : sizeof chunk;
+    errno = 0;
+    ssize_t n = pread(fd, chunk, static_cast<size_t>(want), static_cast<off_t>(at));
+    if (n < 4) {
+      fprintf(stderr, "kot: %s\n", n < 0 && errno != 0 ? strerror(errno) : "unexpected end of image file");
+      return -1;
+    }
+    for (ssize_t k = 0; k + 4 <= n && at + 4 <= table_end; k += 4) {
+      uint32_t entry = get_le32(chunk + k);
+      if (entry != 0 && entry < table_end) table_end = entry;
+      at += 4;
+    }
+  }
+  if (at != table_end || (table_end - 4) / 4 > 0xFFFFFFFFu) {
+    fputs("kot: damaged offset table in compressed image\n", stderr);
+    return -1;
+  }
+  *count = static_cast<uint32_t>((table_end - 4) / 4);
+  return 0;
+}
+
+// N: the dictionary's sectors on a device, the sectors of an image file.
+int count_sectors(uint32_t* count) {
+  const SectorSource& source = current_source();
+  if (source.kind == SourceKind::device) {
+    *count = disc_file.last - disc_file.first + 1;
+    return 0;
+  }
+  struct stat info;
+  if (source.image_fd < 0 || fstat(source.image_fd, &info) != 0) {
+    fprintf(stderr, "kot: %s\n", strerror(source.image_fd < 0 ? EBADF : errno));
+    return -1;
+  }
+  uint64_t size = static_cast<uint64_t>(info.st_size);
+  if (source.compressed) return count_compressed_sectors(source.image_fd, size, count);
+  *count = static_cast<uint32_t>((size + 2047) / 2048);
+  return 0;
+}
+
+// Collects the left-out ranges from the index table in dictionary sector 1.
+int collect_left_out_ranges(Writer& w) {
+  if (read_dictionary_sector(1) != 0) return -1;
+  uint32_t entries = get_be16(sector_buffer);
+  for (uint32_t k = 1; k <= entries && 16 * k + 16 <= static_cast<uint32_t>(kSectorSize); ++k) {
+    const uint8_t* entry = sector_buffer + 16 * k;
+    if (!is_left_out_id(entry[0]) || w.range_count >= kMaxLeftOutRanges) continue;
+    uint32_t start = get_be32(entry + 2);
+    uint32_t length = get_be32(entry + 6);
+    w.ranges[w.range_count++] = {start, start + length};
+    w.left_out += length;
+  }
+  return 0;
+}
+
+int seek_output(FILE* out, uint32_t offset) {
+  return fseeko(out, static_cast<off_t>(offset), SEEK_SET) == 0 ? 0 : -1;
+}
+
+int write_output(FILE* out, const void* bytes, size_t size) {
+  return fwrite(bytes, 1, size, out) == size ? 0 : -1;
+}
+
+// Writes the entries held in the table buffer at their place in the table and comes back to the
+// end of the records.
+int flush_table(Writer& w) {
+  uint8_t raw[kOffsetGroupEntries * 4];
+  for (int k = 0; k < w.table_count; ++k) {
+    uint32_t v = w.table[k];
+    raw[4 * k] = static_cast<uint8_t>(v);
+    raw[4 * k + 1] = static_cast<uint8_t>(v >> 8);
+    raw[4 * k + 2] = static_cast<uint8_t>(v >> 16);
+    raw[4 * k + 3] = static_cast<uint8_t>(v >> 24);
+  }
+  if (seek_output(w.out, 4 + 4 * w.written) != 0) return -1;
+  if (write_output(w.out, raw, static_cast<size_t>(w.table_count) * 4) != 0) return -1;
+  w.written += static_cast<uint32_t>(w.table_count);
+  w.table_count = 0;
+  return 0;
+}
+
+// The progress line: the share of sectors handled and the file so far in 20-byte units per
+// handled sector, both in 32-bit integer arithmetic. With nothing handled both show 0.
+void print_progress(const Writer& w, const char* end) {
+  uint32_t share = w.sectors != 0 ? w.written * 100u / w.sectors : 0;
+  uint32_t size = w.written != 0 ? w.end / 20u / w.written : 0;
+  printf("compress %3d%%(%3d%%)%s", static_cast<int>(share), static_cast<int>(size), end);
+  fflush(stdout);
+}
+
+// A 32-bit byte count as the progress line prints it (signed long on the original machine).
+long as_long32(uint32_t value) { return static_cast<long>(static_cast<int32_t>(value)); }
+
+int copy_sectors(Writer& w) {
+  uint8_t record[kMaxRecordSize];
+  for (uint32_t s = 1; s <= w.sectors && s != 0; ++s) {
+    uint32_t entry = 0;
+    if (!is_left_out(w, s)) {
+      if (read_dictionary_sector(s) != 0) return -1;
+      int size = compress_sector_with(w.chains, sector_buffer, kSectorSize, record);
+      if (static_cast<uint64_t>(w.end) + static_cast<uint64_t>(size) > 0xFFFFFFFFu) {
+        fputs("kot: compressed image would exceed 4 GB\n", stderr);
+        return -1;
+      }
+      if (write_output(w.out, record, static_cast<size_t>(size)) != 0) return -1;
+      entry = w.end;
+      w.end += static_cast<uint32_t>(size);
+    }
+    w.table[w.table_count++] = entry;
+    if (w.table_count == kOffsetGroupEntries) {
+      if (flush_table(w) != 0 || seek_output(w.out, w.end) != 0) return -1;
+      print_progress(w, "\r");
+    }
+  }
+  if (w.table_count > 0 && flush_table(w) != 0) return -1;
+  print_progress(w, "\n");
+  return 0;
+}
+
+int write_image(Writer& w, bool omit_picture_areas) {
+  if (count_sectors(&w.sectors) != 0) return -1;
+  if (w.sectors > (0xFFFFFFFFu - 4) / 4) {
+    fputs("kot: dictionary too large for a compressed image\n", stderr);
+    return -1;
+  }
+  if (omit_picture_areas && collect_left_out_ranges(w) != 0) return -1;
+  w.end = 4 + 4 * w.sectors;
+  if (write_output(w.out, "EKOT", 4) != 0 || seek_output(w.out, w.end) != 0) return -1;
+  printf("Dictonary Size %ld - %ld = %ld Byte\n", as_long32(w.sectors * 2048u), as_long32(w.left_out * 2048u),
+         as_long32((w.sectors - w.left_out) * 2048u));
+  printf("compress   0%%\r");
+  fflush(stdout);
+  return copy_sectors(w);
+}
+
+}  // namespace
+
+int write_compressed_image(bool omit_picture_areas, const char* path) {
+  Writer w;
+  w.chains = static_cast<MatchChains*>(malloc(sizeof(MatchChains)));
+  w.table = static_cast<uint32_t*>(malloc(kOffsetGroupEntries * sizeof(uint32_t)));
+  int result = -1;
+  if (w.chains && w.table) {
+    w.out = fopen(path, "wb");
+    if (w.out) {
+      static char out_buffer[1 << 16];
+      setvbuf(w.out, out_buffer, _IOFBF, sizeof out_buffer);
+      result = write_image(w, omit_picture_areas);
+      // Buffered bytes reach the file only here: a full disk may show up at the close.
+      if (fclose(w.out) != 0) result = -1;
+    }
+  }
+  free(w.chains);
+  free(w.table);
+  return result;
+}
