@@ -1,19 +1,379 @@
-// Stub until the index table is built.
 #include "dictionary/index_table.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "disc/disc_file.h"
+#include "driver/settings.h"
+#include "search/jis_conversion.h"
+
 IndexTable index_table;
 IndexSlots index_slots;
 GaijiFontAreas gaiji_font_areas;
-const IndexEntry* slot_entry(uint8_t) { return nullptr; }
-int load_index_table() { return 0; }
-void select_index_range(int16_t, int16_t) {}
-void select_standard_index() {}
-int select_multi_search(int16_t) { return -1; }
-const char* index_name(const IndexEntry&) { return ""; }
-void print_search_kinds() {}
-void print_multi_search_tables() {}
-int multi_search_item_count() { return 0; }
-bool has_multi_search_tables() { return false; }
-const MultiSearchItem* multi_search_item(int) { return nullptr; }
-int read_multi_search_table(const IndexEntry&) { return -1; }
-void free_multi_search_tables() {}
-void reset_index_table_state() {}
+
+namespace {
+
+constexpr int kTableHeadBytes = 16;
+constexpr int kEntryBytes = 16;
+constexpr int kItemHeadBytes = 32;
+constexpr int kItemTitleBytes = 30;
+constexpr uint8_t kMultiSearchId = 0xFF;
+constexpr uint8_t kFullFontId = 0xF1;
+constexpr uint8_t kHalfFontId = 0xF2;
+
+struct MultiSearchTable {
+  MultiSearchTable* next;
+  MultiSearchItem* items;  // last-read item first
+};
+
+// The multi-search tables of the open dictionary, last-read table first.
+struct MultiSearchState {
+  MultiSearchTable* tables = nullptr;
+};
+
+MultiSearchState multi;
+
+struct IndexNameRow {
+  uint8_t id;
+  const char* name;
+};
+
+// Searched in this order; the first row with the identifier gives the name.
+const IndexNameRow kIndexNames[] = {
+    {0x00, "\x96\x7b\x95\xb6\x83\x66\x81\x5b\x83\x5e"},  // 本文データ
+    {0x01, "\x83\x81\x83\x6a\x83\x85\x81\x5b\x95\x5c\x8e\xa6\x83\x66\x81\x5b\x83\x5e"},  // メニュー表示データ
+    {0x02, "\x92\x98\x8d\xec\x8c\xa0\x95\x5c\x8e\xa6\x83\x66\x81\x5b\x83\x5e"},  // 著作権表示データ
+    {0x03, "\x92\x50\x8c\xea\x8c\x9f\x8d\xf5\x97\x70\x8c\xa9\x8f\x6f\x82\xb5\x83\x66\x81\x5b\x83\x5e"},  // 単語検索用見出しデータ
+    {0x04, "\x91\x4f\x95\xfb\x88\xea\x92\x76\x82\xa9\x82\xc8\x8c\x9f\x8d\xf5\x97\x70\x8c\xa9\x8f\x6f\x82\xb5\x83\x66\x81\x5b\x83\x5e"},  // 前方一致かな検索用見出しデータ
+    {0x05, "\x91\x4f\x95\xfb\x88\xea\x92\x76\x95\x5c\x8b\x4c\x8c\x9f\x8d\xf5\x97\x70\x8c\xa9\x8f\x6f\x82\xb5\x83\x66\x81\x5b\x83\x5e"},  // 前方一致表記検索用見出しデータ
+    {0x06, "\x8c\xe3\x95\xfb\x88\xea\x92\x76\x82\xa9\x82\xc8\x8c\x9f\x8d\xf5\x97\x70\x8c\xa9\x8f\x6f\x82\xb5\x83\x66\x81\x5b\x83\x5e"},  // 後方一致かな検索用見出しデータ
+    {0x07, "\x8c\xe3\x95\xfb\x88\xea\x92\x76\x95\x5c\x8b\x4c\x8c\x9f\x8d\xf5\x97\x70\x8c\xa9\x8f\x6f\x82\xb5\x83\x66\x81\x5b\x83\x5e"},  // 後方一致表記検索用見出しデータ
+    {0x08, "\x91\x4f\x95\xfb\x88\xea\x92\x76\x89\x70\x8e\x9a\x8c\x9f\x8d\xf5\x97\x70\x8c\xa9\x8f\x6f\x82\xb5\x83\x66\x81\x5b\x83\x5e"},  // 前方一致英字検索用見出しデータ
+    {0x09, "\x8c\xe3\x95\xfb\x88\xea\x92\x76\x89\x70\x8e\x9a\x8c\x9f\x8d\xf5\x97\x70\x8c\xa9\x8f\x6f\x82\xb5\x83\x66\x81\x5b\x83\x5e"},  // 後方一致英字検索用見出しデータ
+    {0x0A, "\x8c\xa9\x8f\x6f\x82\xb5\x8f\xf0\x8c\x8f\x81\x43\x83\x4e\x83\x8d\x83\x58\x8c\x9f\x8d\xf5\x97\x70\x8c\xa9\x8f\x6f\x82\xb5\x83\x66\x81\x5b\x83\x5e"},  // 見出し条件，クロス検索用見出しデータ
+    {0x0B, "\x90\x94\x8e\x9a\x8c\x9f\x8d\xf5\x97\x70\x8c\xa9\x8f\x6f\x82\xb5\x83\x66\x81\x5b\x83\x5e"},  // 数字検索用見出しデータ
+    {0x20, "\x83\x81\x83\x6a\x83\x85\x81\x5b\x95\x5c\x8e\xa6\x97\x70\x83\x66\x81\x5b\x83\x5e\x82\x51"},  // メニュー表示用データ２
+    {0x21, "\x92\x98\x8d\xec\x8c\xa0\x95\x5c\x8e\xa6\x83\x66\x81\x5b\x83\x5e\x82\x51"},  // 著作権表示データ２
+    {0x23, "\x92\x98\x8d\xec\x8c\xa0\x95\x5c\x8e\xa6\x83\x66\x81\x5b\x83\x5e\x82\x52"},  // 著作権表示データ３
+    {0x24, "\x89\xb9\x83\x66\x81\x5b\x83\x5e\x97\x70\x8c\xa9\x8f\x6f\x82\xb5\x83\x66\x81\x5b\x83\x5e"},  // 音データ用見出しデータ
+    {0xD0, "\x90\x7d\x94\xc5\x83\x66\x81\x5b\x83\x5e"},  // 図版データ
+    {0xE0, "\x90\x46\x95\x5c\x8e\xa6\x97\x70\x83\x66\x81\x5b\x83\x5e"},  // 色表示用データ
+    {0xF0, "\x88\xc3\x8f\xd8\x83\x66\x81\x5b\x83\x5e"},  // 暗証データ
+    {0x30, "\x82\xa9\x82\xc8\x8c\x9f\x8d\xf5\x97\x70\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58"},  // かな検索用インデックス
+    {0x40, "\x89\x70\x8e\x9a\x8c\x9f\x8d\xf5\x97\x70\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58"},  // 英字検索用インデックス
+    {0x50, "\x8a\xbf\x8e\x9a\x8c\x9f\x8d\xf5\x97\x70\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58"},  // 漢字検索用インデックス
+    {0x60, "\x95\x5c\x8b\x4c\x8c\x60\x8c\x9f\x8d\xf5\x97\x70\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58"},  // 表記形検索用インデックス
+    {0x70, "\x8c\xe3\x95\xfb\x88\xea\x92\x76\x82\xa9\x82\xc8\x8c\x9f\x8d\xf5\x97\x70\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58"},  // 後方一致かな検索用インデックス
+    {0x71, "\x8c\xe3\x95\xfb\x88\xea\x92\x76\x95\x5c\x8b\x4c\x8c\x60\x8c\x9f\x8d\xf5\x97\x70\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58"},  // 後方一致表記形検索用インデックス
+    {0x72, "\x8c\xe3\x95\xfb\x88\xea\x92\x76\x89\x70\x8e\x9a\x8c\x9f\x8d\xf5\x97\x70\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58"},  // 後方一致英字検索用インデックス
+    {0x80, "\x92\x50\x8c\xea\x8c\x9f\x8d\xf5\x97\x70\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58"},  // 単語検索用インデックス
+    {0x81, "\x8c\xa9\x8f\x6f\x82\xb5\x8f\xf0\x8c\x8f\x81\x45\x83\x4e\x83\x8d\x83\x58\x8c\x9f\x8d\xf5\x97\x70\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58"},  // 見出し条件・クロス検索用インデックス
+    {0x90, "\x91\x4f\x95\xfb\x88\xea\x92\x76\x82\xa9\x82\xc8\x8c\x9f\x8d\xf5\x97\x70\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58"},  // 前方一致かな検索用インデックス
+    {0x91, "\x91\x4f\x95\xfb\x88\xea\x92\x76\x95\x5c\x8b\x4c\x8c\x60\x8c\x9f\x8d\xf5\x97\x70\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58"},  // 前方一致表記形検索用インデックス
+    {0x92, "\x91\x4f\x95\xfb\x88\xea\x92\x76\x89\x70\x8e\x9a\x8c\x9f\x8d\xf5\x97\x70\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58"},  // 前方一致英字検索用インデックス
+    {0xA0, "\x8d\x80\x96\xda\x94\xd4\x8d\x86\x81\x69\x90\x94\x8e\x9a\x81\x6a\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58"},  // 項目番号（数字）インデックス
+    {0xB0, "\x83\x79\x81\x7c\x83\x57\x8c\x9f\x8d\xf5\x97\x70\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58"},  // ペ－ジ検索用インデックス
+    {0xB1, "\x8a\xbf\x8e\x9a\x91\x8d\x89\xe6\x90\x94\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58"},  // 漢字総画数インデックス
+    {0xB1, "\x8a\xbf\x8e\x9a\x95\x94\x8e\xf1\x90\x94\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58"},  // 漢字部首数インデックス
+    {0xFF, "\x95\xa1\x8d\x87\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58\x83\x65\x81\x7c\x83\x75\x83\x8b"},  // 複合インデックステ－ブル
+};
+
+struct ClassName {
+  uint8_t high_digit_last;  // the row serves high digits up to this one
+  const char* name;
+};
+
+const ClassName kClassNames[] = {
+    {0x2, "\x83\x66\x81\x7c\x83\x5e"},                                                  // デ－タ
+    {0xA, "\x8a\x4b\x91\x77\x89\xbb\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58"},  // 階層化インデックス
+    {0xC, "\x94\xf1\x8a\x4b\x91\x77\x89\xbb\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4e\x83\x58"},  // 非階層化インデックス
+    {0xD, "\x90\x7d\x94\xc5\x83\x66\x81\x7c\x83\x5e"},  // 図版デ－タ
+    {0xF, "\x82\xbb\x82\xcc\x91\xbc"},                  // その他
+};
+
+// One line of the search-kind listing: a format and, per "%s", the slot identifier and its word.
+struct KindWord {
+  uint8_t id;
+  const char* word;
+};
+
+struct KindLine {
+  const char* format;
+  int word_count;
+  KindWord words[5];
+};
+
+const char kPrefix[] = "\x91\x4f\x95\xfb";  // 前方
+const char kSuffix[] = "\x8c\xe3\x95\xfb";  // 後方
+const char kExact[] = "\x8a\xae\x91\x53";   // 完全
+
+const KindLine kKindLines[] = {
+    {"%s%s%s\x82\xa9\x82\xc8\x8c\x9f\x8d\xf5\n", 3, {{0x90, kPrefix}, {0x70, kSuffix}, {0x30, kExact}}},  // かな検索
+    {"%s%s%s\x89\x70\x8e\x9a\x8c\x9f\x8d\xf5\n", 3, {{0x92, kPrefix}, {0x72, kSuffix}, {0x40, kExact}}},  // 英字検索
+    {"%s%s%s\x95\x5c\x8b\x4c\x8c\x9f\x8d\xf5\n", 3, {{0x91, kPrefix}, {0x71, kSuffix}, {0x60, kExact}}},  // 表記検索
+    {"%s%s%s%s%s",
+     5,
+     {{0x50, "\x8a\xbf\x8e\x9a\x8c\x9f\x8d\xf5\n"},                        // 漢字検索
+      {0x80, "\x92\x50\x8c\xea\x8c\x9f\x8d\xf5\n"},                        // 単語検索
+      {0x81, "\x8c\xa9\x8f\x6f\x82\xb5\x8c\x9f\x8d\xf5\n"},                // 見出し検索
+      {0xA0, "\x90\x94\x8e\x9a\x8c\x9f\x8d\xf5\n"},                        // 数字検索
+      {0x01, "\x83\x81\x83\x6a\x83\x85\x81\x7c\x8c\x9f\x8d\xf5\n"}}},      // メニュ－検索
+};
+
+uint16_t be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+
+uint32_t be32(const uint8_t* p) {
+  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+         (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
+}
+
+// Entry bytes (16 of them) into the record kept for it.
+IndexEntry decode_entry(const uint8_t* bytes) {
+  IndexEntry entry;
+  entry.id = bytes[0];
+  entry.start = be32(bytes + 2);
+  entry.length = be32(bytes + 6);
+  entry.style[0] = bytes[11];
+  entry.style[1] = bytes[12];
+  entry.style[2] = bytes[13];
+  return entry;
+}
+
+bool all_zero(const uint8_t* bytes, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (bytes[i] != 0) return false;
+  }
+  return true;
+}
+
+void free_items(MultiSearchItem* item) {
+  while (item) {
+    MultiSearchItem* next = item->next;
+    free(item);
+    item = next;
+  }
+}
+
+void free_table(MultiSearchTable* table) {
+  free_items(table->items);
+  free(table);
+}
+
+template <typename Node>
+Node* reverse_list(Node* node) {
+  Node* reversed = nullptr;
+  while (node) {
+    Node* next = node->next;
+    node->next = reversed;
+    reversed = node;
+    node = next;
+  }
+  return reversed;
+}
+
+void record_font_area(GaijiFontArea& area, const IndexEntry& entry) {
+  area.first = entry.start + disc_file.first - 1;
+  area.last = area.first + entry.length - 1;
+}
+
+// Reads one item head and its entries into positions *next and up and puts the item at the
+// front of the table. 0, or -1 (short read, no memory, or the entries would reach position 127).
+int read_item(MultiSearchTable* table, int* next) {
+  uint8_t head[kItemHeadBytes];
+  if (read_stream_bytes(head, kItemHeadBytes) != kItemHeadBytes) return -1;
+  int n = head[0];
+  if (*next + n >= kIndexCapacity) return -1;
+  auto* item = static_cast<MultiSearchItem*>(calloc(1, sizeof(MultiSearchItem)));
+  if (!item) return -1;
+  jis_to_sjis(item->title, head + 2, kItemTitleBytes);
+  item->first = static_cast<int16_t>(*next);
+  item->end = static_cast<int16_t>(*next + n);
+  item->next = table->items;
+  table->items = item;  // freed with the table when its entries come up short
+  for (int k = 0; k < n; ++k) {
+    uint8_t bytes[kEntryBytes];
+    if (read_stream_bytes(bytes, kEntryBytes) != kEntryBytes) return -1;
+    index_table.entries[(*next)++] = decode_entry(bytes);
+  }
+  return 0;
+}
+
+void print_item(const MultiSearchItem& item) {
+  printf("%s\n", item.title);
+  for (int i = item.first; i < item.end && i < kIndexCapacity; ++i) {
+    if (i >= 0) printf("\t%s\n", index_name(index_table.entries[i]));
+  }
+}
+
+}  // namespace
+
+const IndexEntry* slot_entry(uint8_t id) {
+  for (int s = 0; s < kSlotCount; ++s) {
+    if (kSlotIds[s] == id) return index_slots.slot[s];
+  }
+  return nullptr;
+}
+
+int load_index_table() {
+  if (read_dictionary_sector(1) != 0) return -1;
+  // Every main entry is taken out of the sector before the multi-search tables reuse the buffer.
+  int16_t count = static_cast<int16_t>(be16(sector_buffer));
+  int16_t stored = 0;
+  while (stored < count && stored < kIndexCapacity) {
+    const uint8_t* bytes = sector_buffer + kTableHeadBytes + kEntryBytes * stored;
+    if (all_zero(bytes, kEntryBytes)) break;
+    index_table.entries[stored] = decode_entry(bytes);
+    ++stored;
+  }
+  index_table.main_count = stored;
+  index_table.total_count = stored;
+
+  free_multi_search_tables();
+  // A new dictionary never inherits the font areas of the previous one.
+  gaiji_font_areas = GaijiFontAreas();
+  for (int i = 0; i < stored; ++i) {
+    const IndexEntry entry = index_table.entries[i];
+    if (entry.id == kMultiSearchId) {
+      read_multi_search_table(entry);  // a table that cannot be read is simply missing
+    } else if (entry.id == kFullFontId) {
+      record_font_area(gaiji_font_areas.full, entry);
+      gaiji_font_areas.present |= 1;
+    } else if (entry.id == kHalfFontId) {
+      record_font_area(gaiji_font_areas.half, entry);
+      gaiji_font_areas.present |= 2;
+    }
+  }
+  select_standard_index();
+  return 0;
+}
+
+int read_multi_search_table(const IndexEntry& entry) {
+  if (open_byte_stream(entry.start, 0) != 0) return -1;
+  uint8_t head[kTableHeadBytes];
+  if (read_stream_bytes(head, kTableHeadBytes) != kTableHeadBytes) return -1;
+  auto* table = static_cast<MultiSearchTable*>(calloc(1, sizeof(MultiSearchTable)));
+  if (!table) return -1;
+
+  int16_t item_count = static_cast<int16_t>(be16(head));
+  int next = index_table.total_count;
+  for (int k = 0; k < item_count; ++k) {
+    if (read_item(table, &next) != 0) {
+      free_table(table);
+      return -1;
+    }
+  }
+  table->next = multi.tables;
+  multi.tables = table;
+  index_table.total_count = static_cast<int16_t>(next);
+  return 0;
+}
+
+void free_multi_search_tables() {
+  while (multi.tables) {
+    MultiSearchTable* next = multi.tables->next;
+    free_table(multi.tables);
+    multi.tables = next;
+  }
+}
+
+void select_index_range(int16_t first, int16_t end) {
+  index_slots = IndexSlots();
+  index_slots.range_first = first;
+  index_slots.range_end = end;
+  for (int i = first; i < end; ++i) {
+    if (i < 0 || i >= kIndexCapacity) continue;
+    const IndexEntry& entry = index_table.entries[i];
+    for (int s = 0; s < kSlotCount; ++s) {
+      if (kSlotIds[s] == entry.id) {
+        index_slots.slot[s] = &entry;
+        break;
+      }
+    }
+  }
+}
+
+void select_standard_index() { select_index_range(0, index_table.main_count); }
+
+int multi_search_item_count() {
+  int count = 0;
+  for (const MultiSearchTable* table = multi.tables; table; table = table->next) {
+    for (const MultiSearchItem* item = table->items; item; item = item->next) ++count;
+  }
+  return count;
+}
+
+bool has_multi_search_tables() { return multi.tables != nullptr; }
+
+const MultiSearchItem* multi_search_item(int n) {
+  if (n < 1) return nullptr;
+  int number = 0;
+  for (const MultiSearchTable* table = multi.tables; table; table = table->next) {
+    for (const MultiSearchItem* item = table->items; item; item = item->next) {
+      if (++number == n) return item;
+    }
+  }
+  return nullptr;
+}
+
+int select_multi_search(int16_t n) {
+  if (n == 0) {
+    if (settings.serach_index) fputs("\x81\x7c\x81\x7c 00:Standard Index \x81\x7c\x81\x7c\n", stdout);  // －－ … －－
+    select_standard_index();
+    return 0;
+  }
+  const MultiSearchItem* item = multi_search_item(n);
+  if (!item) return -1;
+  if (settings.serach_index) printf("\x81\x7c\x81\x7c %02d:%s \x81\x7c\x81\x7c\n", n, item->title);  // －－ … －－
+  select_index_range(item->first, item->end);
+  return 0;
+}
+
+const char* index_name(const IndexEntry& entry) {
+  for (const IndexNameRow& row : kIndexNames) {
+    if (row.id == entry.id) return row.name;
+  }
+  static char formatted[32];
+  int high = entry.id >> 4;
+  const char* class_name = "";
+  for (const ClassName& row : kClassNames) {
+    if (high <= row.high_digit_last) {
+      class_name = row.name;
+      break;
+    }
+  }
+  snprintf(formatted, sizeof formatted, "%02x %s", entry.id, class_name);
+  return formatted;
+}
+
+void print_search_kinds() {
+  for (const KindLine& line : kKindLines) {
+    const char* args[5] = {"", "", "", "", ""};
+    bool any = false;
+    for (int w = 0; w < line.word_count; ++w) {
+      if (slot_entry(line.words[w].id)) {
+        args[w] = line.words[w].word;
+        any = true;
+      }
+    }
+    if (any) printf(line.format, args[0], args[1], args[2], args[3], args[4]);
+  }
+}
+
+void print_multi_search_tables() {
+  // Reading order is the reverse of the lists: turn them round, print, and turn them back.
+  multi.tables = reverse_list(multi.tables);
+  for (MultiSearchTable* table = multi.tables; table; table = table->next) {
+    table->items = reverse_list(table->items);
+    for (const MultiSearchItem* item = table->items; item; item = item->next) print_item(*item);
+    table->items = reverse_list(table->items);
+  }
+  multi.tables = reverse_list(multi.tables);
+}
+
+void reset_index_table_state() {
+  free_multi_search_tables();
+  index_table = IndexTable();
+  index_slots = IndexSlots();
+  gaiji_font_areas = GaijiFontAreas();
+}

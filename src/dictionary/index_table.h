@@ -50,6 +50,8 @@ struct MultiSearchItem {
   char title[32] = {};
 };
 
+// The open dictionary's entries (main entries first, then those of every multi-search item), the
+// current index set, and the font areas; process-wide, overwritten by each load_index_table.
 extern IndexTable index_table;
 extern IndexSlots index_slots;
 extern GaijiFontAreas gaiji_font_areas;
@@ -57,21 +59,32 @@ extern GaijiFontAreas gaiji_font_areas;
 // The entry in the slot of identifier id, or none (also for an identifier without a slot).
 const IndexEntry* slot_entry(uint8_t id);
 
-// Reads the open dictionary's index table and its multi-search tables and selects the standard
-// index. 0, or -1 when dictionary sector 1 cannot be read (then nothing changes).
+// Reads the open dictionary's index table (dictionary sector 1): up to 127 entries, fewer when the
+// count (signed 16-bit, so 0x8000 and above is none) says so or an all-zero entry comes first.
+// Then reads every multi-search table it names (0xFF; one that cannot be read is left out),
+// records the font areas (0xF1, 0xF2) and selects the standard index.
+// 0, or -1 when dictionary sector 1 cannot be read; then table, slots, font areas and
+// multi-search tables stay as they were.
 int load_index_table();
 
-// Fills the slots from IndexTable positions first .. end-1.
+// Empties the slots and fills them from IndexTable positions first .. end-1 (a later entry with
+// the same identifier wins; positions outside the table are passed over). Records the range.
 void select_index_range(int16_t first, int16_t end);
+// select_index_range(0, main_count).
 void select_standard_index();
 
-// Selects multi-search item n (the standard index for 0). 0, or -1 when there is no item n.
+// Selects multi-search item n in the numbering below, or the standard index for n = 0; with the
+// setting serach_index on, announces it on the standard output. 0, or -1 when there is no item n
+// (negative, too large, or no tables), with the index set unchanged and nothing printed.
 int select_multi_search(int16_t n);
 
-// The display name of the entry's identifier (a static buffer for formatted names).
+// The display name of the entry's identifier, Shift-JIS. A fixed text, or "%02x <class>" in a
+// static buffer that the next call overwrites.
 const char* index_name(const IndexEntry& entry);
 
+// Prints up to four lines naming the search kinds the current slots offer (standard output).
 void print_search_kinds();
+// Prints every multi-search item in reading order: its title, then "\t%s\n" per index name.
 void print_multi_search_tables();
 
 // The multi-search items in their numbering (item 1 is the last item of the last table read):
@@ -80,7 +93,12 @@ int multi_search_item_count();
 bool has_multi_search_tables();
 const MultiSearchItem* multi_search_item(int n);
 
+// Reads the multi-search table in the area of entry into positions total_count and up, and links
+// it at the front of the tables. 0, or -1 when a read comes up short, memory runs out or an item
+// would bring the entries to position 127; then nothing of the table remains and total_count is
+// unchanged.
 int read_multi_search_table(const IndexEntry& entry);
+// Frees every multi-search item and table and empties the list; the entries stay.
 void free_multi_search_tables();
 
 // Test support: empty table, slots, font areas and multi-search tables.
