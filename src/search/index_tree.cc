@@ -1,6 +1,348 @@
-// Stub until the tree search is built.
 #include "search/index_tree.h"
-int compare_key(const uint8_t*, const uint8_t*, int) { return -1; }
-int begin_index_search(const IndexEntry&, const uint8_t*, const uint8_t*, bool) { return -1; }
-int next_hit() { return -1; }
-TextPosition hit_position() { return {}; }
+
+#include "disc/disc_file.h"
+#include "search/jis_conversion.h"
+
+namespace {
+
+constexpr uint8_t kLeafPage = 0x80;
+constexpr uint8_t kLastOfLevel = 0x20;
+constexpr uint8_t kGroupedRecords = 0x10;
+constexpr int kPageHead = 4;
+constexpr int kPositionBytes = 6;
+
+constexpr uint8_t kSingleEntry = 0x00;
+constexpr uint8_t kGroupHead = 0x80;
+constexpr uint8_t kGroupMember = 0xC0;
+
+enum class WalkState { idle, descending, reading_next_page, parsing_head, walking, finished };
+enum class LeafKind { fixed, variable, grouped, grouped_word };
+
+// What one record of the walk comes to: a result for the caller, or go on with the next record.
+constexpr int kGoOn = 2;
+
+struct IndexCursor {
+  IndexEntry index;
+  uint8_t normalised_key[kKeyBytes] = {};
+  uint8_t working_key[kKeyBytes] = {};
+  bool partial_match = false;
+  uint32_t next_page = 0;
+  uint8_t page_flags = 0;
+  uint8_t key_length = 0;
+  int entries_left = 0;
+  int place = kPageHead;
+  int tail_size = kPositionBytes;
+  LeafKind leaf_kind = LeafKind::fixed;
+  int group_result = 1;
+  TextPosition hit;
+  WalkState state = WalkState::idle;
+};
+
+IndexCursor cursor;
+
+// Indexes whose records carry a heading position after the text position, by leaf kind.
+const uint8_t kLongTailVariable[] = {0x71, 0x72, 0x91, 0x92, 0xA0};
+const uint8_t kLongTailGrouped[] = {0x70, 0x90};
+const uint8_t kWordIndexes[] = {0x80, 0x81};
+
+bool listed(uint8_t id, const uint8_t* ids, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (ids[i] == id) return true;
+  }
+  return false;
+}
+
+uint32_t be32(const uint8_t* p) {
+  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+         (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
+// The page's entry count, a signed 16-bit number: 0x8000 and above count as none.
+int page_entry_count(const uint8_t* page) {
+  int count = (page[2] << 8) | page[3];
+  return count >= 0x8000 ? 0 : count;
+}
+
+TextPosition read_position(const uint8_t* p) {
+  TextPosition position;
+  position.sector = be32(p);
+  position.offset = static_cast<uint16_t>((p[4] << 8) | p[5]);
+  return position;
+}
+
+// Copies a key of at most 80 codes and ends it with 0x0000 whatever the source holds.
+void copy_key(uint8_t* destination, const uint8_t* source) {
+  int i = 0;
+  while (i < kKeyCodes * 2 && (source[i] != 0 || source[i + 1] != 0)) {
+    destination[i] = source[i];
+    destination[i + 1] = source[i + 1];
+    i += 2;
+  }
+  destination[i] = 0;
+  destination[i + 1] = 0;
+}
+
+bool fits(int size) { return cursor.place + size <= kSectorSize; }
+
+// Reads page next_page into the sector buffer and moves next_page on. 0 or -1.
+int read_next_page() {
+  uint32_t page = cursor.next_page++;
+  return read_dictionary_sector(page);
+}
+
+int finish(int result) {
+  cursor.state = WalkState::finished;
+  return result;
+}
+
+// Stores the position at byte `at` of the page as the hit, moves past the record (which ends at
+// `end`) and turns the comparison into the walk's result.
+int report(int at, int end, int r) {
+  cursor.hit = read_position(sector_buffer + at);
+  cursor.place = end;
+  if (r == 0) return 0;
+  return finish(1);
+}
+
+// The records go on at byte 4 of the next page; its head is not read and the continuation does
+// not count as an entry.
+int continue_on_next_page() {
+  if (read_next_page() != 0) return finish(-1);
+  cursor.place = kPageHead;
+  ++cursor.entries_left;
+  return kGoOn;
+}
+
+int walk_fixed() {
+  int n = cursor.key_length;
+  if (!fits(n + kPositionBytes)) return finish(-1);
+  int at = cursor.place;
+  int r = compare_key(cursor.normalised_key, sector_buffer + at, n);
+  if (r <= 0) return report(at + n, at + n + kPositionBytes, r);
+  cursor.place = at + n + kPositionBytes;
+  return kGoOn;
+}
+
+int walk_variable() {
+  if (!fits(1)) return finish(-1);
+  int at = cursor.place;
+  int n = sector_buffer[at];
+  if (!fits(1 + n + cursor.tail_size)) return finish(-1);
+  int end = at + 1 + n + cursor.tail_size;
+  int r = compare_key(cursor.normalised_key, sector_buffer + at + 1, n);
+  if (r <= 0) return report(at + 1 + n, end, r);
+  cursor.place = end;
+  return kGoOn;
+}
+
+int walk_grouped() {
+  if (!fits(2)) return finish(-1);
+  int at = cursor.place;
+  uint8_t type = sector_buffer[at];
+  int n = sector_buffer[at + 1];
+  const uint8_t* key = sector_buffer + at + 2;
+  if (type == kSingleEntry) {
+    if (n == 0) return continue_on_next_page();
+    if (!fits(2 + n + cursor.tail_size)) return finish(-1);
+    int end = at + 2 + n + cursor.tail_size;
+    int r = compare_key(cursor.normalised_key, key, n);
+    if (r <= 0) return report(at + 2 + n, end, r);
+    cursor.group_result = 1;
+    cursor.place = end;
+    return kGoOn;
+  }
+  if (type == kGroupHead) {
+    if (!fits(4 + n)) return finish(-1);
+    cursor.group_result = compare_key(cursor.normalised_key, key + 2, n);
+    cursor.place = at + 4 + n;
+    return kGoOn;
+  }
+  if (type == kGroupMember) {
+    if (!fits(2 + n + cursor.tail_size)) return finish(-1);
+    int end = at + 2 + n + cursor.tail_size;
+    if (cursor.group_result <= 0) {
+      int r = compare_key(cursor.working_key, key, n);
+      // Inside a matching group only the members written like the key are hits; a group beyond
+      // the key ends the walk at its first member.
+      bool hit = cursor.group_result < 0 ? r <= 0 : r == 0;
+      if (hit) return report(at + 2 + n, end, r);
+    }
+    cursor.place = end;
+    return kGoOn;
+  }
+  return finish(-1);
+}
+
+int walk_grouped_word() {
+  if (!fits(1)) return finish(-1);
+  int at = cursor.place;
+  uint8_t type = sector_buffer[at];
+  if (type == kSingleEntry) {
+    if (!fits(2)) return finish(-1);
+    int n = sector_buffer[at + 1];
+    if (n == 0) return continue_on_next_page();
+    if (!fits(2 + n + 2 * kPositionBytes)) return finish(-1);
+    int end = at + 2 + n + 2 * kPositionBytes;
+    int r = compare_key(cursor.normalised_key, sector_buffer + at + 2, n);
+    if (r <= 0) return report(at + 2 + n, end, r);
+    cursor.group_result = 1;
+    cursor.place = end;
+    return kGoOn;
+  }
+  if (type == kGroupHead) {
+    if (!fits(2)) return finish(-1);
+    int n = sector_buffer[at + 1];
+    if (!fits(6 + n + kPositionBytes)) return finish(-1);
+    cursor.group_result = compare_key(cursor.normalised_key, sector_buffer + at + 6, n);
+    cursor.place = at + 6 + n + kPositionBytes;
+    return kGoOn;
+  }
+  if (type == kGroupMember) {
+    if (!fits(1 + kPositionBytes)) return finish(-1);
+    int end = at + 1 + kPositionBytes;
+    if (cursor.group_result <= 0) return report(at + 1, end, cursor.group_result);
+    cursor.place = end;
+    return kGoOn;
+  }
+  return finish(-1);
+}
+
+using RecordWalker = int (*)();
+
+struct LeafKindRule {
+  LeafKind kind;
+  RecordWalker walk;
+};
+
+const LeafKindRule kLeafKindRules[] = {
+    {LeafKind::fixed, walk_fixed},
+    {LeafKind::variable, walk_variable},
+    {LeafKind::grouped, walk_grouped},
+    {LeafKind::grouped_word, walk_grouped_word},
+};
+
+int walk_record() {
+  for (const LeafKindRule& rule : kLeafKindRules) {
+    if (rule.kind == cursor.leaf_kind) return rule.walk();
+  }
+  return finish(-1);
+}
+
+// Takes the head of the leaf page in the sector buffer and picks the record layout.
+int parse_page_head() {
+  uint8_t flags = sector_buffer[0];
+  if ((flags & kLeafPage) == 0) return finish(-1);
+  cursor.page_flags = flags;
+  cursor.key_length = sector_buffer[1];
+  cursor.entries_left = page_entry_count(sector_buffer);
+  cursor.place = kPageHead;
+  uint8_t id = cursor.index.id;
+  if (cursor.key_length > 0) {
+    cursor.leaf_kind = LeafKind::fixed;
+    cursor.tail_size = kPositionBytes;
+  } else if ((flags & kGroupedRecords) == 0) {
+    cursor.leaf_kind = LeafKind::variable;
+    bool long_tail = listed(id, kLongTailVariable, sizeof kLongTailVariable);
+    cursor.tail_size = long_tail ? 2 * kPositionBytes : kPositionBytes;
+  } else if (listed(id, kWordIndexes, sizeof kWordIndexes)) {
+    cursor.leaf_kind = LeafKind::grouped_word;
+    cursor.tail_size = 2 * kPositionBytes;
+  } else {
+    cursor.leaf_kind = LeafKind::grouped;
+    bool long_tail = listed(id, kLongTailGrouped, sizeof kLongTailGrouped);
+    cursor.tail_size = long_tail ? 2 * kPositionBytes : kPositionBytes;
+  }
+  cursor.state = WalkState::walking;
+  return kGoOn;
+}
+
+// Looks through the branch page in the sector buffer for the first entry whose key the
+// normalised key does not sort after. 1 with next_page set to its lower page, 0 when there is
+// none, -1 when the page is malformed.
+int choose_lower_page() {
+  int length = sector_buffer[1];
+  if (length == 0) return -1;
+  int count = page_entry_count(sector_buffer);
+  int place = kPageHead;
+  for (int i = 0; i < count; ++i) {
+    if (place + length + 4 > kSectorSize) return -1;
+    if (compare_key(cursor.normalised_key, sector_buffer + place, length) <= 0) {
+      cursor.next_page = be32(sector_buffer + place + length);
+      return 1;
+    }
+    place += length + 4;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int compare_key(const uint8_t* key, const uint8_t* entry_key, int n) {
+  for (int i = 0;; ++i) {
+    if (i >= n) return key[i] == 0 ? 0 : 1;
+    if (key[i] == 0) return cursor.partial_match ? 0 : -1;
+    if (key[i] != entry_key[i]) return key[i] - entry_key[i];
+  }
+}
+
+int begin_index_search(const IndexEntry& index, const uint8_t* normalised_key,
+                       const uint8_t* working_key, bool partial_match) {
+  cursor = IndexCursor();
+  cursor.index = index;
+  copy_key(cursor.normalised_key, normalised_key);
+  copy_key(cursor.working_key, working_key);
+  cursor.partial_match = partial_match;
+  cursor.next_page = index.start;
+  cursor.state = WalkState::descending;
+  int depth = 0;
+  for (;;) {
+    if (read_next_page() != 0) return finish(-1);
+    uint8_t flags = sector_buffer[0];
+    if (flags & kLeafPage) {
+      cursor.group_result = 1;
+      cursor.state = WalkState::parsing_head;
+      return 0;
+    }
+    int chosen = choose_lower_page();
+    if (chosen < 0) return finish(-1);
+    if (chosen == 1) {
+      // Level moves only go forward, so only the descents can loop.
+      if (++depth > kMaxTreeDepth) return finish(-1);
+      continue;
+    }
+    if (flags & kLastOfLevel) return finish(-1);
+  }
+}
+
+int next_hit() {
+  for (;;) {
+    int result = kGoOn;
+    switch (cursor.state) {
+      case WalkState::reading_next_page:
+        if (cursor.page_flags & kLastOfLevel) return finish(-1);
+        if (read_next_page() != 0) return finish(-1);
+        cursor.state = WalkState::parsing_head;
+        break;
+      case WalkState::parsing_head:
+        result = parse_page_head();
+        break;
+      case WalkState::walking:
+        if (cursor.entries_left <= 0) {
+          cursor.state = WalkState::reading_next_page;
+          break;
+        }
+        --cursor.entries_left;
+        result = walk_record();
+        break;
+      case WalkState::idle:
+      case WalkState::descending:
+      case WalkState::finished:
+        return -1;
+    }
+    if (result != kGoOn) return result;
+  }
+}
+
+TextPosition hit_position() { return cursor.hit; }
+
+void reset_index_tree_state() { cursor = IndexCursor(); }

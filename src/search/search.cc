@@ -1,8 +1,400 @@
-// Stub until the search driver is built.
 #include "search/search.h"
+
+#include <algorithm>
 #include <cstdio>
+
+#include "display/pager.h"
+#include "driver/settings.h"
+#include "search/index_tree.h"
+#include "search/jis_conversion.h"
+#include "search/key_normalisation.h"
+
 ResultList result_list;
-int search_keywords(const char*) { return 0; }
-void show_results(int) { fputs("kot: search is not available yet\n", stderr); }
-const IndexEntry* chosen_index() { return nullptr; }
-void reset_search_state() { result_list = ResultList(); }
+
+namespace {
+
+// JIS codes of the characters the keyword syntax reads.
+constexpr uint16_t kIdeographicSpace = 0x2121;
+constexpr uint16_t kFullEquals = 0x2161;
+constexpr uint16_t kFullPlus = 0x215C;
+constexpr uint16_t kFullAt = 0x2177;
+constexpr uint16_t kFullAsterisk = 0x2176;
+constexpr uint16_t kWaveDash = 0x2141;
+constexpr uint16_t kFullColon = 0x2127;
+constexpr uint16_t kFullZero = 0x2330;
+constexpr uint16_t kFullNine = 0x2339;
+
+constexpr uint8_t kWordIndex = 0x80;
+constexpr uint8_t kCrossIndex = 0x81;
+constexpr uint8_t kExactEnglishIndex = 0x40;
+
+constexpr int kEchoLimit = 160;
+
+struct SearchState {
+  IndexEntry chosen;
+  bool has_chosen = false;
+  bool partial_match = false;
+  int last_walk_result = -1;  // what next_hit returned last
+  TextPosition beyond;        // the entry of the last walk that ended beyond its key
+  uint8_t line_key[kKeyBytes] = {};
+  uint8_t keyword[kKeyBytes] = {};
+  uint8_t working_key[kKeyBytes] = {};
+  uint8_t normalised_key[kKeyBytes] = {};
+};
+
+SearchState state;
+
+uint16_t code_at(const uint8_t* key, int i) {
+  return static_cast<uint16_t>((key[2 * i] << 8) | key[2 * i + 1]);
+}
+
+bool is_separator(uint16_t code) { return code == kIdeographicSpace || code == kFullEquals; }
+bool is_wildcard(uint16_t code) { return code == kFullAsterisk || code == kWaveDash; }
+bool is_digit(uint16_t code) { return code >= kFullZero && code <= kFullNine; }
+
+// Removes code i of the key, moving the rest (and its terminator) down.
+void remove_code(uint8_t* key, int i) {
+  for (int k = i;; ++k) {
+    key[2 * k] = key[2 * k + 2];
+    key[2 * k + 1] = key[2 * k + 3];
+    if (code_at(key, k) == 0) return;
+  }
+}
+
+void reverse_codes(uint8_t* key) {
+  int n = 0;
+  while (n < kKeyCodes && code_at(key, n) != 0) ++n;
+  for (int a = 0, b = n - 1; a < b; ++a, --b) {
+    uint8_t high = key[2 * a], low = key[2 * a + 1];
+    key[2 * a] = key[2 * b];
+    key[2 * a + 1] = key[2 * b + 1];
+    key[2 * b] = high;
+    key[2 * b + 1] = low;
+  }
+}
+
+enum class KeyClass { none, kana, alphabetic, kanji, digit, mixed, other };
+
+struct ClassRange {
+  uint16_t first;
+  uint16_t last;
+  KeyClass key_class;
+};
+
+const ClassRange kClassRanges[] = {
+    {0x2341, 0x235A, KeyClass::alphabetic},  // Ａ-Ｚ
+    {0x2361, 0x237A, KeyClass::alphabetic},  // ａ-ｚ
+    {0x2621, 0x2638, KeyClass::alphabetic},  // Greek capitals
+    {0x2641, 0x2658, KeyClass::alphabetic},  // Greek small letters
+    {0x2721, 0x2741, KeyClass::alphabetic},  // Cyrillic capitals
+    {0x2751, 0x2771, KeyClass::alphabetic},  // Cyrillic small letters
+    {0x2421, 0x2476, KeyClass::kana},        // hiragana
+    {0x2521, 0x2576, KeyClass::kana},        // katakana
+    {0x213C, 0x213C, KeyClass::kana},        // long-vowel mark
+    {0x212B, 0x212C, KeyClass::kana},        // voicing marks
+    {0x2330, 0x2339, KeyClass::digit},       // ０-９
+    {0x3021, 0xFFFF, KeyClass::kanji},
+};
+
+KeyClass class_of(uint16_t code) {
+  for (const ClassRange& range : kClassRanges) {
+    if (code >= range.first && code <= range.last) return range.key_class;
+  }
+  return KeyClass::other;
+}
+
+// Marks that neither decide the class nor leave the key: blank, apostrophe, minus, middle dot.
+const uint16_t kNeutralCodes[] = {0x2121, 0x2147, 0x215D, 0x2126};
+
+bool is_neutral(uint16_t code) {
+  for (uint16_t neutral : kNeutralCodes) {
+    if (code == neutral) return true;
+  }
+  return false;
+}
+
+enum Wildcard { kNoWildcard = 0, kTrailing = 1, kLeading = 2 };
+
+// The slots tried for a key class, by wildcard, then its fall-back; 0 ends a list.
+struct IndexChoice {
+  KeyClass key_class;
+  uint8_t by_wildcard[3][2];
+  uint8_t fallback;
+  bool then_as_mixed;
+};
+
+const IndexChoice kIndexChoices[] = {
+    {KeyClass::kana, {{0x30, 0}, {0x90, 0x30}, {0x70, 0x30}}, 0x90, true},
+    {KeyClass::alphabetic, {{0x40, 0}, {0x92, 0x40}, {0x72, 0x40}}, 0x92, true},
+    {KeyClass::kanji, {{0x50, 0}, {0x50, 0}, {0x50, 0}}, 0, true},
+    {KeyClass::digit, {{0xA0, 0}, {0xA0, 0}, {0xA0, 0}}, 0, true},
+    {KeyClass::mixed, {{0x60, 0}, {0x91, 0x60}, {0x71, 0x60}}, 0x91, false},
+};
+
+const IndexChoice& choice_for(KeyClass key_class) {
+  for (const IndexChoice& choice : kIndexChoices) {
+    if (choice.key_class == key_class) return choice;
+  }
+  return kIndexChoices[sizeof kIndexChoices / sizeof kIndexChoices[0] - 1];  // mixed, or no class
+}
+
+const IndexEntry* pick_index(KeyClass key_class, Wildcard wildcard) {
+  const IndexChoice& choice = choice_for(key_class);
+  for (uint8_t id : choice.by_wildcard[wildcard]) {
+    if (id != 0 && slot_entry(id)) return slot_entry(id);
+  }
+  if (choice.fallback != 0 && slot_entry(choice.fallback)) return slot_entry(choice.fallback);
+  if (choice.then_as_mixed) return pick_index(KeyClass::mixed, wildcard);
+  return nullptr;
+}
+
+bool is_suffix_index(uint8_t id) { return id >= 0x70 && id <= 0x72; }
+bool is_prefix_or_suffix_index(uint8_t id) { return is_suffix_index(id) || (id >= 0x90 && id <= 0x92); }
+
+// Stores the hits of the walk in progress after those already in the list, up to 400, dropping a
+// position equal to the one stored last.
+void collect_hits() {
+  while (result_list.count < kResultCapacity) {
+    int result = next_hit();
+    state.last_walk_result = result;
+    if (result == 1) state.beyond = hit_position();
+    if (result != 0) return;
+    TextPosition position = hit_position();
+    int count = result_list.count;
+    if (count > 0 && result_list.positions[count - 1] == position) continue;
+    result_list.positions[result_list.count++] = position;
+  }
+}
+
+bool position_before(const TextPosition& a, const TextPosition& b) {
+  if (a.sector != b.sector) return a.sector < b.sector;
+  return a.offset < b.offset;
+}
+
+// The place of position among positions first .. end-1 (sorted), or -1.
+int find_position(const TextPosition* positions, int first, int end, const TextPosition& position) {
+  int low = first, high = end;
+  while (low < high) {
+    int middle = low + (high - low) / 2;
+    if (position_before(positions[middle], position)) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return (low < end && positions[low] == position) ? low : -1;
+}
+
+bool nothing_found(int count) { return count == 0; }
+bool too_many(int count) { return count >= kResultCapacity; }
+bool ambiguous_result(int) { return result_list.ambiguous; }
+bool several_found(int count) { return count > 1; }
+
+// The outcome report: the first line that applies is printed; one exact result prints none.
+struct ReportLine {
+  bool (*applies)(int count);
+  const char* format;
+};
+
+const ReportLine kReportLines[] = {
+    {nothing_found, "<<< \x8c\xa9\x93\x96\x82\xbd\x82\xe8\x82\xdc\x82\xb9\x82\xf1 >>\n"},  // 見当たりません
+    {too_many, "<<< \x82\xbd\x82\xad\x82\xb3\x82\xf1\x82\xa0\x82\xe8\x82\xdc\x82\xb7 >>\n"},  // たくさんあります
+    {ambiguous_result, "<<< \x9e\x42\x96\x86\x82\xc8\x8c\x9f\x8d\xf5\x82\xc5\x82\xb7 >>\n"},  // 曖昧な検索です
+    {several_found, "<<< %d\x8d\x80\x96\xda >>\n"},  // 項目
+};
+
+}  // namespace
+
+const uint8_t* next_keyword(uint8_t* destination, const uint8_t* source) {
+  int i = 0;
+  while (is_separator(code_at(source, i))) ++i;
+  int written = 0;
+  uint16_t code = code_at(source, i);
+  if (code == kFullPlus || code == kFullAt) {
+    destination[0] = source[2 * i];
+    destination[1] = source[2 * i + 1];
+    written = 1;
+    ++i;
+  }
+  for (;; ++i) {
+    code = code_at(source, i);
+    if (code == 0 || is_separator(code) || code == kFullPlus || code == kFullAt) break;
+    if (written < kKeyCodes) {
+      destination[2 * written] = source[2 * i];
+      destination[2 * written + 1] = source[2 * i + 1];
+      ++written;
+    }
+  }
+  destination[2 * written] = 0;
+  destination[2 * written + 1] = 0;
+  while (is_separator(code_at(source, i))) ++i;
+  return source + 2 * i;
+}
+
+const IndexEntry* choose_index(uint8_t* working_key) {
+  KeyClass key_class = KeyClass::none;
+  Wildcard wildcard = kNoWildcard;
+  state.partial_match = false;
+  int i = 0;
+  while (key_class != KeyClass::mixed) {
+    uint16_t code = code_at(working_key, i);
+    if (code == 0) break;
+    if (is_neutral(code)) {
+      ++i;
+      continue;
+    }
+    if ((code == kFullAt || code == kFullPlus) && key_class == KeyClass::none) {
+      remove_code(working_key, i);
+      const IndexEntry* word = slot_entry(code == kFullAt ? kCrossIndex : kWordIndex);
+      if (word) return word;
+      continue;
+    }
+    KeyClass code_class = class_of(code);
+    if (is_wildcard(code)) {
+      if (key_class == KeyClass::none && wildcard == kNoWildcard) {
+        remove_code(working_key, i);
+        wildcard = kLeading;
+        state.partial_match = true;
+        continue;
+      }
+      if (code_at(working_key, i + 1) == 0) {
+        remove_code(working_key, i);
+        wildcard = kTrailing;
+        state.partial_match = true;
+        break;
+      }
+      code_class = KeyClass::other;
+    }
+    if (code_class == KeyClass::other) {
+      key_class = KeyClass::mixed;
+    } else if (key_class == KeyClass::none) {
+      key_class = code_class;
+    } else if (code_class != key_class &&
+               !(key_class == KeyClass::digit && code_class == KeyClass::alphabetic)) {
+      key_class = KeyClass::mixed;
+    }
+    ++i;
+  }
+  const IndexEntry* index = pick_index(key_class, wildcard);
+  if (!index) return nullptr;
+  if (is_suffix_index(index->id)) reverse_codes(working_key);
+  state.partial_match = state.partial_match && is_prefix_or_suffix_index(index->id);
+  return index;
+}
+
+bool search_partial_match() { return state.partial_match; }
+
+int start_search(const uint8_t* keyword) {
+  state.has_chosen = false;
+  int16_t first = index_slots.range_first;
+  int16_t end = index_slots.range_end;
+  int i = 0;
+  int32_t n = 0;
+  while (is_digit(code_at(keyword, i))) {
+    if (n <= 0x7FFF) n = n * 10 + (code_at(keyword, i) - kFullZero);
+    ++i;
+  }
+  const uint8_t* rest = keyword;
+  bool item_selected = false;
+  if (code_at(keyword, i) == kFullColon) {
+    // A number past the 16-bit range names no item.
+    if (n > 0x7FFF || select_multi_search(static_cast<int16_t>(n)) != 0) return -1;
+    item_selected = true;
+    rest = keyword + 2 * (i + 1);
+  }
+  next_keyword(state.working_key, rest);
+  const IndexEntry* index = choose_index(state.working_key);
+  if (index) {
+    state.chosen = *index;
+    state.has_chosen = true;
+    normalise_key(state.normalised_key, state.working_key, state.chosen);
+  }
+  if (item_selected) select_index_range(first, end);
+  if (!index) return -1;
+  return begin_index_search(state.chosen, state.normalised_key, state.working_key, state.partial_match);
+}
+
+int first_search(const uint8_t* keyword) {
+  result_list.ambiguous = false;
+  result_list.count = 0;
+  state.last_walk_result = -1;
+  if (start_search(keyword) != 0) return 0;
+  collect_hits();
+  if (result_list.count == 0 && state.has_chosen && state.chosen.id == kExactEnglishIndex &&
+      prepare_english_variants(keyword)) {
+    for (const uint8_t* variant = next_english_variant(); variant; variant = next_english_variant()) {
+      if (start_search(variant) == 0) collect_hits();
+    }
+  }
+  if (result_list.count == 0 && state.last_walk_result == 1) {
+    result_list.positions[0] = state.beyond;
+    result_list.count = 1;
+    result_list.ambiguous = true;
+  }
+  return result_list.count;
+}
+
+int and_search(const uint8_t* keyword, int count, int* hits) {
+  *hits = 0;
+  if (start_search(keyword) != 0) return 0;
+  TextPosition* positions = result_list.positions;
+  std::sort(positions, positions + count, position_before);
+  int matched = 0;
+  while (next_hit() == 0) {
+    TextPosition hit = hit_position();
+    ++*hits;
+    int p = find_position(positions, matched, count, hit);
+    if (p < 0) continue;
+    for (int k = p; k > 0; --k) positions[k] = positions[k - 1];
+    positions[0] = hit;
+    ++matched;
+  }
+  return matched;
+}
+
+int search_keywords(const char* line) {
+  line_to_jis(state.line_key, line);
+  const uint8_t* rest = next_keyword(state.keyword, state.line_key);
+  int count = first_search(state.keyword);
+  if (code_at(rest, 0) == 0) return count;
+  print_jis(state.keyword, kEchoLimit);
+  if (result_list.ambiguous) {
+    fputs("\t\x9e\x42\x96\x86\x82\xc8\x8c\x9f\x8d\xf5\x82\xc5\x82\xb7\n", stdout);  // 曖昧な検索です
+  } else {
+    printf("\t%d \x8d\x80\x96\xda\n", count);  // 項目
+  }
+  while (count > 0 && code_at(rest, 0) != 0) {
+    rest = next_keyword(state.keyword, rest);
+    int hits = 0;
+    int kept = and_search(state.keyword, count, &hits);
+    print_jis(state.keyword, kEchoLimit);
+    printf("\t%d/%d:%d \x8d\x80\x96\xda\n", hits, count, kept);  // 項目
+    count = kept;
+  }
+  result_list.count = count;
+  return count;
+}
+
+void show_results(int count) {
+  if (settings.serach_index && state.has_chosen) printf("Search Index is %s\n", index_name(state.chosen));
+  for (const ReportLine& line : kReportLines) {
+    if (line.applies(count)) {
+      printf(line.format, count);
+      break;
+    }
+  }
+  if (settings.pager) {
+    full_screen_view(result_list.positions, count, 0);
+  } else {
+    fputs("\n", stdout);
+    show_entries(result_list.positions, count);
+  }
+}
+
+const IndexEntry* chosen_index() { return state.has_chosen ? &state.chosen : nullptr; }
+
+void reset_search_state() {
+  result_list = ResultList();
+  state = SearchState();
+  reset_index_tree_state();
+}

@@ -1,5 +1,10 @@
 // The search driver: one line of keywords becomes an exact, prefix or suffix search in the index
 // chosen for each keyword; the first keyword collects up to 400 entries, later ones narrow them.
+//
+// Keyword syntax (after the line is turned into JIS codes): blanks, tabs and "=" separate
+// keywords; "+" and "@" begin a keyword of their own (word index 0x80, cross index 0x81); "*" or
+// the wave dash at the start asks for a suffix match, at the end for a prefix match; "n:" at the
+// start searches the keyword in multi-search item n (0: the standard index).
 #pragma once
 
 #include <cstdint>
@@ -12,18 +17,52 @@ constexpr int kResultCapacity = 400;
 struct ResultList {
   TextPosition positions[kResultCapacity];
   int count = 0;
-  bool ambiguous = false;
+  bool ambiguous = false;  // the first keyword found nothing; its nearest entry stands in the list
 };
 
 extern ResultList result_list;
 
-// The whole search of one line; leaves the result in result_list and returns the count.
+// The whole search of one line (Shift-JIS text, zero-terminated): the first keyword fills
+// result_list, each further keyword narrows it, and the echo lines of a line of several keywords
+// go to the standard output. Returns the count left in result_list.
 int search_keywords(const char* line);
 
-// Reports the outcome of search_keywords and shows the entries.
+// Reports the outcome of search_keywords (the index used when settings.serach_index is on, then
+// not found, too many, ambiguous or the count) on the standard output and shows the count entries
+// of result_list: the full-screen view when settings.pager is on, else "\n" and show_entries.
 void show_results(int count);
 
 // The index chosen for the keyword searched last, or none.
 const IndexEntry* chosen_index();
 
+// Copies the keyword at source (a key of JIS codes) into destination (162 bytes), skipping the
+// separators around it; a leading "+" or "@" is kept and ends no keyword, a later one ends it.
+// Returns the place of the next keyword, or of the key's end.
+const uint8_t* next_keyword(uint8_t* destination, const uint8_t* source);
+
+// Picks the index of the current index set for the working key by its class and wildcard, and
+// edits the key in place: wildcards, "+" and "@" that steer the choice are removed, and the codes
+// are reversed for a suffix index. Sets the partial-match flag (search_partial_match) on only for
+// a prefix or suffix search in a prefix or suffix index. Returns none when no slot fits; the key
+// is then left as edited so far.
+const IndexEntry* choose_index(uint8_t* working_key);
+bool search_partial_match();
+
+// Prepares the keyword (multi-search prefix, index choice, normalisation) and begins the walk of
+// the chosen index. The index set in use before the call is in use again afterwards on every
+// path. 0, or -1 when no item n, no index or no walk (the chosen index is then none when no index
+// could be chosen).
+int start_search(const uint8_t* keyword);
+
+// The search of a line's first keyword into result_list (at most 400, a position reached twice
+// in a row stored once, English suffix variants for the exact English index, else the nearest
+// entry as the ambiguous result). Returns the count.
+int first_search(const uint8_t* keyword);
+
+// Keeps of result_list's first count positions those that keyword finds too, moved to the front
+// (the most recently matched first); the list is sorted by position first. hits receives the
+// number of entries the keyword found. Returns the number kept.
+int and_search(const uint8_t* keyword, int count, int* hits);
+
+// Test support: empty result list, no chosen index, no partial match.
 void reset_search_state();
