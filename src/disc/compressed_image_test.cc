@@ -1,0 +1,377 @@
+#include "disc/compressed_image.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "disc/disc_file.h"
+#include "disc/sector_source.h"
+#include "disc_builder/disc_builder.h"
+#include "driver/settings.h"
+#include "platform/drives.h"
+#include "run_kot.h"
+
+namespace {
+
+using disc_builder::Bytes;
+using disc_builder::kSector;
+using Sector = std::optional<Bytes>;  // none: left out
+
+Bytes record_of(const Bytes& sector) {
+  Bytes out(kMaxRecordSize);
+  out.resize(static_cast<size_t>(compress_sector(sector.data(), kSector, out.data())));
+  return out;
+}
+
+void put_le32(Bytes& bytes, size_t at, uint32_t v) {
+  for (int k = 0; k < 4; ++k) bytes[at + static_cast<size_t>(k)] = static_cast<uint8_t>(v >> (8 * k));
+}
+
+// The image file put together by hand: magic, table, records back to back.
+Bytes image_of(const std::vector<Sector>& sectors) {
+  Bytes out = {'E', 'K', 'O', 'T'};
+  out.resize(4 + 4 * sectors.size());
+  for (size_t i = 0; i < sectors.size(); ++i) {
+    if (!sectors[i]) continue;
+    put_le32(out, 4 + 4 * i, static_cast<uint32_t>(out.size()));
+    disc_builder::append(out, record_of(*sectors[i]));
+  }
+  return out;
+}
+
+// Sector s of a recognisable dictionary: its number written into Shift-JIS-like text.
+Bytes numbered_sector(uint32_t s) {
+  Bytes out;
+  char text[64];
+  while (out.size() < kSector) {
+    int n = snprintf(text, sizeof text, "\x82\xa0 sector %u \x88\xd3\x96\xa1 %u; ", s, static_cast<unsigned>(out.size()));
+    for (int k = 0; k < n && out.size() < kSector; ++k) out.push_back(static_cast<uint8_t>(text[k]));
+  }
+  return out;
+}
+
+Bytes slice(const Bytes& bytes, size_t sector) {
+  return Bytes(bytes.begin() + static_cast<long>(sector * kSector), bytes.begin() + static_cast<long>((sector + 1) * kSector));
+}
+
+class CompressedImageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_sector_source_state();
+    reset_disc_file_state();
+    reset_settings();
+    init_sector_cache();
+    dir_ = testing_support::make_temp_dir();
+  }
+  void TearDown() override {
+    reset_sector_source_state();
+    reset_disc_file_state();
+    unsetenv("KOT_DRIVES");
+    reset_drives();
+  }
+
+  std::string write(const std::string& name, const Bytes& bytes) {
+    std::string path = dir_ + "/" + name;
+    EXPECT_EQ(disc_builder::write_file(path, bytes), 0);
+    return path;
+  }
+
+  // Opens path as the current file source from a clean state.
+  void open_file(const std::string& path) {
+    reset_sector_source_state();
+    reset_disc_file_state();
+    init_sector_cache();
+    ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+  }
+
+  // Reads a sector straight from the compressed reader; stderr is returned in *err.
+  int read(uint32_t sector, Bytes* out, std::string* err = nullptr) {
+    out->assign(kSector, 0);
+    testing::internal::CaptureStderr();
+    int r = read_compressed_sector(sector, out->data());
+    std::string text = testing::internal::GetCapturedStderr();
+    if (err) *err = text;
+    return r;
+  }
+
+  // Runs the writer; its progress lines are returned in *progress.
+  int write_image(const std::string& path, std::string* progress = nullptr, bool omit = true) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int r = write_compressed_image(omit, path.c_str());
+    std::string out = testing::internal::GetCapturedStdout();
+    last_err_ = testing::internal::GetCapturedStderr();
+    if (progress) *progress = out;
+    return r;
+  }
+
+  std::string dir_;
+  std::string last_err_;
+};
+
+// A dictionary of four sectors: the index table, zeros, a picture area (0xD5, left out) and an
+// area with identifier 0xE1 (copied).
+disc_builder::Dictionary small_dictionary() {
+  disc_builder::Dictionary d;
+  d.add_indexed_area(0x00, Bytes(kSector, 0));
+  d.add_indexed_area(0xD5, numbered_sector(3));
+  d.add_indexed_area(0xE1, Bytes(kSector, 0));
+  return d;
+}
+
+TEST_F(CompressedImageTest, ReadsEverySectorOfAHandMadeImage) {
+  std::vector<Sector> sectors;
+  for (uint32_t s = 0; s < 300; ++s) sectors.push_back(s % 7 == 3 ? Sector() : Sector(numbered_sector(s)));
+  open_file(write("hand.ekot", image_of(sectors)));
+  ASSERT_TRUE(current_source().compressed);
+  Bytes got;
+  for (uint32_t s = 0; s < 300; ++s) {
+    SCOPED_TRACE(s);
+    std::string err;
+    if (sectors[s]) {
+      ASSERT_EQ(read(s, &got, &err), 0) << err;
+      EXPECT_EQ(got, *sectors[s]);
+    } else {
+      EXPECT_EQ(read(s, &got, &err), -1);
+      EXPECT_EQ(err, "kot: sector not in the compressed image\n");
+    }
+  }
+  // Sequential reading loads each group once: 0-255, then 256-299.
+  EXPECT_EQ(offset_table_read_count(), 2u);
+}
+
+TEST_F(CompressedImageTest, OffsetGroupIsKeptUntilAnotherGroupOrSourceChange) {
+  std::vector<Sector> sectors;
+  for (uint32_t s = 0; s < 260; ++s) sectors.push_back(s == 10 ? Sector() : Sector(numbered_sector(s)));
+  open_file(write("groups.ekot", image_of(sectors)));
+  Bytes got;
+  uint32_t before = offset_table_read_count();
+  ASSERT_EQ(read(255, &got), 0);
+  EXPECT_EQ(got, *sectors[255]);
+  EXPECT_EQ(read(10, &got), -1);  // left out, same group: no table read
+  EXPECT_EQ(read(0, &got), 0);
+  EXPECT_EQ(offset_table_read_count(), before + 1);
+  ASSERT_EQ(read(256, &got), 0);
+  EXPECT_EQ(got, *sectors[256]);
+  EXPECT_EQ(offset_table_read_count(), before + 2);
+  reset_offset_group();
+  ASSERT_EQ(read(257, &got), 0);
+  EXPECT_EQ(offset_table_read_count(), before + 3);
+}
+
+TEST_F(CompressedImageTest, SectorsBeyondASmallTableAreAbsent) {
+  // Two sectors: the table holds 8 bytes and the file far less than a whole group.
+  std::vector<Sector> sectors = {Sector(Bytes(kSector, 0)), Sector(numbered_sector(1))};
+  open_file(write("small.ekot", image_of(sectors)));
+  Bytes got;
+  ASSERT_EQ(read(1, &got), 0);
+  EXPECT_EQ(got, *sectors[1]);
+  ASSERT_EQ(read(0, &got), 0);
+  EXPECT_EQ(got, Bytes(kSector, 0));
+  std::string err;
+  EXPECT_EQ(read(256, &got, &err), -1);  // a group past the end of the file
+  EXPECT_EQ(err, "kot: sector not in the compressed image\n");
+  EXPECT_EQ(read(0xFFFFFFFFu, &got, &err), -1);
+}
+
+TEST_F(CompressedImageTest, TruncatedOrDamagedImagesNeverReadOutOfBounds) {
+  std::vector<Sector> sectors = {Sector(numbered_sector(0)), Sector(Bytes(kSector, 0)), Sector(),
+                                 Sector(numbered_sector(3))};
+  Bytes whole = image_of(sectors);
+  Bytes got;
+  for (size_t cut = 4; cut < whole.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    open_file(write("cut.ekot", Bytes(whole.begin(), whole.begin() + static_cast<long>(cut))));
+    for (uint32_t s = 0; s < 5; ++s) {
+      std::string err;
+      if (read(s, &got, &err) == 0) {
+        ASSERT_LT(s, sectors.size());
+        EXPECT_EQ(got, *sectors[s]);
+      } else {
+        EXPECT_EQ(err.rfind("kot: ", 0), 0u);
+      }
+    }
+  }
+  std::string err;
+  open_file(write("cut.ekot", Bytes(whole.begin(), whole.end() - 1)));
+  EXPECT_EQ(read(3, &got, &err), -1);
+  EXPECT_EQ(err, "kot: unexpected end of image file\n");
+  for (size_t at = 4; at < whole.size(); ++at) {
+    Bytes damaged = whole;
+    damaged[at] ^= 0xA5;
+    open_file(write("damaged.ekot", damaged));
+    for (uint32_t s = 0; s < 5; ++s) read(s, &got);
+  }
+  Bytes bad_reference = whole;
+  // The first item of sector 0's record made a reference to position 0 (nothing produced yet).
+  size_t record = 20;
+  bad_reference[record] = 0x00;
+  open_file(write("bad.ekot", bad_reference));
+  EXPECT_EQ(read(0, &got, &err), -1);
+  EXPECT_EQ(err, "kot: damaged sector record in the compressed image\n");
+}
+
+TEST_F(CompressedImageTest, ReadThroughTheSectorSource) {
+  std::vector<Sector> sectors = {Sector(numbered_sector(0)), Sector(), Sector(numbered_sector(2))};
+  open_file(write("source.ekot", image_of(sectors)));
+  Bytes got(kSector);
+  ASSERT_EQ(read_dictionary_sector(3), 0);
+  EXPECT_EQ(Bytes(sector_buffer, sector_buffer + kSector), *sectors[2]);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(read_cached_sectors(1, 1, got.data()), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "kot: sector not in the compressed image\n");
+}
+
+TEST_F(CompressedImageTest, WriterMatchesTheHandMadeImage) {
+  disc_builder::Dictionary d = small_dictionary();
+  Bytes raw = d.bytes();
+  ASSERT_EQ(raw.size(), 4 * kSector);
+  open_file(write("small.img", raw));
+  std::string out = dir_ + "/small.ekot";
+  std::string progress;
+  ASSERT_EQ(write_image(out, &progress), 0) << last_err_;
+  Bytes expected = image_of({Sector(slice(raw, 0)), Sector(Bytes(kSector, 0)), Sector(), Sector(Bytes(kSector, 0))});
+  EXPECT_EQ(testing_support::read_file(out), std::string(expected.begin(), expected.end()));
+  char last[64];
+  snprintf(last, sizeof last, "compress 100%%(%3d%%)\n", static_cast<int>(expected.size() / 20 / 4));
+  EXPECT_EQ(progress, "Dictonary Size 8192 - 2048 = 6144 Byte\ncompress   0%\r" + std::string(last));
+  EXPECT_EQ(last_err_, "");
+
+  // Read back as a source: the left-out sector fails, the others are the raw sectors.
+  open_file(out);
+  Bytes got;
+  for (uint32_t s : {0u, 1u, 3u}) {
+    ASSERT_EQ(read(s, &got), 0);
+    EXPECT_EQ(got, slice(raw, s));
+  }
+  EXPECT_EQ(read(2, &got), -1);
+}
+
+TEST_F(CompressedImageTest, WriterGroupsTheTableAndReportsProgress) {
+  Bytes raw = disc_builder::Dictionary().bytes();  // an index table of no entry
+  for (uint32_t s = 1; s < 300; ++s) disc_builder::append(raw, numbered_sector(s));
+  open_file(write("big.img", raw));
+  std::string out = dir_ + "/big.ekot";
+  std::string progress;
+  ASSERT_EQ(write_image(out, &progress), 0) << last_err_;
+  std::vector<Sector> sectors;
+  for (uint32_t s = 0; s < 300; ++s) sectors.push_back(Sector(slice(raw, s)));
+  Bytes expected = image_of(sectors);
+  std::string written = testing_support::read_file(out);
+  ASSERT_EQ(written, std::string(expected.begin(), expected.end()));
+  EXPECT_EQ(static_cast<uint8_t>(written[4]) | (static_cast<uint8_t>(written[5]) << 8), 1204);
+
+  // D after 256 records, from the hand-made image: the offset of record 256.
+  uint32_t d256 = 0;
+  for (int k = 0; k < 4; ++k) d256 |= static_cast<uint32_t>(expected[4 + 4 * 256 + static_cast<size_t>(k)]) << (8 * k);
+  char first[64], last[64];
+  snprintf(first, sizeof first, "compress  85%%(%3d%%)\r", static_cast<int>(d256 / 20 / 256));
+  snprintf(last, sizeof last, "compress 100%%(%3d%%)\n", static_cast<int>(expected.size() / 20 / 300));
+  EXPECT_EQ(progress, "Dictonary Size 614400 - 0 = 614400 Byte\ncompress   0%\r" + std::string(first) + last);
+}
+
+TEST_F(CompressedImageTest, CompressedSourceIsCountedByItsTable) {
+  disc_builder::Dictionary d = small_dictionary();
+  open_file(write("small.img", d.bytes()));
+  std::string first = dir_ + "/first.ekot";
+  ASSERT_EQ(write_image(first), 0);
+  open_file(first);
+  std::string second = dir_ + "/second.ekot";
+  std::string progress;
+  ASSERT_EQ(write_image(second, &progress), 0) << last_err_;
+  EXPECT_EQ(testing_support::read_file(second), testing_support::read_file(first));
+  EXPECT_EQ(progress.substr(0, progress.find('\n')), "Dictonary Size 8192 - 2048 = 6144 Byte");
+
+  const Bytes damaged[] = {
+      {'E', 'K', 'O', 'T', 6, 0, 0, 0, 0, 0, 0, 0},  // a record inside the table's own entries
+      {'E', 'K', 'O', 'T', 0, 0},                    // no whole entry
+  };
+  for (const Bytes& bytes : damaged) {
+    open_file(write("damaged.ekot", bytes));
+    EXPECT_EQ(write_image(dir_ + "/third.ekot", nullptr, false), -1);
+    EXPECT_EQ(last_err_, "kot: damaged offset table in compressed image\n");
+  }
+}
+
+TEST_F(CompressedImageTest, WriterFailures) {
+  open_file(write("small.img", small_dictionary().bytes()));
+  EXPECT_EQ(write_image(dir_ + "/no/such/folder/out.ekot"), -1);
+  EXPECT_EQ(write_image("/dev/full"), -1);  // the full disk shows at a seek or at the close
+
+  // A raw image whose last sector is cut short: the copy fails at that sector.
+  Bytes raw = small_dictionary().bytes();
+  raw.resize(raw.size() - 100);
+  open_file(write("short.img", raw));
+  EXPECT_EQ(write_image(dir_ + "/short.ekot"), -1);
+  EXPECT_EQ(last_err_, "kot: unexpected end of image file\n");
+
+  // No index table to read.
+  open_file(write("empty.img", Bytes()));
+  EXPECT_EQ(write_image(dir_ + "/empty.ekot"), -1);
+}
+
+TEST_F(CompressedImageTest, EmptySourceWithoutLeftOutAreas) {
+  open_file(write("empty.img", Bytes()));
+  std::string out = dir_ + "/empty.ekot";
+  std::string progress;
+  ASSERT_EQ(write_image(out, &progress, false), 0);
+  EXPECT_EQ(testing_support::read_file(out), "EKOT");
+  EXPECT_EQ(progress, "Dictonary Size 0 - 0 = 0 Byte\ncompress   0%\rcompress   0%(  0%)\n");
+}
+
+TEST_F(CompressedImageTest, LeftOutRangesComeFromPictureAndColourIds) {
+  struct Case {
+    uint8_t id;
+    bool left_out;
+  } cases[] = {{0xCF, false}, {0xD0, true}, {0xD5, true}, {0xDF, true}, {0xE0, true}, {0xE1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    disc_builder::Dictionary d;
+    d.add_indexed_area(c.id, numbered_sector(2));
+    Bytes raw = d.bytes();
+    open_file(write("ids.img", raw));
+    std::string out = dir_ + "/ids.ekot";
+    ASSERT_EQ(write_image(out), 0);
+    Bytes expected = image_of({Sector(slice(raw, 0)), c.left_out ? Sector() : Sector(slice(raw, 1))});
+    EXPECT_EQ(testing_support::read_file(out), std::string(expected.begin(), expected.end()));
+  }
+}
+
+TEST_F(CompressedImageTest, SeventeenthPictureAreaIsCopied) {
+  disc_builder::Dictionary d;
+  for (int k = 0; k < 17; ++k) d.add_indexed_area(0xD0, numbered_sector(static_cast<uint32_t>(k)));
+  Bytes raw = d.bytes();
+  open_file(write("many.img", raw));
+  std::string progress;
+  ASSERT_EQ(write_image(dir_ + "/many.ekot", &progress), 0);
+  EXPECT_EQ(progress.substr(0, progress.find('\n')), "Dictonary Size 36864 - 32768 = 4096 Byte");
+  open_file(dir_ + "/many.ekot");
+  Bytes got;
+  EXPECT_EQ(read(16, &got), -1);
+  ASSERT_EQ(read(17, &got), 0);
+  EXPECT_EQ(got, slice(raw, 17));
+}
+
+TEST_F(CompressedImageTest, DeviceSourceCopiesTheDictionaryFile) {
+  disc_builder::Dictionary d = small_dictionary();
+  disc_builder::DiscImage disc;
+  int label = disc.append_file("DICT", d.bytes());
+  std::string disc_path = write("disc.img", disc.image());
+  setenv("KOT_DRIVES", ("3=" + disc_path).c_str(), 1);
+  reset_drives();
+  ASSERT_EQ(open_source(SourceKind::device, "3"), 0);
+  ASSERT_EQ(read_file_label(static_cast<uint32_t>(label)), 0);
+  std::string out = dir_ + "/device.ekot";
+  std::string progress;
+  ASSERT_EQ(write_image(out, &progress), 0) << last_err_;
+  Bytes raw = d.bytes();
+  Bytes expected = image_of({Sector(slice(raw, 0)), Sector(slice(raw, 1)), Sector(), Sector(slice(raw, 3))});
+  EXPECT_EQ(testing_support::read_file(out), std::string(expected.begin(), expected.end()));
+}
+
+}  // namespace
