@@ -1,0 +1,322 @@
+#include "gaiji/gaiji_font.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "dictionary/catalog.h"
+#include "dictionary/index_table.h"
+#include "disc/disc_file.h"
+#include "disc/sector_source.h"
+#include "disc_builder/catalog_writer.h"
+#include "disc_builder/disc_builder.h"
+#include "disc_builder/gaiji_font_writer.h"
+#include "driver/settings.h"
+#include "gaiji/gaiji_map.h"
+#include "run_kot.h"
+
+namespace {
+
+using disc_builder::Bytes;
+using disc_builder::Dictionary;
+using disc_builder::GaijiFont;
+using disc_builder::GlyphRows;
+using testing_support::run_kot;
+
+constexpr uint8_t kFullId = 0xF1;
+constexpr uint8_t kHalfId = 0xF2;
+
+// What the dump and the bitmap command print for one glyph drawn width dots wide.
+std::string drawn(uint16_t code, const GlyphRows& rows, int width) {
+  char head[32];
+  snprintf(head, sizeof head, "Code : %04X\n", code);
+  std::string out = head;
+  for (int y = 0; y < 16; ++y) {
+    std::string row = y < static_cast<int>(rows.size()) ? rows[y] : "";
+    row.resize(static_cast<size_t>(width), '-');
+    out += row + "\n";
+  }
+  return out;
+}
+
+int count_of(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+const GlyphRows kGlyphA = {"#--------------#", "-##############-", "", "---####---------"};
+const GlyphRows kGlyphB = {"################", "#", "-#", "--#"};
+const GlyphRows kGlyphHalf = {"#------#", "-#----#-", "--####--"};
+
+GaijiFont full_font(uint16_t first_code, std::initializer_list<GlyphRows> glyphs) {
+  GaijiFont font;
+  font.first_code = first_code;
+  for (const GlyphRows& g : glyphs) font.add_glyph(g);
+  return font;
+}
+
+GaijiFont half_font(uint16_t first_code, std::initializer_list<GlyphRows> glyphs) {
+  GaijiFont font = full_font(first_code, glyphs);
+  font.half_width = true;
+  return font;
+}
+
+class GaijiFontTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_sector_source_state();
+    reset_disc_file_state();
+    reset_index_table_state();
+    reset_catalog_state();
+    reset_gaiji_map_state();
+    reset_gaiji_font_state();
+    reset_settings();
+    init_sector_cache();
+    dir_ = testing_support::make_temp_dir();
+  }
+  void TearDown() override {
+    reset_sector_source_state();
+    reset_index_table_state();
+    reset_gaiji_map_state();
+    reset_settings();
+  }
+
+  // A dictionary image whose index table names the two fonts as its own areas.
+  // A fresh name each time: the sector cache keeps what it read under an earlier path.
+  std::string write_dictionary(const GaijiFont& full, const GaijiFont& half) {
+    Dictionary dictionary;
+    dictionary.add_indexed_area(kFullId, full.bytes());
+    dictionary.add_indexed_area(kHalfId, half.bytes());
+    std::string path = dir_ + "/dictionary" + std::to_string(++images_) + ".img";
+    EXPECT_EQ(dictionary.write(path), 0);
+    return path;
+  }
+
+  // Opens the image as the open dictionary's source and locates its fonts.
+  void open_image(const std::string& path) {
+    ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+    ASSERT_EQ(load_index_table(), 0);
+    locate_gaiji_fonts(0, 0);
+  }
+
+  static std::string dump() {
+    testing::internal::CaptureStdout();
+    dump_gaiji_fonts();
+    return testing::internal::GetCapturedStdout();
+  }
+
+  std::string dir_;
+  int images_ = 0;
+};
+
+TEST(GaijiPlace, SectorAndOffsetOfCodes) {
+  struct Case {
+    uint16_t full_first;
+    uint16_t code;
+    int result;
+    uint32_t sector;
+    int offset;
+  } cases[] = {
+      {0xA121, 0xA121, 0, 101, 0},
+      {0xA121, 0xA161, 0, 102, 0},     // index 64
+      {0xA121, 0xA221, 0, 102, 960},   // index 94
+      {0xA150, 0xA221, 0, 101, 1504},  // index 47
+      {0xA121, 0xA120, -1, 0, 0},      // before the first code
+      {0xA150, 0xA14F, -1, 0, 0},
+      {0xA121, 0xA421, -1, 0, 0},  // index 282: sector 105 lies past the last sector 104
+      {0xA1FF, 0xA221, -1, 0, 0},  // a nonsense first cell gives a negative index
+      {0xA121, 0xA1A1, 0, 201, 0},     // half width, first code 0xA1A1
+      {0xA121, 0xA2A1, 0, 201, 1504},  // half width, index 94
+      {0xA121, 0xA1A0, -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    gaiji_font_areas = GaijiFontAreas();
+    gaiji_font_areas.full = {100, 104, c.full_first};
+    gaiji_font_areas.half = {200, 204, 0xA1A1};
+    uint32_t sector = 0;
+    int offset = -1;
+    EXPECT_EQ(locate_gaiji_bitmap(c.code, &sector, &offset), c.result) << std::hex << c.code;
+    if (c.result != 0) continue;
+    EXPECT_EQ(sector, c.sector) << std::hex << c.code;
+    EXPECT_EQ(offset, c.offset) << std::hex << c.code;
+  }
+  gaiji_font_areas = GaijiFontAreas();
+  uint32_t sector;
+  int offset;
+  EXPECT_EQ(locate_gaiji_bitmap(0xA121, &sector, &offset), -1);  // absent font
+}
+
+TEST(GaijiBitmap, Drawing) {
+  struct Case {
+    int width;
+    int height;
+    Bytes bitmap;
+    size_t length;
+    const char* out;
+  } cases[] = {
+      {16, 1, {0x80, 0x01}, 2, "Code : A121\n#--------------#\n"},
+      {12, 2, {0xFF, 0xF0, 0x80, 0x10}, 4, "Code : A121\n############\n#----------#\n"},
+      {8, 2, {0xA5, 0x5A}, 2, "Code : A121\n#-#--#-#\n-#-##-#-\n"},
+      // Only the readable bytes are drawn; the rest shows as blank dots.
+      {16, 2, {0xFF, 0xFF, 0xFF}, 3, "Code : A121\n################\n########--------\n"},
+      {0, 2, {}, 0, "Code : A121\n\n\n"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStdout();
+    show_gaiji_bitmap(0xA121, c.width, c.height, c.bitmap.data(), c.length);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out) << c.width << "x" << c.height;
+  }
+}
+
+TEST_F(GaijiFontTest, DumpStepsCodesAcrossRowsAndMarksHalfWidth) {
+  // The half-width header names 0xA121; its codes show with bit 7 set.
+  open_image(write_dictionary(full_font(0xA17E, {kGlyphA, kGlyphB}), half_font(0xA121, {kGlyphHalf, kGlyphA})));
+  EXPECT_EQ(dump(), drawn(0xA17E, kGlyphA, 16) + drawn(0xA221, kGlyphB, 16) + drawn(0xA1A1, kGlyphHalf, 8) +
+                        drawn(0xA1A2, {"#-------", "-#######", "", "---####-"}, 8));
+}
+
+TEST_F(GaijiFontTest, DumpThroughTheBinaryWithBitmapOption) {
+  std::string path = write_dictionary(full_font(0xA121, {kGlyphA}), half_font(0xA121, {kGlyphHalf}));
+  auto result = run_kot({"-B", "-f", path});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, drawn(0xA121, kGlyphA, 16) + drawn(0xA1A1, kGlyphHalf, 8));
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(GaijiFontTest, DumpStopsAtTheFontsEndWhateverTheHeaderSays) {
+  struct Case {
+    const char* what;
+    int16_t full_count;
+    uint8_t width;
+    uint8_t height;
+    int full_codes;  // "Code :" lines of the full-width font
+  } cases[] = {
+      {"negative count", -1, 16, 16, 0},
+      {"count beyond the area", 30000, 16, 16, 64},
+      {"huge bitmaps", 1, 255, 255, 1},
+      {"huge bitmaps at the sector's end", 64, 255, 40, 64},
+  };
+  for (const Case& c : cases) {
+    GaijiFont full = full_font(0xA121, {kGlyphA});
+    full.count = c.full_count;
+    full.width = c.width;
+    full.height = c.height;
+    GaijiFont half = half_font(0xA121, {kGlyphHalf});
+    half.count = 30000;
+    open_image(write_dictionary(full, half));
+    std::string out = dump();
+    EXPECT_EQ(count_of(out, "Code : A"), c.full_codes + 128) << c.what;
+    EXPECT_EQ(count_of(out, "\n"), c.full_codes * (1 + c.height) + 128 * 17) << c.what;
+    EXPECT_EQ(count_of(out, "Code : A1A1\n"), 1) << c.what;
+  }
+}
+
+TEST_F(GaijiFontTest, AreaPastTheImageEndStopsAtTheFailedRead) {
+  GaijiFont full = full_font(0xA121, {kGlyphA});
+  full.count = 100;
+  Dictionary dictionary;
+  uint32_t start = dictionary.add_area(full.bytes());
+  dictionary.add_entry({kFullId, start, 50});  // the image ends after two sectors of it
+  std::string path = dir_ + "/short.img";
+  ASSERT_EQ(dictionary.write(path), 0);
+  open_image(path);
+  testing::internal::CaptureStderr();
+  std::string out = dump();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(count_of(out, "Code : "), 64);
+  EXPECT_EQ(out.substr(0, drawn(0xA121, kGlyphA, 16).size()), drawn(0xA121, kGlyphA, 16));
+}
+
+TEST_F(GaijiFontTest, ShowGaiji) {
+  open_image(write_dictionary(full_font(0xA121, {kGlyphA, kGlyphB}), half_font(0xA121, {kGlyphHalf})));
+  uint32_t reads = source_read_count();
+  EXPECT_EQ(show_gaiji(0xA120), -1);
+  EXPECT_EQ(show_gaiji(0xFEFF), -1);
+  EXPECT_EQ(source_read_count(), reads);
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(show_gaiji(0xA122), 0);
+  EXPECT_EQ(show_gaiji(0xA1A1), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), drawn(0xA122, kGlyphB, 16) + drawn(0xA1A1, kGlyphHalf, 8));
+  EXPECT_EQ(show_gaiji(0xA421), -1);  // past the font's last sector
+}
+
+TEST_F(GaijiFontTest, ForgottenFontsOfTheIndexTableAreFoundAgain) {
+  open_image(write_dictionary(full_font(0xA121, {kGlyphA}), half_font(0xA121, {kGlyphHalf})));
+  forget_gaiji_fonts();
+  EXPECT_EQ(gaiji_font_areas.full.last, 0u);
+  // No record is open here: show_gaiji locates with (0, 0) because the index table named fonts.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(show_gaiji(0xA121), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), drawn(0xA121, kGlyphA, 16));
+}
+
+TEST_F(GaijiFontTest, LocateFromTheCatalogsFontFiles) {
+  disc_builder::DiscDictionary entry;
+  entry.title = "dictionary";
+  entry.contents = Dictionary().bytes();
+  entry.full_font = full_font(0xA130, {kGlyphA}).bytes();
+  entry.half_font = half_font(0xA140, {kGlyphHalf}).bytes();
+  disc_builder::DiscImage disc = disc_builder::build_disc({entry});
+  std::string path = dir_ + "/disc.img";
+  ASSERT_EQ(disc.write(path), 0);
+  ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+  ASSERT_EQ(read_volume_table(), 0);
+  ASSERT_EQ(read_file_label(2), 0);  // the dictionary
+  ASSERT_EQ(load_index_table(), 0);
+  DiscFile dictionary = disc_file;
+
+  locate_gaiji_fonts(3, 4);
+  EXPECT_EQ(gaiji_font_areas.full.first, disc.file_first(3));
+  EXPECT_EQ(gaiji_font_areas.full.last, disc.file_last(3));
+  EXPECT_EQ(gaiji_font_areas.full.first_code, 0xA130);
+  EXPECT_EQ(gaiji_font_areas.half.first, disc.file_first(4));
+  EXPECT_EQ(gaiji_font_areas.half.first_code, 0xA1C0);
+  EXPECT_EQ(disc_file.first, dictionary.first);
+  EXPECT_EQ(disc_file.last, dictionary.last);
+  EXPECT_STREQ(disc_file.name, dictionary.name);
+
+  locate_gaiji_fonts(0, 99);  // no file, and a label number the disc does not have
+  EXPECT_EQ(gaiji_font_areas.full.last, 0u);
+  EXPECT_EQ(gaiji_font_areas.half.last, 0u);
+  EXPECT_EQ(disc_file.first, dictionary.first);
+  EXPECT_EQ(disc_file.last, dictionary.last);
+}
+
+TEST_F(GaijiFontTest, DumpOfACatalogDictionaryOnADrive) {
+  disc_builder::DiscDictionary entry;
+  entry.title = "dictionary";
+  entry.contents = Dictionary().bytes();
+  entry.full_font = full_font(0xA121, {kGlyphA}).bytes();
+  entry.half_font = half_font(0xA121, {kGlyphHalf}).bytes();
+  std::string path = dir_ + "/disc.img";
+  ASSERT_EQ(disc_builder::build_disc({entry}).write(path), 0);
+  auto result = run_kot({"-B"}, "", {{"KOT_DRIVES", "3=" + path}});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, drawn(0xA121, kGlyphA, 16) + drawn(0xA1A1, kGlyphHalf, 8));
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(GaijiFontTest, TextOfAGaiji) {
+  EXPECT_EQ(gaiji_text(0xA121), nullptr);  // no map file: the decoder shows its placeholder
+  std::string path = dir_ + "/map.txt";
+  FILE* f = fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fputs("A122=mapped\n", f);
+  fclose(f);
+  load_map_file(path.c_str());
+  struct Case {
+    uint16_t code;
+    const char* text;
+  } cases[] = {{0xA121, "[A121]"}, {0xA1A1, "[A1A1]"}, {0xA122, "mapped"}, {0xA1A2, "mapped"}};
+  for (const Case& c : cases) {
+    settings.gaiji = !settings.gaiji;  // the setting changes nothing here
+    const char* text = gaiji_text(c.code);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, c.text);
+  }
+}
+
+}  // namespace

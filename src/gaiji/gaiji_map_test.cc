@@ -1,0 +1,283 @@
+#include "gaiji/gaiji_map.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "run_kot.h"
+
+namespace {
+
+using testing_support::make_temp_dir;
+using testing_support::read_file;
+
+void write_text(const std::string& path, const std::string& text) {
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(text.data(), 1, text.size(), f);
+  fclose(f);
+}
+
+std::string found(uint16_t code) {
+  const char* text = find_gaiji_mapping(code);
+  return text ? text : "(none)";
+}
+
+// The names in a folder other than . and .., to see that no temporary file is left behind.
+int entries_in(const std::string& folder) {
+  int n = 0;
+  std::string command = "ls -A '" + folder + "' | wc -l";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return -1;
+  if (fscanf(p, "%d", &n) != 1) n = -1;
+  pclose(p);
+  return n;
+}
+
+class GaijiMapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_gaiji_map_state();
+    dir_ = make_temp_dir();
+  }
+  void TearDown() override { reset_gaiji_map_state(); }
+  std::string dir_;
+};
+
+TEST(ParseMapLine, Cases) {
+  struct Case {
+    const char* line;
+    uint16_t code;  // 0: a comment line
+    uint8_t kind;
+    const char* replacement;
+  } cases[] = {
+      {"A121=X", 0xA121, kGaijiEither, "X"},
+      {"A121h=X", 0xA1A1, kGaijiHalf, "X"},
+      {"HA121=X", 0xA1A1, kGaijiHalf, "X"},
+      {"hA121=X", 0xA1A1, kGaijiHalf, "X"},
+      {"A1A1=X", 0xA1A1, kGaijiHalf, "X"},
+      {"A121z=X", 0xA121, kGaijiFull, "X"},
+      {"ZA121=X", 0xA121, kGaijiFull, "X"},
+      {"A1A1Z=X", 0xA121, kGaijiFull, "X"},
+      {"ZA121h=X", 0xA1A1, kGaijiHalf, "X"},
+      {"HA121X", 0xA1A1, kGaijiHalf, "X"},
+      {"a121 = x y  ", 0xA121, kGaijiEither, "x y  "},
+      {" \t\vA121==  =X", 0xA121, kGaijiEither, "X"},
+      {"1A121=X", 0xA121, kGaijiEither, "X"},
+      {"A121", 0xA121, kGaijiEither, ""},
+      {"A121=", 0xA121, kGaijiEither, ""},
+      {"A121=a=b", 0xA121, kGaijiEither, "a=b"},
+      {"A121=\x8c\xa9", 0xA121, kGaijiEither, "\x8c\xa9"},  // 見 as Shift-JIS
+      {" H A121=X", 0, 0, nullptr},  // the prefix letter must touch the digits
+      {"", 0, 0, nullptr},
+      {"   ", 0, 0, nullptr},
+      {"# A121=X", 0, 0, nullptr},
+      {"0000=X", 0, 0, nullptr},
+      {"Q121=X", 0, 0, nullptr},
+      {"HH121=X", 0, 0, nullptr},
+      {"80z=X", 0, 0, nullptr},  // nothing would be left of the code
+  };
+  for (const Case& c : cases) {
+    uint16_t code = 0;
+    uint8_t kind = 0;
+    const char* replacement = nullptr;
+    int parsed = parse_map_line(c.line, &code, &kind, &replacement);
+    EXPECT_EQ(parsed, c.code != 0 ? 1 : 0) << c.line;
+    if (!parsed || c.code == 0) continue;
+    EXPECT_EQ(code, c.code) << c.line;
+    EXPECT_EQ(kind, c.kind) << c.line;
+    EXPECT_STREQ(replacement, c.replacement) << c.line;
+  }
+}
+
+TEST_F(GaijiMapTest, WidthsOfLoadedEntries) {
+  std::string path = dir_ + "/map.txt";
+  write_text(path, "A121=either\nA122h=half\nA123z=full\n");
+  ASSERT_EQ(load_map_file(path.c_str()), 0);
+  struct Case {
+    uint16_t code;
+    const char* text;
+  } cases[] = {
+      {0xA121, "either"}, {0xA1A1, "either"}, {0xA1A2, "half"},   {0xA122, "(none)"},
+      {0xA123, "full"},   {0xA1A3, "(none)"}, {0xA124, "(none)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(found(c.code), c.text) << std::hex << c.code;
+}
+
+TEST_F(GaijiMapTest, LineBreaksAndLongLinesReadInPieces) {
+  std::string path = dir_ + "/map.txt";
+  // 127 characters exactly: the line break is read as an empty piece of its own.
+  std::string exactly(127, 'x');
+  exactly.replace(0, 5, "A121=");
+  // 128 characters: the last character begins a piece of its own ("B" is a hexadecimal digit).
+  std::string over(127, 'y');
+  over.replace(0, 5, "A122=");
+  over += "B";
+  // A piece that begins with a code maps it, the way a 127-character read sees it.
+  std::string split(127, 'z');
+  split.replace(0, 5, "A123=");
+  split += "A124=tail";
+  write_text(path, "A125=crlf\r\n" + exactly + "\r\n" + over + "\n" + split + "\nA126=last");
+  ASSERT_EQ(load_map_file(path.c_str()), 0);
+  EXPECT_EQ(found(0xA125), "crlf");
+  EXPECT_EQ(found(0xA121), exactly.substr(5));
+  EXPECT_EQ(found(0xA122), over.substr(5, 122));
+  EXPECT_EQ(found(0x000B), "");
+  EXPECT_EQ(found(0xA123), split.substr(5, 122));
+  EXPECT_EQ(found(0xA124), "tail");
+  EXPECT_EQ(found(0xA126), "last");
+}
+
+TEST_F(GaijiMapTest, LaterLineAndNewerMappingWin) {
+  std::string path = dir_ + "/map.txt";
+  write_text(path, "A121=first\nA121=second\n");
+  ASSERT_EQ(load_map_file(path.c_str()), 0);
+  EXPECT_EQ(found(0xA121), "second");
+  ASSERT_EQ(set_gaiji_mapping(0xA1A1, "typed"), 0);
+  EXPECT_EQ(found(0xA1A1), "typed");
+  EXPECT_EQ(found(0xA121), "second");
+}
+
+TEST_F(GaijiMapTest, MissingFileKeepsTheNameAndTheFirstMappingCreatesIt) {
+  std::string path = dir_ + "/new.map";
+  EXPECT_EQ(load_map_file(path.c_str()), -1);
+  ASSERT_NE(map_file_name(), nullptr);
+  EXPECT_EQ(std::string(map_file_name()), path);
+  ASSERT_EQ(set_gaiji_mapping(0xA121, "X"), 0);
+  EXPECT_EQ(read_file(path), "A121z=X\n");
+}
+
+TEST_F(GaijiMapTest, WithoutANameMappingsLiveInMemoryOnly) {
+  EXPECT_EQ(map_file_name(), nullptr);
+  ASSERT_EQ(set_gaiji_mapping(0xA121, "X"), 0);
+  EXPECT_EQ(found(0xA121), "X");
+  EXPECT_EQ(entries_in(dir_), 0);
+}
+
+TEST_F(GaijiMapTest, LoadingDiscardsEarlierMappings) {
+  ASSERT_EQ(set_gaiji_mapping(0xA121, "typed"), 0);
+  std::string path = dir_ + "/map.txt";
+  write_text(path, "A122=X\n");
+  ASSERT_EQ(load_map_file(path.c_str()), 0);
+  EXPECT_EQ(found(0xA121), "(none)");
+  EXPECT_EQ(found(0xA122), "X");
+}
+
+TEST_F(GaijiMapTest, WriteBackOrderReplacesAndKinds) {
+  std::string path = dir_ + "/map.txt";
+  write_text(path, "; comment lines are not kept\nA131=e\nZA141=f\nA1A1=h\n");
+  ASSERT_EQ(load_map_file(path.c_str()), 0);
+  ASSERT_EQ(set_gaiji_mapping(0xA122, "two"), 0);
+  ASSERT_EQ(set_gaiji_mapping(0xA121, "one"), 0);
+  ASSERT_EQ(set_gaiji_mapping(0xA1A1, "half again"), 0);  // replaces A1A1=h
+  ASSERT_EQ(set_gaiji_mapping(0xA141, "full again"), 0);  // replaces ZA141=f
+  // Bucket by bucket (low four bits of the code), newest first within a bucket.
+  EXPECT_EQ(read_file(path),
+            "A141z=full again\n"
+            "A121h=half again\n"
+            "A121z=one\n"
+            "A131=e\n"
+            "A122z=two\n");
+  EXPECT_EQ(found(0xA1A1), "half again");
+  EXPECT_EQ(found(0xA141), "full again");
+}
+
+TEST_F(GaijiMapTest, SettingAnEitherWidthCodeDisablesTheEntryOfThatCode) {
+  std::string path = dir_ + "/map.txt";
+  write_text(path, "A121=either\n");
+  ASSERT_EQ(load_map_file(path.c_str()), 0);
+  ASSERT_EQ(set_gaiji_mapping(0xA121, "full"), 0);
+  EXPECT_EQ(read_file(path), "A121z=full\n");
+  EXPECT_EQ(found(0xA1A1), "(none)");
+}
+
+TEST_F(GaijiMapTest, RewriteKeepsPermissionsAndLeavesNoTemporaryFile) {
+  std::string path = dir_ + "/map.txt";
+  write_text(path, "A121=X\n");
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  ASSERT_EQ(load_map_file(path.c_str()), 0);
+  ASSERT_EQ(set_gaiji_mapping(0xA122, "Y"), 0);
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(entries_in(dir_), 1);
+}
+
+TEST_F(GaijiMapTest, RewriteThroughASymbolicLinkKeepsTheLink) {
+  std::string target = dir_ + "/real.map";
+  std::string link = dir_ + "/link.map";
+  write_text(target, "A121=X\n");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  ASSERT_EQ(load_map_file(link.c_str()), 0);
+  ASSERT_EQ(set_gaiji_mapping(0xA122, "Y"), 0);
+  struct stat st;
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(read_file(target), "A121=X\nA122z=Y\n");
+}
+
+TEST_F(GaijiMapTest, FailedWritesKeepTheOldFileAndTheMappingInMemory) {
+  // The folder does not exist: no file can be written beside the map file.
+  std::string missing = dir_ + "/no/such/folder/map.txt";
+  load_map_file(missing.c_str());
+  EXPECT_EQ(set_gaiji_mapping(0xA121, "X"), -1);
+  EXPECT_EQ(found(0xA121), "X");
+
+  // The name is a folder: the new file cannot be renamed over it, and is removed again.
+  std::string folder = dir_ + "/folder.map";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  load_map_file(folder.c_str());
+  EXPECT_EQ(set_gaiji_mapping(0xA122, "Y"), -1);
+  EXPECT_EQ(found(0xA122), "Y");
+  EXPECT_EQ(entries_in(dir_), 1);
+}
+
+TEST_F(GaijiMapTest, WriteErrorOnAFullDiskKeepsTheOldFile) {
+  std::string path = dir_ + "/map.txt";
+  std::string old_text = "A121=old mapping that must survive\n";
+  write_text(path, old_text);
+  ASSERT_EQ(load_map_file(path.c_str()), 0);
+
+  // A file size limit makes the write fail the way a full disk does.
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit small = saved;
+  small.rlim_cur = 8;
+  void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  int result = set_gaiji_mapping(0xA122, "new");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, old_handler);
+
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(read_file(path), old_text);
+  EXPECT_EQ(entries_in(dir_), 1);
+  EXPECT_EQ(found(0xA122), "new");
+  EXPECT_EQ(found(0xA121), "old mapping that must survive");
+}
+
+TEST_F(GaijiMapTest, AllocationFailures) {
+  std::string path = dir_ + "/map.txt";
+  write_text(path, "A121=a\nA122=b\nA123=c\n");
+  fail_gaiji_map_allocation_after(2);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(load_map_file(path.c_str()), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Gaiji Maping Memory Alloc Error\n");
+  EXPECT_EQ(found(0xA121), "a");
+  EXPECT_EQ(found(0xA122), "b");
+  EXPECT_EQ(found(0xA123), "(none)");
+
+  // A failed setting leaves the map and the file as they were.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(set_gaiji_mapping(0xA121, "new"), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Gaiji Maping Memory Alloc Error\n");
+  EXPECT_EQ(found(0xA121), "a");
+  EXPECT_EQ(read_file(path), "A121=a\nA122=b\nA123=c\n");
+}
+
+}  // namespace
