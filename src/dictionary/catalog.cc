@@ -1,40 +1,288 @@
-// Stub until the catalog and selection are built: image files only, the first record.
 #include "dictionary/catalog.h"
+
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
 #include "dictionary/index_table.h"
+#include "disc/disc_file.h"
+#include "driver/settings.h"
+#include "driver/text_words.h"
+#include "gaiji/gaiji_font.h"
+#include "platform/console.h"
+#include "search/jis_conversion.h"
+#include "search/search.h"
+
 namespace {
-DictionaryRecord* first_record = nullptr;
-DictionaryRecord* current = nullptr;
-Selection selection;
+
+constexpr int kCatalogHeadBytes = 4;
+constexpr int kCatalogEntryBytes = 542;
+constexpr int kTitleOffset = 2;
+constexpr int kTitleBytes = 80;
+constexpr int kFileNumberOffset = 82;
+constexpr int kFullFontOffset = 174;
+constexpr int kHalfFontOffset = 358;
+constexpr int kAnswerBytes = 162;  // 161 characters and the NUL
+
+// The catalogs looked for, in order.
+const char* const kCatalogNames[] = {"CATALOG1", "CATALOG2"};
+
+struct CatalogState {
+  DictionaryRecord* first = nullptr;
+  DictionaryRecord* last = nullptr;
+  int count = 0;
+  DictionaryRecord* current = nullptr;
+  Selection selection;
+};
+
+CatalogState state;
+
+uint16_t be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+
+bool find_label(const char* name) {
+  for (uint32_t n = 1; n <= volume_table.label_count; ++n) {
+    if (read_file_label(n) == 0 && strcmp(disc_file.name, name) == 0) return true;
+  }
+  return false;
 }
-CatalogEntry* read_catalog(const char*) { return nullptr; }
-void free_catalog(CatalogEntry*) {}
-int add_dictionary(SourceKind kind, const char* path, const char* title, uint16_t file_number, uint16_t full_font, uint16_t half_font) {
-  auto* r = new DictionaryRecord;
-  r->kind = kind; r->path = strdup(path); r->title = strdup(title ? title : path);
-  r->file_number = file_number; r->full_font = full_font; r->half_font = half_font;
-  DictionaryRecord** tail = &first_record;
-  while (*tail) tail = &(*tail)->next;
-  *tail = r;
+
+char* copy_text(const char* text) {
+  size_t length = strlen(text);
+  auto* copy = static_cast<char*>(malloc(length + 1));
+  if (copy) memcpy(copy, text, length + 1);
+  return copy;
+}
+
+void free_record(DictionaryRecord* record) {
+  free(record->path);
+  free(record->title);
+  free(record);
+}
+
+// A reply word as a dictionary number; anything that is no number in the int range reads as 0,
+// which no record has.
+long reply_number(const char* word) {
+  errno = 0;
+  long value = strtol(word, nullptr, 10);
+  if (errno != 0 || value < INT_MIN || value > INT_MAX) return 0;
+  return value;
+}
+
+// Reads one reply line into buffer (kAnswerBytes). A longer line is cut at 161 characters and
+// the rest of it, up to its line feed, is dropped so it never becomes a second reply.
+// 0, or -1 at end of input.
+int read_reply(char* buffer) {
+  if (!read_input_line(buffer, kAnswerBytes)) return -1;
+  size_t length = strlen(buffer);
+  if (length == kAnswerBytes - 1 && buffer[length - 1] != '\n') {
+    char rest[256];
+    while (read_input_line(rest, sizeof rest)) {
+      size_t n = strlen(rest);
+      if (n > 0 && rest[n - 1] == '\n') break;
+    }
+  }
   return 0;
 }
-int load_catalog(const char*, int) { return -1; }
-int list_dictionaries() { int n = 0; for (auto* r = first_record; r; r = r->next) printf("%2d:%s\n", ++n, r->title); return n; }
+
+// Asks until a reply names one or several dictionaries. Returns the first number chosen, or -1
+// at end of input. answer, when given, is the first reply.
+int ask_for_dictionary(const char* answer) {
+  char reply[kAnswerBytes];
+  bool answer_pending = answer != nullptr;
+  for (;;) {
+    if (answer_pending) {
+      answer_pending = false;
+      snprintf(reply, sizeof reply, "%s", answer);
+    } else {
+      list_dictionaries();
+      fputs("Kot No. ? ", stdout);
+      fflush(stdout);
+      if (read_reply(reply) != 0) return -1;
+    }
+    char* words[kSelectionCapacity];
+    int word_count = split_words(kSelectionCapacity, words, reply);
+    if (word_count == 0) continue;
+    long numbers[kSelectionCapacity];
+    bool in_range = true;
+    for (int w = 0; w < word_count && in_range; ++w) {
+      numbers[w] = reply_number(words[w]);
+      in_range = numbers[w] >= 1 && numbers[w] <= state.count;
+    }
+    if (!in_range) {
+      fprintf(stderr, "kot: kot select 1-%d\n", state.count);
+      continue;
+    }
+    if (word_count == 1) {
+      state.selection.count = 1;
+    } else {
+      for (int w = 0; w < word_count; ++w) state.selection.numbers[w] = static_cast<int16_t>(numbers[w]);
+      state.selection.count = word_count;
+    }
+    return static_cast<int>(numbers[0]);
+  }
+}
+
+void search_line(const char* line) { show_results(search_keywords(line)); }
+
+}  // namespace
+
+CatalogEntry* read_catalog(const char* name) {
+  if (!find_label(name)) return nullptr;
+  if (open_byte_stream(1, 0) != 0) return nullptr;
+  uint8_t head[kCatalogHeadBytes];
+  if (read_stream_bytes(head, kCatalogHeadBytes) != kCatalogHeadBytes) return nullptr;
+  int count = head[2] * 256 + head[3];
+
+  CatalogEntry* list = nullptr;
+  CatalogEntry** tail = &list;
+  for (int k = 0; k < count; ++k) {
+    uint8_t bytes[kCatalogEntryBytes];
+    if (read_stream_bytes(bytes, kCatalogEntryBytes) != kCatalogEntryBytes) {
+      free_catalog(list);
+      return nullptr;
+    }
+    auto* entry = static_cast<CatalogEntry*>(calloc(1, sizeof(CatalogEntry)));
+    if (!entry) break;
+    jis_to_sjis(entry->title, bytes + kTitleOffset, kTitleBytes);
+    entry->file_number = be16(bytes + kFileNumberOffset);
+    entry->full_font = be16(bytes + kFullFontOffset);
+    entry->half_font = be16(bytes + kHalfFontOffset);
+    *tail = entry;
+    tail = &entry->next;
+  }
+  return list;
+}
+
+void free_catalog(CatalogEntry* list) {
+  while (list) {
+    CatalogEntry* next = list->next;
+    free(list);
+    list = next;
+  }
+}
+
+int add_dictionary(SourceKind kind, const char* path, const char* title, uint16_t file_number,
+                   uint16_t full_font, uint16_t half_font) {
+  auto* record = static_cast<DictionaryRecord*>(calloc(1, sizeof(DictionaryRecord)));
+  if (!record) return -1;
+  record->kind = kind;
+  record->path = copy_text(path);
+  record->title = copy_text(title ? title : path);
+  if (!record->path || !record->title) {
+    free_record(record);
+    return -1;
+  }
+  record->file_number = file_number;
+  record->full_font = full_font;
+  record->half_font = half_font;
+  if (state.last) {
+    state.last->next = record;
+  } else {
+    state.first = record;
+  }
+  state.last = record;
+  ++state.count;
+  return 0;
+}
+
+int load_catalog(const char* device_path, int n) {
+  if (!device_path || open_source(SourceKind::device, device_path) != 0) return -1;
+  CatalogEntry* list = nullptr;
+  for (const char* name : kCatalogNames) {
+    list = read_catalog(name);
+    if (list) break;
+  }
+  if (!list) return -1;
+
+  const CatalogEntry* entry = list;
+  if (n != -1) {
+    for (int k = 1; k < n && entry; ++k) entry = entry->next;
+  }
+  int result = entry ? 0 : -1;
+  for (; entry && result == 0; entry = entry->next) {
+    result = add_dictionary(SourceKind::device, device_path, entry->title, entry->file_number,
+                            entry->full_font, entry->half_font);
+    if (n != -1) break;
+  }
+  free_catalog(list);
+  return result;
+}
+
+int list_dictionaries() {
+  int number = 0;
+  for (const DictionaryRecord* record = state.first; record; record = record->next) {
+    printf("%2d:%s\n", ++number, record->title);
+  }
+  return number;
+}
+
 int open_dictionary(DictionaryRecord* record) {
-  if (open_source(record->kind, record->path) != 0) { fprintf(stderr, "Can't open Device %s\n", record->path); return -1; }
-  if (load_index_table() != 0) { fprintf(stderr, "Dictionary Init Error %s\n", record->title); return -1; }
+  if (open_source(record->kind, record->path) != 0) {
+    fprintf(stderr, "Can't open Device %s\n", record->path);
+    return -1;
+  }
+  if (record->kind == SourceKind::device && read_file_label(record->file_number) != 0) {
+    fprintf(stderr, "Can't open Dictionary %s\n", record->title);
+    return -1;
+  }
+  if (load_index_table() != 0) {
+    fprintf(stderr, "Dictionary Init Error %s\n", record->title);
+    return -1;
+  }
+  if (settings.gaiji || settings.bitmap) {
+    locate_gaiji_fonts(record->full_font, record->half_font);
+  } else {
+    forget_gaiji_fonts();
+  }
   return 0;
 }
-int select_dictionary(int, const char*) {
-  if (!first_record || open_dictionary(first_record) != 0) return -1;
-  current = first_record;
+
+int select_dictionary(int n, const char* answer) {
+  if (n < 1 && state.count > 1) {
+    n = ask_for_dictionary(answer);
+    if (n < 0) return -1;
+  }
+  DictionaryRecord* record = dictionary_record(n < 1 ? 1 : n);
+  if (!record) return -1;
+  if (open_dictionary(record) != 0) return -1;
+  state.current = record;
   return 0;
 }
-void search_selected_dictionaries(const char*) {}
-DictionaryRecord* current_dictionary() { return current; }
-int dictionary_count() { int n = 0; for (auto* r = first_record; r; r = r->next) ++n; return n; }
-DictionaryRecord* dictionary_record(int n) { for (auto* r = first_record; r; r = r->next) if (--n == 0) return r; return nullptr; }
-const Selection& current_selection() { return selection; }
-void reset_catalog_state() { first_record = current = nullptr; selection = Selection(); }
+
+void search_selected_dictionaries(const char* line) {
+  if (state.selection.count <= 1) {
+    search_line(line);
+    return;
+  }
+  for (int k = 0; k < state.selection.count; ++k) {
+    int number = state.selection.numbers[k];
+    if (select_dictionary(number, nullptr) != 0) continue;  // its opening has said why
+    printf("%2d:%s\n", number, state.current->title);
+    search_line(line);
+  }
+  if (select_dictionary(state.selection.numbers[0], nullptr) != 0) exit(1);
+}
+
+DictionaryRecord* current_dictionary() { return state.current; }
+
+int dictionary_count() { return state.count; }
+
+DictionaryRecord* dictionary_record(int n) {
+  if (n < 1) return nullptr;
+  DictionaryRecord* record = state.first;
+  for (int k = 1; k < n && record; ++k) record = record->next;
+  return record;
+}
+
+const Selection& current_selection() { return state.selection; }
+
+void reset_catalog_state() {
+  while (state.first) {
+    DictionaryRecord* next = state.first->next;
+    free_record(state.first);
+    state.first = next;
+  }
+  state = CatalogState();
+}

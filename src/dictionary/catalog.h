@@ -31,27 +31,45 @@ struct Selection {
   int count = 1;
 };
 
-// Finds the disc file by label name on the current source and reads its entries; none when the
-// file is missing, cut short or holds no entry.
+// Looks the disc file up by label name on the current device source (it becomes the current
+// DiscFile) and reads its entries in file order, titles converted to Shift-JIS. None when no label
+// has the name, the file cannot be read, it holds fewer bytes than its count promises, or the
+// count is 0. When memory runs out, the entries read so far.
 CatalogEntry* read_catalog(const char* name);
+// Releases the entries of a list from read_catalog (none is allowed).
 void free_catalog(CatalogEntry* list);
 
-// Appends a record (path and title copied; no title: the path). 0, or -1 when out of memory.
+// Appends a record, copying path and title (no title: a copy of the path). 0, or -1 when memory
+// runs out; then the list is unchanged.
 int add_dictionary(SourceKind kind, const char* path, const char* title, uint16_t file_number,
                    uint16_t full_font, uint16_t half_font);
 
-// Opens the device and adds its catalog's dictionaries: all for n = -1, else the n-th. 0 or -1.
+// Opens the device source of device_path and adds the dictionaries of its "CATALOG1", or of its
+// "CATALOG2" when the first is missing or unusable: all entries for n = -1, else the n-th (from
+// 1; below 1 the first). 0, or -1 when the device cannot be opened, neither catalog is usable, the
+// catalog has no n-th entry or a record cannot be allocated (records added before stay).
 int load_catalog(const char* device_path, int n);
 
-// Writes "%2d:%s\n" for every record; returns the count.
+// Writes "%2d:%s\n" with the number and title of every record (standard output); returns the
+// count.
 int list_dictionaries();
 
+// Opens the record's source, its file on the disc (device records), its index table and, with
+// gaiji or bitmap on, its gaiji fonts. 0, or -1 after writing "Can't open Device %s\n",
+// "Can't open Dictionary %s\n" or "Dictionary Init Error %s\n" (standard error); the current
+// dictionary is not changed by this call.
 int open_dictionary(DictionaryRecord* record);
 
-// Chooses and opens a dictionary: the n-th for n >= 1, else the user's choice. 0 or -1.
+// Chooses and opens a dictionary: the n-th record for n >= 1; for n below 1 the user's choice,
+// asked with the list and "Kot No. ? " when there are several records. answer (none allowed)
+// serves once as the first reply. A reply of several numbers becomes the Selection. Replies are
+// cut at 161 characters. 0, or -1 at end of input, when there is no such record or it cannot be
+// opened; then the current dictionary stays as it was.
 int select_dictionary(int n, const char* answer);
 
-// Runs one search line in the current dictionary, or in each selected one in turn.
+// Runs one search line in the current dictionary, or in each selected one in turn, each preceded
+// by "%2d:%s\n" with its number and title; afterwards the first selected one is open again. Ends
+// the program with status 1 when it cannot be reopened.
 void search_selected_dictionaries(const char* line);
 
 // The record opened last with success, or none; the number of records; record n (from 1).
@@ -60,5 +78,5 @@ int dictionary_count();
 DictionaryRecord* dictionary_record(int n);
 const Selection& current_selection();
 
-// Test support: empties the list, the selection and the current dictionary.
+// Test support: frees the list and empties the selection and the current dictionary.
 void reset_catalog_state();
