@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -11,7 +12,9 @@
 
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
+#include "disc_builder/body_text_writer.h"
 #include "disc_builder/disc_builder.h"
+#include "disc_builder/index_tree_writer.h"
 #include "driver/settings.h"
 #include "platform/drives.h"
 #include "run_kot.h"
@@ -372,6 +375,69 @@ TEST_F(CompressedImageTest, DeviceSourceCopiesTheDictionaryFile) {
   Bytes raw = d.bytes();
   Bytes expected = image_of({Sector(slice(raw, 0)), Sector(slice(raw, 1)), Sector(), Sector(slice(raw, 3))});
   EXPECT_EQ(testing_support::read_file(out), std::string(expected.begin(), expected.end()));
+}
+
+}  // namespace
+
+namespace {
+
+// A searchable dictionary of 300 body sectors (so the image table has two groups), an English
+// index, a copyright notice and a picture area.
+disc_builder::Bytes searchable_dictionary() {
+  disc_builder::Dictionary d;
+  disc_builder::BodyArea body(d.next_sector());
+  std::vector<disc_builder::IndexRecord> records;
+  for (int k = 0; k < 300; ++k) {
+    std::string word = "word" + std::to_string(k);
+    disc_builder::TextWriter text;
+    text.heading(word).text("意味の説明 " + std::to_string(k)).line_end().text("例文です。").line_end().end();
+    TextPosition at = body.add(text);
+    records.push_back({word, at, at});
+    body.next_sector();
+  }
+  records.push_back({"apple", records[255].text, records[255].text});
+  d.add_indexed_area(0x00, body.data());
+  disc_builder::BodyArea copyright(d.next_sector());
+  copyright.add(disc_builder::TextWriter().text("著作権表示").line_end().end());
+  d.add_indexed_area(0x02, copyright.data());
+  d.add_indexed_area(0xD0, Bytes(3 * kSector, 0x5A));
+  disc_builder::IndexTreeOptions options;
+  options.id = 0x92;
+  disc_builder::add_index_tree(d, records, options);
+  return d.bytes();
+}
+
+TEST(CompressedImageEndToEnd, ReadsLikeTheRawImage) {
+  std::string dir = testing_support::make_temp_dir();
+  std::string raw = dir + "/dict.img";
+  std::string packed = dir + "/dict.ekot";
+  ASSERT_EQ(disc_builder::write_file(raw, searchable_dictionary()), 0);
+
+  auto made = testing_support::run_kot({"-f", raw, "-W", packed});
+  EXPECT_EQ(made.status, 1);  // -W always ends with status 1
+  EXPECT_EQ(made.err, "");
+  EXPECT_EQ(made.out.rfind("Dictonary Size ", 0), 0u) << made.out;
+  EXPECT_NE(made.out.find("compress   0%\rcompress  "), std::string::npos) << made.out;
+
+  const std::vector<std::vector<std::string>> runs = {
+      {"-a"}, {"-C"}, {"word0"}, {"word255", "word256"}, {"word299"}, {"apple"}, {"word3*"},
+  };
+  for (const auto& args : runs) {
+    SCOPED_TRACE(args[0]);
+    std::vector<std::string> on_raw = {"-f", raw}, on_packed = {"-f", packed};
+    on_raw.insert(on_raw.end(), args.begin(), args.end());
+    on_packed.insert(on_packed.end(), args.begin(), args.end());
+    auto a = testing_support::run_kot(on_raw);
+    auto b = testing_support::run_kot(on_packed);
+    EXPECT_EQ(b.status, a.status);
+    EXPECT_EQ(b.out, a.out);
+    EXPECT_EQ(b.err, a.err);
+    if (args[0] == "-a") EXPECT_EQ(std::count(b.out.begin(), b.out.end(), '\n'), 4) << b.out;
+  }
+
+  auto failed = testing_support::run_kot({"-f", raw, "-W", "/dev/full"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.err, "kot: makkot error /dev/full\n");
 }
 
 }  // namespace
