@@ -1,11 +1,496 @@
-// Stub until the decoder is built.
 #include "display/decoder.h"
-namespace { MenuCandidate none_candidate; }
-int open_text(TextPosition) { return -1; }
-int next_text_code() { return -1; }
-void push_back_code(int) {}
-char* build_display_line(char*, int, int) { return nullptr; }
-void drop_open_marks() {}
-int candidate_count() { return 0; }
-const MenuCandidate& candidate(int) { return none_candidate; }
-void reset_decoder_state() {}
+
+#include <cstdio>
+#include <cstring>
+
+#include "disc/disc_file.h"
+#include "driver/settings.h"
+#include "gaiji/gaiji_font.h"
+#include "search/jis_conversion.h"
+
+namespace {
+
+constexpr int kNone = -1;
+constexpr uint16_t kEndUnit = 0xFFFF;
+constexpr uint16_t kFirstCharacter = 0x2121;
+constexpr uint16_t kFirstGaiji = 0xA121;
+constexpr uint16_t kGaijiPlaceholder = 0x2132;  // JIS ＿
+constexpr uint16_t kUnrecordedHeading = 0x0201;
+constexpr uint8_t kRunMark = 0x1E;
+constexpr int kEmptyCandidateMark = 0x819E;  // ◇
+constexpr int kPendingTextBytes = 256;
+
+enum class Action {
+  end,
+  ignore,
+  half_width_on,
+  half_width_off,
+  indent,
+  line_end,
+  emphasis_on,
+  emphasis_off,
+  skip_run,
+  heading,
+  reference_start,
+  candidate_start,
+  reference_end,
+  candidate_end,
+};
+
+// discarded: argument bytes read and thrown away before the action. Codes whose action reads its
+// own arguments (indentation, heading, the two position ends) list 0 here.
+struct ControlRule {
+  uint16_t code;
+  uint8_t discarded;
+  Action action;
+};
+
+const ControlRule kControlRules[] = {
+    {0x0000, 0, Action::end},
+    {0x1F02, 0, Action::ignore},
+    {0x1F03, 0, Action::end},
+    {0x1F04, 0, Action::half_width_on},
+    {0x1F05, 0, Action::half_width_off},
+    {0x1F06, 0, Action::ignore},
+    {0x1F07, 0, Action::ignore},
+    {0x1F09, 0, Action::indent},
+    {0x1F0A, 0, Action::line_end},
+    {0x1F0E, 0, Action::ignore},
+    {0x1F0F, 0, Action::ignore},
+    {0x1F10, 0, Action::ignore},
+    {0x1F11, 0, Action::ignore},
+    {0x1F12, 0, Action::emphasis_on},
+    {0x1F13, 0, Action::emphasis_off},
+    {0x1F14, 0, Action::skip_run},
+    {0x1F15, 0, Action::ignore},
+    {0x1F16, 0, Action::ignore},
+    {0x1F17, 0, Action::ignore},
+    {0x1F1A, 0, Action::ignore},
+    {0x1F1B, 0, Action::ignore},
+    {0x1F32, 0, Action::ignore},
+    {0x1F33, 0, Action::ignore},
+    {0x1F41, 0, Action::heading},
+    {0x1F42, 0, Action::reference_start},
+    {0x1F43, 0, Action::candidate_start},
+    {0x1F44, 10, Action::ignore},
+    {0x1F45, 2, Action::ignore},
+    {0x1F46, 0, Action::ignore},
+    {0x1F47, 0, Action::ignore},
+    {0x1F48, 10, Action::ignore},
+    {0x1F52, 6, Action::ignore},
+    {0x1F53, 8, Action::ignore},
+    {0x1F61, 0, Action::emphasis_off},
+    {0x1F62, 0, Action::reference_end},
+    {0x1F63, 0, Action::candidate_end},
+    {0x1F64, 6, Action::ignore},
+    {0x1F65, 0, Action::ignore},
+    {0x1F66, 6, Action::ignore},
+    {0x1F67, 0, Action::skip_run},
+    {0x1F68, 0, Action::ignore},
+    {0x1FE0, 2, Action::emphasis_on},
+    {0x1FE1, 0, Action::emphasis_off},
+    {0x1FE2, 2, Action::ignore},
+    {0x1FE3, 0, Action::ignore},
+    {0x1FFE, 0, Action::ignore},
+    {0x1FFF, 0, Action::ignore},
+};
+
+struct DecoderState {
+  int separation = 0;
+  bool half_width = false;
+  int indent = 0;
+  bool ended = false;
+  // A byte failed to read: the stream is not asked again until the next open_text, so a damaged
+  // or missing sector ends the text once instead of being retried sector after sector.
+  bool stream_failed = false;
+  int attributes = 0;  // bit 0 emphasis, bit 1 reference
+  int pushed_byte = kNone;
+  int pushed_code = kNone;
+  // The gaiji replacement is copied: the text gaiji_text returns lives in a shared buffer.
+  char pending_text[kPendingTextBytes] = {};
+  int pending_position = kNone;  // next byte of pending_text, or none
+  TextPosition last_target;
+  MenuCandidate candidates[kCandidateCapacity];
+  int candidate_count = 0;
+  int open_candidate = kNone;
+  TextReference references[kReferenceCapacity];
+  int reference_count = 0;
+  int open_reference = kNone;
+};
+
+DecoderState state;
+
+constexpr int kEmphasisBit = 1;
+constexpr int kReferenceBit = 2;
+
+void reset_text_state() {
+  TextPosition kept = state.last_target;
+  state = DecoderState();
+  state.last_target = kept;
+}
+
+int read_byte() {
+  int b = kNone;
+  if (state.pushed_byte != kNone) {
+    b = state.pushed_byte;
+    state.pushed_byte = kNone;
+  } else if (!state.stream_failed) {
+    b = next_stream_byte();
+    if (b < 0) {
+      state.stream_failed = true;
+      return kNone;
+    }
+  } else {
+    return kNone;
+  }
+  if (settings.debug) printf("DEBUG 0x%02x\n", static_cast<unsigned>(b));
+  return b;
+}
+
+uint16_t read_unit() {
+  int high = read_byte();
+  if (high < 0) return kEndUnit;
+  int low = read_byte();
+  if (low < 0) return kEndUnit;
+  return static_cast<uint16_t>(high << 8 | low);
+}
+
+// Up to n bytes of two decimal digits each, high nibble first; nibbles above 9 count at their
+// value. Stops early at a byte that cannot be read.
+uint32_t read_bcd(int n) {
+  uint32_t value = 0;
+  for (int i = 0; i < n; ++i) {
+    int b = read_byte();
+    if (b < 0) break;
+    value = value * 10 + static_cast<uint32_t>(b >> 4);
+    value = value * 10 + static_cast<uint32_t>(b & 0x0F);
+  }
+  return value;
+}
+
+void read_position() {
+  TextPosition position;
+  position.sector = read_bcd(4);
+  position.offset = static_cast<uint16_t>(read_bcd(2));
+  state.last_target = position;
+}
+
+void discard_bytes(int n) {
+  for (int i = 0; i < n; ++i) {
+    if (read_byte() < 0) return;
+  }
+}
+
+// Pairs of 0x1E and one value byte; the first other byte begins the next unit.
+void skip_run() {
+  int b = read_byte();
+  while (b == kRunMark) {
+    read_byte();
+    b = read_byte();
+  }
+  if (b >= 0) state.pushed_byte = b;
+}
+
+const ControlRule* find_control_rule(uint16_t code) {
+  for (const ControlRule& rule : kControlRules) {
+    if (rule.code == code) return &rule;
+  }
+  return nullptr;
+}
+
+// The next byte of a gaiji replacement as a code (a Shift-JIS pair as one code), or none when the
+// replacement is used up.
+int next_pending_code() {
+  const unsigned char* text = reinterpret_cast<const unsigned char*>(state.pending_text);
+  unsigned char b = text[state.pending_position];
+  if (b == 0) {
+    state.pending_position = kNone;
+    return kNone;
+  }
+  ++state.pending_position;
+  unsigned char after = text[state.pending_position];
+  if (is_sjis_lead(b) && is_sjis_trail(after)) {
+    ++state.pending_position;
+    return b << 8 | after;
+  }
+  return b;
+}
+
+void start_pending_text(const char* text) {
+  size_t length = strlen(text);
+  if (length >= sizeof state.pending_text) length = sizeof state.pending_text - 1;
+  memcpy(state.pending_text, text, length);
+  state.pending_text[length] = '\0';
+  state.pending_position = 0;
+}
+
+int character_code(uint16_t jis) {
+  uint16_t code = jis_to_sjis_code(jis);
+  if (state.half_width) code = to_half_width(code);
+  return code;
+}
+
+int end_text() {
+  state.ended = true;
+  return kNone;
+}
+
+}  // namespace
+
+int open_text(TextPosition position) {
+  reset_text_state();
+  return open_byte_stream(position.sector, position.offset);
+}
+
+int next_text_code() {
+  if (state.ended) return kNone;
+  for (;;) {
+    if (state.pushed_code != kNone) {
+      int code = state.pushed_code;
+      state.pushed_code = kNone;
+      return code;
+    }
+    if (state.pending_position != kNone) {
+      int code = next_pending_code();
+      if (code != kNone) return code;
+    }
+    uint16_t u = read_unit();
+    if (u == kEndUnit) return end_text();
+    if (u >= kFirstCharacter) {
+      if (!settings.noseparate && state.separation == 3) return end_text();
+      if (u >= kFirstGaiji) {
+        if (state.half_width) u |= 0x0080;
+        const char* text = gaiji_text(u);
+        if (text) {
+          start_pending_text(text);
+          continue;
+        }
+        u = kGaijiPlaceholder;
+      }
+      return character_code(u);
+    }
+    const ControlRule* rule = find_control_rule(u);
+    if (!rule) {
+      printf("???????? Unkown Code 0x%04x ????????\n", static_cast<unsigned>(u));
+      return '?';
+    }
+    discard_bytes(rule->discarded);
+    switch (rule->action) {
+      case Action::end:
+        return end_text();
+      case Action::ignore:
+        break;
+      case Action::half_width_on:
+        state.half_width = true;
+        break;
+      case Action::half_width_off:
+        state.half_width = false;
+        break;
+      case Action::indent: {
+        uint32_t n = read_bcd(2);
+        state.indent = n > 1 ? static_cast<int>(2 * (n - 1)) : 0;
+        break;
+      }
+      case Action::line_end:
+        if (state.separation < 2) ++state.separation;
+        return kCodeLineEnd;
+      case Action::emphasis_on:
+        return kCodeEmphasisOn;
+      case Action::emphasis_off:
+        return kCodeEmphasisOff;
+      case Action::skip_run:
+        skip_run();
+        break;
+      case Action::heading:
+        if (read_unit() == kUnrecordedHeading) break;
+        if (state.separation == 0 || state.separation == 2) ++state.separation;
+        return kCodeEmphasisOn;
+      case Action::reference_start:
+        return kCodeReferenceStart;
+      case Action::candidate_start:
+        return kCodeCandidateStart;
+      case Action::reference_end:
+        read_position();
+        return kCodeReferenceEnd;
+      case Action::candidate_end:
+        read_position();
+        return kCodeCandidateEnd;
+    }
+  }
+}
+
+void push_back_code(int code) { state.pushed_code = code; }
+
+namespace {
+
+struct LineBuilder {
+  char* buffer;
+  int i;        // bytes written
+  int written;  // attributes as last written into this line
+  int line_number;
+};
+
+void put(LineBuilder& line, int byte) { line.buffer[line.i++] = static_cast<char>(byte); }
+
+// Opens or closes the attributes that changed since the last character, then writes c.
+void put_character(LineBuilder& line, int c) {
+  int now = state.attributes;
+  if ((line.written ^ now) & kEmphasisBit) put(line, now & kEmphasisBit ? kEmphasisOn : kEmphasisOff);
+  if ((line.written ^ now) & kReferenceBit) put(line, now & kReferenceBit ? kReferenceOn : kReferenceOff);
+  line.written = now;
+  if (c > 0xFF) put(line, c >> 8);
+  put(line, c & 0xFF);
+}
+
+void start_candidate(LineBuilder& line) {
+  if (state.candidate_count >= kCandidateCapacity) return;
+  MenuCandidate& record = state.candidates[state.candidate_count];
+  record = MenuCandidate();
+  record.enclosing = static_cast<int16_t>(state.open_candidate);
+  record.start_column = static_cast<int16_t>(line.i);
+  record.start_line = static_cast<int16_t>(line.line_number);
+  state.open_candidate = state.candidate_count++;
+}
+
+void end_candidate(LineBuilder& line) {
+  if (state.open_candidate == kNone) return;
+  MenuCandidate& record = state.candidates[state.open_candidate];
+  record.end_column = static_cast<int16_t>(line.i);
+  record.end_line = static_cast<int16_t>(line.line_number);
+  record.target = state.last_target;
+  state.open_candidate = record.enclosing;
+  if (record.start_column == line.i && record.start_line == line.line_number) {
+    // Nothing between start and end: a mark gives the user something to choose.
+    record.end_column = static_cast<int16_t>(line.i + 2);
+    put_character(line, kEmptyCandidateMark);
+  }
+}
+
+void start_reference(LineBuilder& line) {
+  if (state.reference_count >= kReferenceCapacity) return;
+  TextReference& record = state.references[state.reference_count];
+  record.enclosing = static_cast<int16_t>(state.open_reference);
+  record.start_column = static_cast<int16_t>(line.i);
+  record.start_line = static_cast<int16_t>(line.line_number);
+  state.open_reference = state.reference_count++;
+  state.attributes |= kReferenceBit;
+}
+
+void end_reference(LineBuilder& line) {
+  if (state.open_reference == kNone) return;
+  const TextReference& record = state.references[state.open_reference];
+  state.open_reference = record.enclosing;
+  if (record.start_column == line.i && record.start_line == line.line_number) {
+    put_character(line, '#');
+    put(line, kReferenceOff);
+    state.attributes &= ~kReferenceBit;
+    line.written &= ~kReferenceBit;
+    return;
+  }
+  state.attributes &= ~kReferenceBit;
+}
+
+struct MarkRule {
+  int code;
+  void (*handle)(LineBuilder& line);
+};
+
+const MarkRule kMarkRules[] = {
+    {kCodeCandidateStart, start_candidate},
+    {kCodeCandidateEnd, end_candidate},
+    {kCodeReferenceStart, start_reference},
+    {kCodeReferenceEnd, end_reference},
+};
+
+bool apply_mark_code(LineBuilder& line, int c) {
+  for (const MarkRule& rule : kMarkRules) {
+    if (rule.code != c) continue;
+    rule.handle(line);
+    return true;
+  }
+  return false;
+}
+
+struct AttributeCode {
+  int code;
+  int set;    // bit set by the code
+  int clear;  // bit cleared by the code
+};
+
+const AttributeCode kAttributeCodes[] = {
+    {0x01, kEmphasisBit, 0},
+    {0x02, 0, kEmphasisBit},
+    {0x03, kReferenceBit, 0},
+    {0x04, 0, kReferenceBit},
+};
+
+bool apply_attribute_code(int c) {
+  for (const AttributeCode& entry : kAttributeCodes) {
+    if (entry.code != c) continue;
+    state.attributes = (state.attributes | entry.set) & ~entry.clear;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+char* build_display_line(char* buffer, int w, int line_number) {
+  if (w > kMaxLineWidth) w = kMaxLineWidth;
+  if (w < kMinLineWidth) w = kMinLineWidth;
+  LineBuilder line = {buffer, 0, 0, line_number};
+  while (line.i < w) {
+    int c = next_text_code();
+    if (c == kNone) {
+      if (line.i == 0) return nullptr;
+      break;
+    }
+    if (c == kCodeLineEnd) break;
+    // An indentation code may come in this very line, so the limit is taken afresh each time.
+    int indent = state.indent < w - 2 ? state.indent : w - 2;
+    while (line.i < indent && line.i < w) put(line, ' ');
+    int d = c < 256 ? 1 : 2;
+    if (line.i + d > w) {
+      push_back_code(c);
+      break;
+    }
+    if (apply_mark_code(line, c) || apply_attribute_code(c)) continue;
+    put_character(line, c);
+  }
+  if (line.written & kEmphasisBit) put(line, kEmphasisOff);
+  if (line.written & kReferenceBit) put(line, kReferenceOff);
+  put(line, '\n');
+  put(line, '\0');
+  return buffer;
+}
+
+void drop_open_marks() {
+  while (state.open_candidate != kNone) {
+    --state.candidate_count;
+    state.open_candidate = state.candidates[state.open_candidate].enclosing;
+  }
+  while (state.open_reference != kNone) {
+    --state.reference_count;
+    state.open_reference = state.references[state.open_reference].enclosing;
+  }
+}
+
+int candidate_count() { return state.candidate_count; }
+
+const MenuCandidate& candidate(int k) {
+  static const MenuCandidate empty;
+  if (k < 0 || k >= state.candidate_count) return empty;
+  return state.candidates[k];
+}
+
+int reference_count() { return state.reference_count; }
+
+const TextReference& reference(int k) {
+  static const TextReference empty;
+  if (k < 0 || k >= state.reference_count) return empty;
+  return state.references[k];
+}
+
+TextPosition last_target() { return state.last_target; }
+
+void reset_decoder_state() { state = DecoderState(); }

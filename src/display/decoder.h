@@ -10,6 +10,28 @@
 constexpr int kCandidateCapacity = 128;
 constexpr int kReferenceCapacity = 10;
 
+// The widest line the builder makes: w text bytes plus up to six marker, line-feed and NUL bytes
+// must fit the 162-byte line buffer. Wider requests are cut to this; narrower than two bytes are
+// raised to two so that a two-byte character always fits.
+constexpr int kMaxLineWidth = 156;
+constexpr int kMinLineWidth = 2;
+constexpr int kLineBytesAboveWidth = 6;
+
+// Marker bytes in a display line.
+constexpr char kEmphasisOn = 0x01;
+constexpr char kEmphasisOff = 0x02;
+constexpr char kReferenceOn = 0x03;
+constexpr char kReferenceOff = 0x04;
+
+// Codes that next_text_code hands to the line builder besides characters.
+constexpr int kCodeLineEnd = 0x0A;
+constexpr int kCodeEmphasisOn = 0x01;
+constexpr int kCodeEmphasisOff = 0x02;
+constexpr int kCodeReferenceStart = 0x1F42;
+constexpr int kCodeCandidateStart = 0x1F43;
+constexpr int kCodeReferenceEnd = 0x1F62;
+constexpr int kCodeCandidateEnd = 0x1F63;
+
 struct MenuCandidate {
   int16_t enclosing = -1;  // index of the candidate open when this one began, or -1
   int16_t start_column = 0;
@@ -19,20 +41,47 @@ struct MenuCandidate {
   TextPosition target;
 };
 
-// Resets the decoder and positions the stream at position. 0 or -1.
+struct TextReference {
+  int16_t enclosing = -1;  // index of the reference open when this one began, or -1
+  int16_t start_column = 0;
+  int16_t start_line = 0;
+};
+
+// Resets the decoder state (separation, half-width mode, indentation, the end flag, attributes,
+// given-back byte and code, gaiji text, candidates and references; the last position argument is
+// kept) and positions the byte stream at the position's dictionary sector and offset.
+// 0, or -1 when the sector lies outside the dictionary or cannot be read (nothing is printed).
 int open_text(TextPosition position);
 
-// The next code of the text, or -1 at its end.
+// The next code of the text: a Shift-JIS character (below 256 for one byte, else high byte first),
+// kCodeLineEnd, kCodeEmphasisOn/Off, or one of the four mark codes; -1 at the end of the text and
+// on every call after it until the next open_text. A byte that cannot be read ends the text.
+// Unknown control codes print their message to the standard output and come back as '?'.
 int next_text_code();
+
+// The next next_text_code returns code first (one code is kept; a second push replaces it).
 void push_back_code(int code);
 
-// Fills buffer with the next display line of at most w bytes of text; none at the end.
+// Fills buffer (at least 162 bytes) with the next display line: at most w bytes of text, w taken
+// within kMinLineWidth..kMaxLineWidth, the indentation at most w - 2, markers opened before the
+// first character and closed at the end, then 0x0A and NUL. line_number is recorded in the
+// candidates and references that begin or end on it. Returns buffer, or none (buffer unchanged)
+// when the text has ended and nothing is left for a line. Every returned line consumes at least
+// one code, so repeated calls always reach the end.
 char* build_display_line(char* buffer, int w, int line_number);
 
+// Drops the candidates and references still open (the last ones appended) after the text ended.
 void drop_open_marks();
 
-// The menu candidates recorded in the current text.
+// The menu candidates recorded in the current text; candidate(k) outside 0..count-1 gives an
+// empty record.
 int candidate_count();
 const MenuCandidate& candidate(int k);
 
+// The references recorded in the current text, and the target of the last position argument.
+int reference_count();
+const TextReference& reference(int k);
+TextPosition last_target();
+
+// Test support: the whole decoder state back to its start values (last target included).
 void reset_decoder_state();

@@ -1,9 +1,155 @@
-// Stub until the line store is built.
 #include "display/line_store.h"
-void reset_line_store(int) {}
-char* next_display_line() { return nullptr; }
-char* stored_line(int) { return nullptr; }
-void free_line_store() {}
-bool line_store_storing() { return false; }
-void set_line_store_storing(bool) {}
-void write_display_line(const char*, FILE*) {}
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "display/decoder.h"
+#include "driver/settings.h"
+
+namespace {
+
+struct LineRecord {
+  LineRecord* newer;
+  LineRecord* older;
+  int16_t number;
+  char text[1];  // allocated to the line's length and its NUL
+};
+
+struct LineStoreState {
+  char buffer[kLineBufferBytes] = {};
+  LineRecord* current = nullptr;
+  int16_t next_number = 0;
+  bool storing = false;
+  int fail_countdown = 0;  // test hook: the allocation that brings it to 0 fails
+};
+
+LineStoreState store;
+
+LineRecord* allocate_record(size_t length) {
+  if (store.fail_countdown > 0 && --store.fail_countdown == 0) return nullptr;
+  return static_cast<LineRecord*>(malloc(offsetof(LineRecord, text) + length + 1));
+}
+
+}  // namespace
+
+void reset_line_store(int keep) {
+  free_line_store();
+  store.next_number = 0;
+  store.storing = keep != 0;
+}
+
+char* next_display_line() {
+  char* line = build_display_line(store.buffer, settings.cols - 1, store.next_number);
+  if (!line) {
+    drop_open_marks();
+    return nullptr;
+  }
+  if (!store.storing) return store.buffer;
+  size_t length = strlen(store.buffer);
+  LineRecord* record = allocate_record(length);
+  if (!record) {
+    store.storing = false;
+    free_line_store();
+    return store.buffer;
+  }
+  record->number = store.next_number++;
+  memcpy(record->text, store.buffer, length + 1);
+  // The displays build only when current is the newest record; walking there first keeps the
+  // list in line order even if one did not.
+  LineRecord* last = store.current;
+  while (last && last->newer) last = last->newer;
+  record->older = last;
+  record->newer = nullptr;
+  if (last) last->newer = record;
+  store.current = record;
+  return store.buffer;
+}
+
+char* stored_line(int n) {
+  LineRecord* record = store.current;
+  if (!record) return nullptr;
+  while (record->number > n) {
+    if (!record->older) {
+      store.current = record;
+      return nullptr;
+    }
+    record = record->older;
+  }
+  while (record->number < n) {
+    if (!record->newer) {
+      store.current = record;
+      return nullptr;
+    }
+    record = record->newer;
+  }
+  store.current = record;
+  memcpy(store.buffer, record->text, strlen(record->text) + 1);
+  return store.buffer;
+}
+
+void free_line_store() {
+  LineRecord* record = store.current;
+  if (!record) return;
+  while (record->older) record = record->older;
+  while (record) {
+    LineRecord* newer = record->newer;
+    free(record);
+    record = newer;
+  }
+  store.current = nullptr;
+}
+
+bool line_store_storing() { return store.storing; }
+void set_line_store_storing(bool on) { store.storing = on; }
+
+namespace {
+
+struct ByteRule {
+  unsigned char byte;
+  const char* text;
+};
+
+// How one destination writes a line: the bytes with their own text, and below which value any
+// other byte is dropped.
+struct OutputRules {
+  const ByteRule* rules;
+  int count;
+  unsigned char lowest_written;
+};
+
+const ByteRule kConsoleColourRules[] = {
+    {0x01, "\x1b[32m"}, {0x02, "\x1b[37m"}, {0x03, "\x1b[36m"}, {0x04, "\x1b[37m"}, {0x0A, "\x1b[0K\n"},
+};
+const ByteRule kConsolePlainRules[] = {{0x0A, "\x1b[0K\n"}};
+const ByteRule kStreamTexRules[] = {{0x01, "\\bold{"}, {0x02, "}"}, {0x03, "\\slide{"}, {0x04, "}"}};
+
+const OutputRules kConsoleColour = {kConsoleColourRules, 5, 0x00};
+const OutputRules kConsolePlain = {kConsolePlainRules, 1, 0x0B};
+const OutputRules kStreamTex = {kStreamTexRules, 4, 0x00};
+const OutputRules kStreamPlain = {nullptr, 0, 0x0A};
+
+}  // namespace
+
+void write_display_line(const char* line, FILE* destination) {
+  FILE* out = destination ? destination : stdout;
+  const OutputRules* rules = nullptr;
+  if (destination) rules = settings.tex ? &kStreamTex : &kStreamPlain;
+  else rules = settings.extcolor ? &kConsoleColour : &kConsolePlain;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(line); *p; ++p) {
+    const char* text = nullptr;
+    for (int k = 0; k < rules->count; ++k) {
+      if (rules->rules[k].byte == *p) text = rules->rules[k].text;
+    }
+    if (text) fputs(text, out);
+    else if (*p >= rules->lowest_written) putc(*p, out);
+  }
+}
+
+void fail_line_allocation_after(int n) { store.fail_countdown = n > 0 ? n : 0; }
+
+void reset_line_store_state() {
+  free_line_store();
+  store = LineStoreState();
+}

@@ -7,21 +7,36 @@
 
 constexpr int kLineBufferBytes = 162;
 
-// Empties the store; lines are stored from now on when keep is not 0.
+// Empties the store; the next line built is number 0; lines are stored from now on when keep is
+// not 0.
 void reset_line_store(int keep);
 
-// The next line of the current text (the shared line buffer), or none at its end.
+// The next line of the current text, built with width settings.cols - 1 into the shared line
+// buffer, or none at its end (then the candidates and references still open are dropped). While
+// storing, the line is kept under the next number; when its record cannot be allocated, storing
+// turns off and the store is emptied, but the line is still returned. The buffer stays valid until
+// the next call of next_display_line or stored_line.
 char* next_display_line();
 
-// The stored line n copied into the line buffer, or none.
+// The stored line n copied into the line buffer, or none (the buffer is then unchanged). The
+// lookup walks from the record used last and stays on the record found, or where the walk
+// stopped.
 char* stored_line(int n);
 
+// Releases every stored record; the numbering and the storing flag stay.
 void free_line_store();
 
 // Whether built lines still go into the store (it turns off when memory runs out).
 bool line_store_storing();
 void set_line_store_storing(bool on);
 
-// Writes one line: destination nullptr is the console (standard output under the console rules),
-// any other stream is written under the stream rules.
+// Writes one line up to its NUL: destination nullptr is the console (the standard output, with
+// ANSI colours for the markers when settings.extcolor is on, every line feed preceded by an erase
+// to the end of the row); any other stream gets TeX-like markup when settings.tex is on, else the
+// plain text without the marker bytes.
 void write_display_line(const char* line, FILE* destination);
+
+// Test support: makes the n-th record allocation from now fail (n >= 1; 0 switches it off), and
+// the whole store back to its start values.
+void fail_line_allocation_after(int n);
+void reset_line_store_state();

@@ -1,0 +1,201 @@
+#include "display/line_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "disc/disc_file.h"
+#include "disc/sector_source.h"
+#include "disc_builder/body_text_writer.h"
+#include "disc_builder/disc_builder.h"
+#include "display/decoder.h"
+#include "driver/settings.h"
+#include "run_kot.h"
+
+namespace {
+
+using disc_builder::TextWriter;
+using testing_support::sjis;
+
+class LineStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_settings();
+    reset_decoder_state();
+    reset_line_store_state();
+    reset_sector_source_state();
+    reset_disc_file_state();
+    init_sector_cache();
+    folder_ = testing_support::make_temp_dir();
+  }
+
+  void TearDown() override {
+    reset_line_store_state();
+    reset_sector_source_state();
+    reset_disc_file_state();
+    reset_settings();
+  }
+
+  // Opens a text of n lines "0", "1", ... (full-width digits, one line end after each).
+  void load_numbered_lines(int n) {
+    TextWriter text;
+    for (int i = 0; i < n; ++i) text.text(std::to_string(i)).line_end();
+    load(text.end());
+  }
+
+  void load(const TextWriter& text) {
+    disc_builder::Dictionary dictionary;
+    dictionary.add_indexed_area(0x00, text.data());
+    // A new name each time: the sector cache keeps what it read under the old one.
+    std::string path = folder_ + "/dictionary" + std::to_string(++files_) + ".img";
+    ASSERT_EQ(dictionary.write(path), 0);
+    ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+    ASSERT_EQ(open_text({2, 0}), 0);
+  }
+
+  std::string folder_;
+  int files_ = 0;
+};
+
+// Line i of load_numbered_lines: its number in full-width digits.
+std::string numbered(int i) {
+  std::string wide;
+  for (char digit : std::to_string(i)) wide += std::string("\xef\xbc") + static_cast<char>(0x90 + (digit - '0'));
+  return sjis(wide + "\n");
+}
+
+TEST_F(LineStoreTest, StoredLinesAreFoundFromTheCurrentOne) {
+  load_numbered_lines(5);
+  reset_line_store(1);
+  for (int i = 0; i < 5; ++i) {
+    char* line = next_display_line();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line, numbered(i));
+  }
+  EXPECT_EQ(next_display_line(), nullptr);
+  EXPECT_EQ(stored_line(3), numbered(3));
+  EXPECT_EQ(stored_line(5), nullptr);
+  EXPECT_EQ(stored_line(0), numbered(0));
+  EXPECT_EQ(stored_line(-1), nullptr);
+  EXPECT_EQ(stored_line(4), numbered(4));
+  EXPECT_EQ(stored_line(2), numbered(2));
+  EXPECT_TRUE(line_store_storing());
+}
+
+TEST_F(LineStoreTest, ResetEmptiesTheStoreAndRestartsTheNumbering) {
+  load_numbered_lines(3);
+  reset_line_store(1);
+  next_display_line();
+  next_display_line();
+  reset_line_store(1);
+  EXPECT_EQ(stored_line(0), nullptr);
+  EXPECT_EQ(next_display_line(), numbered(2));
+  EXPECT_EQ(stored_line(0), numbered(2));
+  reset_line_store(0);
+  EXPECT_FALSE(line_store_storing());
+  EXPECT_EQ(stored_line(0), nullptr);
+}
+
+TEST_F(LineStoreTest, LinesAreNumberedOnlyWhileStoring) {
+  // Candidates on lines 0 and 2 record the number the store gave their line.
+  TextWriter text;
+  text.candidate("あ", {3, 0}).line_end().text("い").line_end().candidate("う", {4, 0}).end();
+  for (int keep : {1, 0}) {
+    SCOPED_TRACE(keep);
+    load(text);
+    reset_line_store(keep);
+    while (next_display_line()) {
+    }
+    ASSERT_EQ(candidate_count(), 2);
+    EXPECT_EQ(candidate(1).start_line, keep ? 2 : 0);
+  }
+}
+
+TEST_F(LineStoreTest, FailedAllocationTurnsStoringOff) {
+  load_numbered_lines(150);
+  reset_line_store(1);
+  fail_line_allocation_after(100);
+  int built = 0;
+  while (char* line = next_display_line()) {
+    EXPECT_EQ(line, numbered(built));
+    ++built;
+  }
+  EXPECT_EQ(built, 150);
+  EXPECT_FALSE(line_store_storing());
+  EXPECT_EQ(stored_line(0), nullptr);
+  EXPECT_EQ(stored_line(98), nullptr);
+}
+
+TEST_F(LineStoreTest, EndOfTextDropsOpenCandidates) {
+  load(TextWriter().candidate("あ", {3, 0}).unit(0x1F43).text("い").end());
+  reset_line_store(0);
+  EXPECT_NE(next_display_line(), nullptr);
+  EXPECT_EQ(candidate_count(), 2);
+  EXPECT_EQ(next_display_line(), nullptr);
+  EXPECT_EQ(candidate_count(), 1);
+}
+
+TEST_F(LineStoreTest, WidthIsColumnsLessOne) {
+  settings.cols = 7;
+  load(TextWriter().text("あいうえ").end());
+  reset_line_store(0);
+  EXPECT_EQ(next_display_line(), sjis("あいう\n"));
+  EXPECT_EQ(next_display_line(), sjis("え\n"));
+}
+
+struct WriteCase {
+  const char* name;
+  bool console;
+  bool extcolor;
+  bool tex;
+  std::string line;
+  std::string expected;
+};
+
+std::string write_line(const WriteCase& c) {
+  settings.extcolor = c.extcolor;
+  settings.tex = c.tex;
+  if (c.console) {
+    testing::internal::CaptureStdout();
+    write_display_line(c.line.c_str(), nullptr);
+    fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+  }
+  char* data = nullptr;
+  size_t size = 0;
+  FILE* stream = open_memstream(&data, &size);
+  write_display_line(c.line.c_str(), stream);
+  fclose(stream);
+  std::string out(data, size);
+  free(data);
+  return out;
+}
+
+TEST_F(LineStoreTest, WritesEachDestinationByItsRules) {
+  const std::string line = sjis("\x01あ\x02い\n");
+  const std::string all_markers = sjis("\x01あ\x02\x03い\x04\n");
+  const std::string tab = sjis("あ\tい\n");
+  const WriteCase cases[] = {
+      {"console in colour", true, true, false, line, sjis("\x1b[32mあ\x1b[37mい\x1b[0K\n")},
+      {"console in colour, references", true, true, false, all_markers,
+       sjis("\x1b[32mあ\x1b[37m\x1b[36mい\x1b[37m\x1b[0K\n")},
+      {"console in colour keeps a tab", true, true, false, tab, sjis("あ\tい\x1b[0K\n")},
+      {"plain console", true, false, false, line, sjis("あい\x1b[0K\n")},
+      {"plain console drops a tab", true, false, false, tab, sjis("あい\x1b[0K\n")},
+      {"plain console ignores tex", true, false, true, all_markers, sjis("あい\x1b[0K\n")},
+      {"stream with tex", false, false, true, line, sjis("\\bold{あ}い\n")},
+      {"stream with tex, references", false, true, true, all_markers, sjis("\\bold{あ}\\slide{い}\n")},
+      {"stream with tex keeps a tab", false, false, true, tab, tab},
+      {"plain stream", false, false, false, line, sjis("あい\n")},
+      {"plain stream drops a tab", false, false, false, tab, sjis("あい\n")},
+      {"plain stream ignores extcolor", false, true, false, all_markers, sjis("あい\n")},
+      {"empty line on the console", true, true, false, "\n", "\x1b[0K\n"},
+  };
+  for (const WriteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(write_line(c), c.expected);
+  }
+}
+
+}  // namespace
