@@ -1,0 +1,400 @@
+#include "search/index_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "disc/disc_file.h"
+#include "disc/sector_source.h"
+#include "disc_builder/body_text_writer.h"
+#include "disc_builder/disc_builder.h"
+#include "disc_builder/index_tree_writer.h"
+#include "run_kot.h"
+
+namespace {
+
+using disc_builder::Bytes;
+using disc_builder::Dictionary;
+using disc_builder::IndexTreeOptions;
+using disc_builder::LeafLayout;
+using disc_builder::TreeRecord;
+
+// JIS bytes of a UTF-8 text (ASCII as full width), without terminator.
+Bytes jis(const std::string& utf8) {
+  Bytes bytes;
+  for (uint16_t code : disc_builder::jis_codes_from_utf8(utf8)) {
+    bytes.push_back(static_cast<uint8_t>(code >> 8));
+    bytes.push_back(static_cast<uint8_t>(code));
+  }
+  return bytes;
+}
+
+Bytes key(const std::string& utf8) {
+  Bytes bytes = jis(utf8);
+  bytes.push_back(0);
+  bytes.push_back(0);
+  return bytes;
+}
+
+// A record named by its key; its text position's sector is its number in names (from 1).
+struct Named {
+  std::string key;
+  std::string written;  // empty: the same as key
+};
+
+class IndexTreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_sector_source_state();
+    reset_disc_file_state();
+    reset_index_tree_state();
+    init_sector_cache();
+    folder_ = testing_support::make_temp_dir();
+  }
+  void TearDown() override { reset_sector_source_state(); }
+
+  // Adds the tree of the named records to the dictionary and returns its index entry.
+  IndexEntry add_tree(Dictionary& dictionary, const std::vector<Named>& records, const IndexTreeOptions& options) {
+    std::vector<TreeRecord> tree;
+    for (const Named& record : records) {
+      names_.push_back(record.written.empty() ? record.key : record.written);
+      TextPosition text{static_cast<uint32_t>(names_.size()), static_cast<uint16_t>(names_.size() * 2)};
+      tree.push_back({jis(record.key), jis(record.written.empty() ? record.key : record.written), text,
+                      TextPosition{7, 7}});
+    }
+    IndexEntry entry;
+    entry.id = options.id;
+    entry.start = dictionary.add_indexed_area(
+        options.id, disc_builder::build_index_tree(tree, options, dictionary.next_sector()));
+    return entry;
+  }
+
+  void open(const Dictionary& dictionary) {
+    std::string path = folder_ + "/d" + std::to_string(++images_) + ".img";
+    ASSERT_EQ(dictionary.write(path), 0);
+    ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+  }
+
+  // The walk as text: the names of the hits, then ">name" for the entry beyond the key or "."
+  // for the end (-1); "begin -1" when the walk cannot begin.
+  std::string walk(const IndexEntry& index, const std::string& normalised, const std::string& working,
+                   bool partial) {
+    Bytes n = key(normalised), w = key(working);
+    if (begin_index_search(index, n.data(), w.data(), partial) != 0) return "begin -1";
+    std::string text;
+    for (int guard = 0; guard < 10000; ++guard) {
+      int result = next_hit();
+      if (result == -1) return text + ".";
+      TextPosition hit = hit_position();
+      std::string name = hit.sector >= 1 && hit.sector <= names_.size() ? names_[hit.sector - 1] : "?";
+      EXPECT_EQ(hit.offset, hit.sector * 2);
+      if (result == 1) return text + ">" + name;
+      text += name + " ";
+    }
+    return text + "(endless)";
+  }
+
+  std::string folder_;
+  int images_ = 0;
+  std::vector<std::string> names_;
+};
+
+TEST_F(IndexTreeTest, CompareKeyOrdersByCodeAndHonoursPartialMatch) {
+  struct Case {
+    const char* key;
+    const char* entry;
+    bool partial;
+    int sign;
+  } cases[] = {
+      {"かな", "かな", false, 0},      {"かな", "かなもの", false, -1},
+      {"かな", "かなもの", true, 0},   {"かなもの", "かな", false, 1},
+      {"かなもの", "かな", true, 1},   {"かに", "かな", false, 1},
+      {"かな", "かに", true, -1},      {"", "かな", false, -1},
+      {"", "かな", true, 0},           {"", "", false, 0},
+  };
+  IndexEntry unreadable;  // sector 0 is outside every dictionary: the walk fails, the flag stays
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " / " + c.entry);
+    Bytes k = key(c.key), e = jis(c.entry);
+    ASSERT_EQ(begin_index_search(unreadable, k.data(), k.data(), c.partial), -1);
+    int r = compare_key(k.data(), e.data(), static_cast<int>(e.size()));
+    EXPECT_EQ((r > 0) - (r < 0), c.sign);
+  }
+  // Bytes compare unsigned, and zero padding of a fixed-length key is compared too.
+  ASSERT_EQ(begin_index_search(unreadable, key("").data(), key("").data(), false), -1);
+  const uint8_t high[] = {0xA1, 0x21, 0, 0};
+  const uint8_t low[] = {0x21, 0x21};
+  EXPECT_GT(compare_key(high, low, 2), 0);
+  const uint8_t padded[] = {0x24, 0x2B, 0, 0};
+  const uint8_t short_key[] = {0x24, 0x2B, 0, 0};
+  EXPECT_LT(compare_key(short_key, padded, 4), 0);
+}
+
+// Sixty two-letter keys AA .. CH on many small pages, so the descent crosses two branch levels
+// and walks run across leaf pages.
+std::vector<Named> letter_keys() {
+  std::vector<Named> records;
+  for (char a = 'A'; a <= 'C'; ++a) {
+    for (char b = 'A'; b <= 'T'; ++b) records.push_back({std::string{a, b}, ""});
+  }
+  return records;
+}
+
+TEST_F(IndexTreeTest, EveryLeafLayoutFindsKeysAcrossPagesAndLevels) {
+  struct Layout {
+    LeafLayout layout;
+    uint8_t id;
+    int top_pages;
+  } layouts[] = {
+      {LeafLayout::fixed, 0x40, 1},        {LeafLayout::variable, 0x30, 1},
+      {LeafLayout::variable, 0x71, 1},     // 12-byte tails
+      {LeafLayout::variable, 0xA0, 3},     // a top level of several pages
+      {LeafLayout::grouped, 0x50, 1},      {LeafLayout::grouped, 0x90, 2},
+      {LeafLayout::grouped_word, 0x80, 1}, {LeafLayout::grouped_word, 0x81, 4},
+  };
+  struct Search {
+    const char* key;
+    bool partial;
+    const char* expected;
+  } searches[] = {
+      {"AA", false, "AA >AB"},          // the very first entry
+      {"AD", false, "AD >AE"},          // the last entry of a leaf page
+      {"AE", false, "AE >AF"},          // the first entry of a leaf page
+      {"BQ", false, "BQ >BR"},
+      {"CT", false, "CT ."},            // the last entry: the walk passes the last page
+      {"A", false, ">AA"},              // sorts before everything
+      {"BD", true, "BD >BE"},
+      {"B", true, "BA BB BC BD BE BF BG BH BI BJ BK BL BM BN BO BP BQ BR BS BT >CA"},
+      {"AZ", false, ">BA"},             // not there: the nearest following entry
+      {"CU", false, "begin -1"},        // beyond every key of the root level
+      {"D", true, "begin -1"},
+  };
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(static_cast<int>(l.id));
+    names_.clear();
+    Dictionary dictionary;
+    IndexTreeOptions options;
+    options.id = l.id;
+    options.layout = l.layout;
+    options.leaf_capacity = 4;
+    options.branch_capacity = 3;
+    options.top_pages = l.top_pages;
+    IndexEntry index = add_tree(dictionary, letter_keys(), options);
+    open(dictionary);
+    for (const Search& s : searches) {
+      SCOPED_TRACE(s.key);
+      EXPECT_EQ(walk(index, s.key, s.key, s.partial), s.expected);
+    }
+  }
+}
+
+TEST_F(IndexTreeTest, OnePageIndexReadsAllEntriesThenEnds) {
+  Dictionary dictionary;
+  IndexTreeOptions options;
+  IndexEntry index = add_tree(dictionary, {{"かな", ""}, {"かなもの", ""}, {"かなり", ""}, {"きく", ""}}, options);
+  open(dictionary);
+  EXPECT_EQ(walk(index, "け", "け", false), ".");  // the root is the last leaf of its level
+  EXPECT_EQ(walk(index, "かな", "かな", true), "かな かなもの かなり >きく");
+  EXPECT_EQ(walk(index, "かな", "かな", false), "かな >かなもの");
+}
+
+TEST_F(IndexTreeTest, FixedLengthKeysArePaddedSoAShorterExactKeySortsBefore) {
+  Dictionary dictionary;
+  IndexTreeOptions options;
+  options.layout = LeafLayout::fixed;
+  options.fixed_key_length = 8;
+  IndexEntry index = add_tree(dictionary, {{"かな", ""}, {"かなもの", ""}}, options);
+  open(dictionary);
+  EXPECT_EQ(walk(index, "かな", "かな", false), ">かな");
+  EXPECT_EQ(walk(index, "かな", "かな", true), "かな かなもの .");
+  EXPECT_EQ(walk(index, "かなもの", "かなもの", false), "かなもの .");
+}
+
+// Two groups under the normalised keys かな and くも, a single entry between them, written forms
+// that differ from the head.
+std::vector<Named> grouped_records() {
+  return {{"かな", "カナ"}, {"かな", "かな"}, {"かな", "カナダ"}, {"かに", ""},
+          {"くも", "クモ"}, {"くも", "雲"}};
+}
+
+TEST_F(IndexTreeTest, GroupedLeafReportsMembersWrittenLikeTheWorkingKey) {
+  struct Case {
+    const char* normalised;
+    const char* working;
+    bool partial;
+    const char* expected;
+  } cases[] = {
+      {"かな", "カナ", false, "カナ >かに"},  // the group matches: only the member written so
+      {"かな", "かな", false, "かな >かに"},
+      {"かな", "カナ", true, "カナ カナダ >かに"},  // members that begin with the working key
+      {"か", "カ", true, "カナ カナダ かに >クモ"},
+      {"かな", "仮名", false, ">かに"},   // no member written so: the next single entry
+      {"かに", "かに", false, "かに >クモ"},  // a group beyond the key ends at its first member
+      {"き", "き", false, ">クモ"},
+      {"くも", "雲", false, "雲 ."},
+      {"くも", "クモ", false, "クモ ."},
+  };
+  for (int capacity : {0, 2}) {  // 2: the first group goes on behind a continuation record
+    SCOPED_TRACE(capacity);
+    names_.clear();
+    Dictionary dictionary;
+    IndexTreeOptions options;
+    options.id = 0x60;
+    options.layout = LeafLayout::grouped;
+    options.leaf_capacity = capacity;
+    IndexEntry index = add_tree(dictionary, grouped_records(), options);
+    open(dictionary);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.working);
+      EXPECT_EQ(walk(index, c.normalised, c.working, c.partial), c.expected);
+    }
+  }
+}
+
+TEST_F(IndexTreeTest, GroupedWordLeafReportsEveryMemberOfAMatchingGroup) {
+  Dictionary dictionary;
+  IndexTreeOptions options;
+  options.id = 0x80;
+  options.layout = LeafLayout::grouped_word;
+  IndexEntry index = add_tree(dictionary, grouped_records(), options);
+  open(dictionary);
+  // Members carry no key: a matching group gives all of them whatever the working key.
+  EXPECT_EQ(walk(index, "かな", "仮名", false), "かな カナ カナダ >かに");
+  EXPECT_EQ(walk(index, "か", "か", true), "かな カナ カナダ かに >クモ");
+  EXPECT_EQ(walk(index, "かぬ", "かぬ", false), ">クモ");  // the first member of a later group
+  EXPECT_EQ(walk(index, "くも", "", false), "クモ 雲 .");
+}
+
+TEST_F(IndexTreeTest, ContinuationGoesOnAtByteFourWhateverTheNextHeadSays) {
+  Dictionary dictionary;
+  IndexTreeOptions options;
+  options.id = 0x60;
+  options.layout = LeafLayout::grouped;
+  options.leaf_capacity = 2;
+  IndexEntry index = add_tree(dictionary, grouped_records(), options);
+  // The area is the root (a branch page), then the first leaf page, whose group goes on in the
+  // next sector; make that sector's head say "branch page, no entries".
+  Bytes image = dictionary.bytes();
+  size_t first_leaf = static_cast<size_t>(index.start) * disc_builder::kSector;
+  ASSERT_EQ(image[first_leaf - disc_builder::kSector] & 0x80, 0);
+  ASSERT_EQ(image[first_leaf] & 0x90, 0x90);
+  size_t continued = first_leaf + disc_builder::kSector;
+  image[continued] = 0x00;
+  image[continued + 2] = 0x00;
+  image[continued + 3] = 0x00;
+  std::string path = folder_ + "/damaged.img";
+  ASSERT_EQ(disc_builder::write_file(path, image), 0);
+  ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+  EXPECT_EQ(walk(index, "かな", "カナダ", false), "カナダ >かに");
+}
+
+// A dictionary whose index area is the given hand-made pages.
+IndexEntry raw_index(Dictionary& dictionary, uint8_t id, const std::vector<Bytes>& pages) {
+  Bytes area;
+  for (const Bytes& page : pages) {
+    Bytes sector = page;
+    sector.resize(disc_builder::kSector, 0);
+    disc_builder::append(area, sector);
+  }
+  IndexEntry entry;
+  entry.id = id;
+  entry.start = dictionary.add_indexed_area(id, area);
+  return entry;
+}
+
+Bytes page_head(uint8_t flags, uint8_t length, uint16_t count) {
+  return {flags, length, static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(count)};
+}
+
+// Appends a record: its type byte (grouped leaves) or none, the key length, the key, and the text
+// position of record number sector.
+void add_record(Bytes& page, int type, const Bytes& key_bytes, uint32_t sector) {
+  if (type >= 0) page.push_back(static_cast<uint8_t>(type));
+  page.push_back(static_cast<uint8_t>(key_bytes.size()));
+  disc_builder::append(page, key_bytes);
+  disc_builder::append_be32(page, sector);
+  disc_builder::append_be16(page, static_cast<uint16_t>(sector * 2));
+}
+
+TEST_F(IndexTreeTest, DamagedPagesEndTheWalkInsideThePage) {
+  names_ = {"A", "B"};
+  struct Case {
+    const char* what;
+    std::vector<Bytes> pages;
+    const char* key;
+    const char* expected;
+  };
+  std::vector<Case> cases;
+  {
+    Bytes page = page_head(0xB0, 0, 2);  // grouped leaf
+    add_record(page, 0x00, jis("A"), 1);
+    add_record(page, 0x40, jis("B"), 2);  // unknown record type
+    cases.push_back({"record type 0x40", {page}, "A", "A ."});
+  }
+  {
+    Bytes page = page_head(0xA0, 255, 10);  // fixed leaf: the eighth record runs past the page
+    cases.push_back({"entry count past the page", {page}, "B", "."});
+  }
+  {
+    Bytes page = page_head(0xA0, 0, 9);  // variable leaf: the ninth key length runs past the page
+    for (int i = 0; i < 8; ++i) add_record(page, -1, Bytes(218, 0), 1);
+    page.push_back(0xFF);
+    cases.push_back({"key length past the page", {page}, "B", "."});
+  }
+  {
+    Bytes page = page_head(0xA0, 0, 0x8000);  // signed count: no entries
+    add_record(page, -1, jis("A"), 1);
+    cases.push_back({"negative count", {page}, "A", "."});
+  }
+  {
+    Bytes page = page_head(0x20, 0, 1);  // branch page with key length 0
+    cases.push_back({"branch key length 0", {page}, "A", "begin -1"});
+  }
+  {
+    Bytes page = page_head(0x20, 2, 0x0400);  // branch entries beyond the page
+    cases.push_back({"branch count past the page", {page}, "A", "begin -1"});
+  }
+  {
+    Bytes leaf = page_head(0x80, 0, 0);  // leaves that never say they are the last
+    cases.push_back({"no last leaf", {leaf, leaf, leaf}, "A", "."});
+  }
+  {
+    Bytes leaf = page_head(0x80, 0, 0);
+    Bytes branch = page_head(0x20, 2, 0);
+    cases.push_back({"a branch page where the next leaf should be", {leaf, branch}, "A", "."});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dictionary dictionary;
+    IndexEntry index = raw_index(dictionary, 0x30, c.pages);
+    open(dictionary);
+    EXPECT_EQ(walk(index, c.key, c.key, false), c.expected);
+    EXPECT_EQ(next_hit(), -1);  // a finished walk stays finished
+  }
+}
+
+TEST_F(IndexTreeTest, BranchLoopsEndAtTheDepthBound) {
+  Dictionary dictionary;
+  uint32_t root = dictionary.next_sector();
+  Bytes page = page_head(0x20, 2, 1);  // one entry that leads back to the page itself
+  disc_builder::append(page, jis("Z"));
+  disc_builder::append_be32(page, root);
+  IndexEntry index = raw_index(dictionary, 0x30, {page});
+  ASSERT_EQ(index.start, root);
+  open(dictionary);
+  EXPECT_EQ(walk(index, "A", "A", false), "begin -1");
+}
+
+TEST_F(IndexTreeTest, UnreadableRootOrNextPageEndsTheWalk) {
+  Dictionary dictionary;
+  IndexTreeOptions options;
+  IndexEntry index = add_tree(dictionary, {{"A", ""}}, options);
+  open(dictionary);
+  IndexEntry missing = index;
+  missing.start = 0;
+  EXPECT_EQ(walk(missing, "A", "A", false), "begin -1");
+  EXPECT_EQ(walk(index, "A", "A", false), "A .");
+}
+
+}  // namespace
