@@ -1,0 +1,119 @@
+// The catalog, the dictionary question and the index listing through the real binary, with the
+// disc in drive 3.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "disc_builder/body_text_writer.h"
+#include "disc_builder/catalog_writer.h"
+#include "disc_builder/disc_builder.h"
+#include "disc_builder/multi_search_writer.h"
+#include "run_kot.h"
+
+namespace {
+
+using disc_builder::Bytes;
+using disc_builder::CatalogEntrySpec;
+using disc_builder::DiscImage;
+using disc_builder::Dictionary;
+using disc_builder::IndexSpec;
+using disc_builder::jis_codes_from_utf8;
+using testing_support::run_kot;
+using testing_support::sjis;
+
+// Dictionary 1 has a multi-search table, dictionary 2 only plain areas.
+DiscImage two_dictionaries() {
+  Dictionary first;
+  first.add_entry(IndexSpec{0x00, 2, 1});
+  first.add_entry(IndexSpec{0x90, 3, 1});
+  first.add_indexed_area(0xFF, disc_builder::multi_search_table_bytes(
+                                   {{jis_codes_from_utf8("見出し"), {IndexSpec{0x40, 3, 1}, IndexSpec{0x25, 4, 1}}}}));
+  Dictionary second;
+  second.add_entry(IndexSpec{0x00, 2, 1});
+  second.add_entry(IndexSpec{0x02, 3, 1});
+  second.add_entry(IndexSpec{0xF1, 4, 1});
+  return disc_builder::build_disc({{"英和", first.bytes(), {}, {}}, {"国語", second.bytes(), {}, {}}});
+}
+
+class SelectionRun : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = testing_support::make_temp_dir(); }
+
+  testing_support::Environment drive(const DiscImage& disc) {
+    std::string path = folder_ + "/disc" + std::to_string(++discs_) + ".img";
+    EXPECT_EQ(disc.write(path), 0);
+    return {{"KOT_DRIVES", "3=" + path}};
+  }
+
+  std::string folder_;
+  int discs_ = 0;
+};
+
+TEST_F(SelectionRun, ListingQuestionAndIndexListing) {
+  const std::string list = sjis(" 1:英和\n 2:国語\n");
+  const std::string ask = list + "Kot No. ? ";
+  const std::string first_indexes =
+      sjis("\t本文データ\n\t前方一致かな検索用インデックス\n\t複合インデックステ－ブル\n"
+           "見出し\n\t英字検索用インデックス\n\t25 デ－タ\n");
+  const std::string second_indexes = sjis("\t本文データ\n\t著作権表示データ\n\tf1 その他\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string typed;
+    std::string out;
+    std::string err;
+    int status;
+  } cases[] = {
+      {"list only", {"-A"}, "", list, "", 0},
+      {"list, answer given, indexes", {"-A", "-a", "-N", "-D", "2"}, "", list + second_indexes, "", 0},
+      {"answer given with multi-search", {"-a", "-N", "--dictionary=1"}, "", first_indexes, "", 0},
+      {"asked until in range", {"-a", "-N"}, "5\n2\n", ask + ask + second_indexes, "kot: kot select 1-2\n", 0},
+      {"bad answer given, then asked", {"-a", "-N", "-D", "x"}, "1\n", ask + first_indexes, "kot: kot select 1-2\n", 0},
+      {"end of input at the question", {"-a", "-N"}, "", ask, "kot: kot select error\n", 1},
+  };
+  testing_support::Environment env = drive(two_dictionaries());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::RunResult r = run_kot(c.args, c.typed, env);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+  }
+}
+
+TEST_F(SelectionRun, EverySelectedDictionaryIsSearchedUnderItsNumberAndTitle) {
+  testing_support::RunResult r = run_kot({"-D", "2,1", "word", "other"}, "", drive(two_dictionaries()));
+  EXPECT_EQ(r.status, 0);
+  std::vector<std::string> order = {sjis(" 2:国語\n"), sjis(" 1:英和\n"), sjis(" 2:国語\n"), sjis(" 1:英和\n")};
+  size_t at = 0;
+  for (const std::string& line : order) {
+    at = r.out.find(line, at);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    at += line.size();
+  }
+}
+
+TEST_F(SelectionRun, CatalogAndDictionaryFailuresEndTheRun) {
+  DiscImage no_catalog;
+  no_catalog.append_file("DICT", Bytes(2048, 0));
+  DiscImage lost_file;
+  lost_file.append_file("CATALOG2", disc_builder::catalog_bytes({CatalogEntrySpec{jis_codes_from_utf8("壊れ"), 9, 0, 0}}));
+  struct Case {
+    const char* name;
+    DiscImage disc;
+    std::string err;
+  } cases[] = {
+      {"no catalog", no_catalog, "kot: catalog load error\n"},
+      {"catalog names a missing label", lost_file, sjis("Can't open Dictionary 壊れ\n") + "kot: kot select error\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::RunResult r = run_kot({"-N"}, "", drive(c.disc));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
+}  // namespace
