@@ -273,6 +273,19 @@ TEST_F(CommandsRunTest, GaijiAndBitmapOnTheDictionarysOwnFont) {
   EXPECT_EQ(result.err, "Not Gaiji Font\nNot Gaiji Font\n");
 }
 
+TEST_F(CommandsRunTest, MapFileGivenWithTheOptionIsRewritten) {
+  std::string map = dir_ + "/gaiji.map";
+  FILE* f = fopen(map.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fputs("A122=old\r\n", f);
+  fclose(f);
+  auto result = run_kot({"-M", map, "-f", write_dictionary()}, "/map A1A1 x y\n/mapfile\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "Gaiji Map File is " + map + "\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(read_file(map), "A121h=x y\nA122=old\n");
+}
+
 TEST_F(CommandsRunTest, KotselectAndItsFailureEndingTheLoop) {
   std::vector<disc_builder::DiscDictionary> dictionaries(2);
   dictionaries[0].title = "一";

@@ -194,16 +194,18 @@ int parse_map_line(const char* line, uint16_t* code, uint8_t* kind, const char**
 }
 
 int load_map_file(const char* path) {
-  drop_map();
+  // The copy is made first: path may be the current name itself.
   size_t length = strlen(path);
-  state.name = static_cast<char*>(malloc(length + 1));
-  if (!state.name) {
+  char* name = static_cast<char*>(malloc(length + 1));
+  if (name) memcpy(name, path, length + 1);
+  drop_map();
+  state.name = name;
+  if (!name) {
     fputs(kAllocError, stderr);
     return -1;
   }
-  memcpy(state.name, path, length + 1);
 
-  FILE* file = fopen(path, "r");
+  FILE* file = fopen(name, "r");
   if (!file) return -1;
   char line[kMapLineLimit + 1];
   while (read_map_piece(file, line) > 0) {

@@ -166,6 +166,12 @@ TEST_F(GaijiMapTest, LoadingDiscardsEarlierMappings) {
   ASSERT_EQ(load_map_file(path.c_str()), 0);
   EXPECT_EQ(found(0xA121), "(none)");
   EXPECT_EQ(found(0xA122), "X");
+  // Reloading under the current name reads back what the last mapping wrote.
+  ASSERT_EQ(set_gaiji_mapping(0xA123, "Y"), 0);
+  ASSERT_EQ(load_map_file(map_file_name()), 0);
+  EXPECT_EQ(std::string(map_file_name()), path);
+  EXPECT_EQ(found(0xA122), "X");
+  EXPECT_EQ(found(0xA123), "Y");
 }
 
 TEST_F(GaijiMapTest, WriteBackOrderReplacesAndKinds) {
