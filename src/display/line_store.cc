@@ -133,6 +133,7 @@ const OutputRules kStreamPlain = {nullptr, 0, 0x0A};
 }  // namespace
 
 void write_display_line(const char* line, FILE* destination) {
+  if (!line) return;
   FILE* out = destination ? destination : stdout;
   const OutputRules* rules = nullptr;
   if (destination) rules = settings.tex ? &kStreamTex : &kStreamPlain;

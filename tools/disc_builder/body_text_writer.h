@@ -59,7 +59,11 @@ class TextWriter {
 };
 
 // A body area that begins at dictionary sector first: texts are appended one after another, and
-// each text's position is returned.
+// each text's position is returned. Take first from Dictionary::next_sector() and add data() as
+// the next area (the body text identifier is 0x00):
+//   BodyArea body(dictionary.next_sector());
+//   TextPosition entry = body.add(TextWriter().heading("...").text("...").line_end());
+//   dictionary.add_indexed_area(0x00, body.data());
 class BodyArea {
  public:
   explicit BodyArea(uint32_t first) : first_(first) {}
