@@ -56,10 +56,10 @@ bool ends_with(const char* form, int length, const char* suffix, int suffix_leng
 
 }  // namespace
 
-void reset_english_variants() { variants = EnglishVariants(); }
+void reset_english_variants_state() { variants = EnglishVariants(); }
 
 int prepare_english_variants(const uint8_t* key) {
-  reset_english_variants();
+  reset_english_variants_state();
   int length = 0;
   for (const uint8_t* k = key; k[0] != 0; k += 2) {
     uint16_t code = uint16_t(k[0] << 8 | k[1]);

@@ -17,4 +17,4 @@ int prepare_english_variants(const uint8_t* key);
 const uint8_t* next_english_variant();
 
 // Test support: forgets the prepared word.
-void reset_english_variants();
+void reset_english_variants_state();

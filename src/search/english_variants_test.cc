@@ -77,7 +77,7 @@ TEST(EnglishVariants, NoRuleFits) {
 
 TEST(EnglishVariants, ResetForgetsThePreparedWord) {
   ASSERT_EQ(prepare_english_variants(key_of("goes").data()), 1);
-  reset_english_variants();
+  reset_english_variants_state();
   EXPECT_EQ(next_english_variant(), nullptr);
 }
 
