@@ -41,10 +41,10 @@ constexpr bool replacements_fit() {
 static_assert(replacements_fit(), "a replacement is longer than its suffix");
 
 struct EnglishVariants {
-  char form[kFormBytes + 1] = {};   // lower-case ASCII form of the prepared key
-  int suffix_place = 0;             // where the fitted rule's suffix begins in form
+  char form[kFormBytes + 1] = {};    // lower-case ASCII form of the prepared key
+  int suffix_place = 0;              // where the fitted rule's suffix begins in form
   const SuffixRule* rule = nullptr;  // none: no rule fitted
-  int next = 0;                     // the fitted rule's next replacement
+  int next = 0;                      // the fitted rule's next replacement
   uint8_t variant[kKeyBytes] = {};
 };
 
