@@ -1,7 +1,382 @@
-// Stub until the displays are built.
 #include "display/pager.h"
-int show_entries(const TextPosition*, int) { return 0; }
-int show_block(TextPosition) { return -1; }
-void full_screen_view(const TextPosition*, int, int) {}
-int menu_select(int, int) { return -1; }
-int draw_menu_screen(int top, int) { return top; }
+
+#include <cstdio>
+
+#include "display/decoder.h"
+#include "display/line_store.h"
+#include "driver/settings.h"
+#include "platform/console.h"
+
+namespace {
+
+constexpr int kEscape = 0x1B;
+
+// What the menu selection shows in one screen row: the highlighted candidate (-1 for none) and
+// the line number. (-3, -1) matches no real row, so every row is drawn after a reset.
+struct MenuRow {
+  int highlight = -3;
+  int line = -1;
+};
+
+struct PagerState {
+  MenuRow rows[kMenuRowCapacity];
+  int depth = 0;  // displays running; only the outermost hands the terminal back
+};
+
+PagerState pager;
+
+// Key groups of the menu selection and the full-screen view: the bytes that do one action, and
+// the one extended key that does it too (0 for none).
+enum class KeyAction { none, next, previous, choose, leave, line_forward, line_back, page_forward, page_back, copy_to_log };
+
+struct KeyGroup {
+  const char* keys;
+  int extended;
+  KeyAction action;
+};
+
+const KeyGroup kMenuKeys[] = {
+    {"\x04\x0e\x1c\x1f DJNdjn", 0, KeyAction::next},
+    {"\x08\x0b\x10\x15\x1d\x1eKPUkpu", 0, KeyAction::previous},
+    {"\x0a\x0d", 0, KeyAction::choose},
+    {"\x11\x1bQq", 0, KeyAction::leave},
+};
+
+const KeyGroup kViewKeys[] = {
+    {"\x0a\x0d\x15\x18\x1fJUXjux", 0, KeyAction::line_forward},
+    {"\x04\x05\x0b\x1e" "DEKdek", 0, KeyAction::line_back},
+    {"\x03\x06\x0e CFNcfn", kExtendedKey + kScanPageDown, KeyAction::page_forward},
+    {"\x02\x08\x10\x12" "BPRbpr", kExtendedKey + kScanPageUp, KeyAction::page_back},
+    {"\x11\x1bQq", 0, KeyAction::leave},
+    {"\x13LSls", 0, KeyAction::copy_to_log},
+};
+
+// The action of key in a table of n groups. Key bytes are never 0, so the end of a group's text
+// cannot match; an extended key matches only its own entry.
+KeyAction action_of(const KeyGroup* groups, int n, int key) {
+  for (int g = 0; g < n; ++g) {
+    if (key >= kExtendedKey) {
+      if (groups[g].extended == key) return groups[g].action;
+      continue;
+    }
+    for (const char* k = groups[g].keys; *k; ++k) {
+      if (static_cast<unsigned char>(*k) == key) return groups[g].action;
+    }
+  }
+  return KeyAction::none;
+}
+
+// Where displayed lines go outside the full-screen view: the console rules with colours, the
+// standard output as a plain stream without.
+FILE* text_destination() { return settings.extcolor ? nullptr : stdout; }
+
+// The rows the menu selection uses: the row cache bounds them, and at least the status row.
+int menu_rows() {
+  int rows = settings.line;
+  if (rows > kMenuRowCapacity) rows = kMenuRowCapacity;
+  if (rows < 1) rows = 1;
+  return rows;
+}
+
+// The pause before a line is written: j counts the lines since the last pause. The line written
+// right after a pause is the first of the new screen, so every screen shows line - 1 new lines.
+// Returns -1 when ESC was pressed at the prompt.
+int pause_step(int& j) {
+  ++j;
+  if (j < settings.line) return 0;
+  j = 1;
+  if (!settings.pause) return 0;
+  fputs("--- more ---", stdout);
+  fflush(stdout);
+  int key = read_display_key();
+  fputs("\r            \r", stdout);
+  fflush(stdout);
+  return key == kEscape ? -1 : 0;
+}
+
+void hit_return_prompt() {
+  fputs("Hit Return Key >", stdout);
+  fflush(stdout);
+  read_display_key();
+  fputs("\r                 \r", stdout);
+  fflush(stdout);
+}
+
+// Whether (line, column) lies at or after (line_b, column_b).
+bool at_or_after(int line, int column, int line_b, int column_b) {
+  return line > line_b || (line == line_b && column >= column_b);
+}
+
+int entries_body(const TextPosition* positions, int count) {
+  int j = 0;
+  for (int i = 0; i < count; ++i) {
+    if (open_text(positions[i]) != 0) return -1;
+    reset_line_store(0);
+    while (char* line = next_display_line()) {
+      if (pause_step(j) != 0) return -1;
+      write_display_line(line, text_destination());
+      if (settings.log) write_display_line(line, settings.log);
+    }
+  }
+  return 0;
+}
+
+// Builds lines until built reaches limit or the text ends. Returns whether the text ended.
+bool build_lines(int& built, int limit) {
+  while (built < limit) {
+    if (!next_display_line()) return true;
+    ++built;
+  }
+  return false;
+}
+
+int block_body(TextPosition position) {
+  bool stored = false;
+  for (;;) {
+    if (open_text(position) != 0) return -1;
+    reset_line_store(settings.menu ? 1 : 0);
+    if (!settings.menu) break;
+    int built = 0;
+    bool ended = build_lines(built, kMenuCandidateLines);
+    if (!line_store_storing()) {
+      fputs("Menu Memory Alloc Error\n", stderr);
+      return -1;
+    }
+    if (candidate_count() == 0) {
+      stored = true;
+      break;
+    }
+    if (!ended) ended = build_lines(built, kBlockLineLimit);
+    if (!line_store_storing()) {
+      fputs("Menu Memory Alloc Error\n", stderr);
+      return -1;
+    }
+    // A candidate still open where reading stopped has no end and no target: it does not exist.
+    if (!ended) drop_open_marks();
+    int k = menu_select(0, 0);
+    if (k < 0) return -1;
+    show_block(candidate(k).target);
+    // The chosen item replaced the decoder's text and the store: read the menu again.
+  }
+
+  if (settings.pager) {
+    full_screen_view(&position, 1, settings.menu ? 1 : 0);
+    return 0;
+  }
+  int j = 0;
+  for (int i = 0; i < kBlockLineLimit; ++i) {
+    const char* line = nullptr;
+    if (stored) {
+      line = stored_line(i);
+      if (!line) {
+        stored = false;
+        set_line_store_storing(false);
+        free_line_store();
+      }
+    }
+    if (!stored) {
+      line = next_display_line();
+      if (!line) break;
+    }
+    if (settings.log) write_display_line(line, settings.log);
+    if (pause_step(j) != 0) return -1;
+    write_display_line(line, text_destination());
+  }
+  if (settings.pause) hit_return_prompt();
+  return 0;
+}
+
+void move_cursor(int row, int column) { printf("\x1b[%d;%dH", row, column); }
+
+// The status row of the full-screen view: row line, and row 1 on a screen of less.
+int status_row() { return settings.line < 1 ? 1 : settings.line; }
+
+// Draws text rows 0 .. line - 2 with lines first + r, then the status row. Returns false when a
+// line is missing (the view ends).
+bool draw_view(int first, const TextPosition* positions, int* next, int count) {
+  for (int r = 0; r < settings.line - 1; ++r) {
+    const char* line = view_line(first + r, positions, next, count);
+    if (!line) return false;
+    move_cursor(r + 1, 1);
+    write_display_line(line, nullptr);
+  }
+  move_cursor(status_row(), 1);
+  fputs("\x1b[0K", stdout);
+  fflush(stdout);
+  return true;
+}
+
+// Brings the screen from shown to top, by a full redraw (colours on) or by deleting and inserting
+// rows (colours off). Returns false when a line is missing.
+bool scroll_view(int& shown, int top, const TextPosition* positions, int* next, int count) {
+  const int line = settings.line;
+  if (line - 1 <= 0) {
+    shown = top;  // no text rows to draw
+    return true;
+  }
+  if (settings.extcolor) {
+    if (shown == top) return true;
+    if (!draw_view(top, positions, next, count)) return false;
+    shown = top;
+    return true;
+  }
+  while (shown < top) {
+    ++shown;
+    const char* text = view_line(shown + line - 2, positions, next, count);
+    if (!text) return false;
+    fputs("\x1b[1;1H\x1b[1M", stdout);
+    move_cursor(line - 1, 1);
+    write_display_line(text, nullptr);
+    fflush(stdout);
+  }
+  while (shown > top) {
+    --shown;
+    const char* text = view_line(shown, positions, next, count);
+    if (!text) return false;
+    fputs("\x1b[1;1H\x1b[1L", stdout);
+    move_cursor(1, 1);
+    write_display_line(text, nullptr);
+    move_cursor(line, 1);
+    fputs("\x1b[0K", stdout);
+    fflush(stdout);
+  }
+  return true;
+}
+
+void view_body(const TextPosition* positions, int count, int lines_ready) {
+  if (count <= 0) return;
+  if (!lines_ready) {
+    if (open_text(positions[0]) != 0) return;
+    reset_line_store(1);
+  }
+  int next = 1;
+  int top = 0;
+  int shown = 0;
+  // Page moves of at least one line, whatever the screen height.
+  int page = settings.line - 3;
+  if (page < 1) page = 1;
+  bool going = draw_view(0, positions, &next, count);
+  while (going) {
+    if (!scroll_view(shown, top, positions, &next, count)) break;
+    KeyAction action = action_of(kViewKeys, sizeof kViewKeys / sizeof kViewKeys[0], read_display_key());
+    switch (action) {
+      case KeyAction::line_forward: ++top; break;
+      case KeyAction::line_back: if (top > 0) --top; break;
+      case KeyAction::page_forward: top += page; break;
+      case KeyAction::page_back: top = top - page < 0 ? 0 : top - page; break;
+      case KeyAction::leave: going = false; break;
+      case KeyAction::copy_to_log:
+        if (!settings.log) break;
+        for (int r = 0; going && r < settings.line - 1; ++r) {
+          const char* line = view_line(top + r, positions, &next, count);
+          if (line) write_display_line(line, settings.log);
+          else going = false;
+        }
+        break;
+      default: break;
+    }
+  }
+  move_cursor(status_row(), 1);
+  fflush(stdout);
+  if (!line_store_storing()) fputs("Memory Alloc Error\n", stderr);
+}
+
+// Runs one display; the outermost hands the terminal back when it is done.
+struct DisplayScope {
+  DisplayScope() { ++pager.depth; }
+  ~DisplayScope() {
+    if (--pager.depth == 0) end_key_input();
+  }
+};
+
+}  // namespace
+
+int show_entries(const TextPosition* positions, int count) {
+  DisplayScope scope;
+  return entries_body(positions, count);
+}
+
+int show_block(TextPosition position) {
+  DisplayScope scope;
+  return block_body(position);
+}
+
+void full_screen_view(const TextPosition* positions, int count, int lines_ready) {
+  DisplayScope scope;
+  view_body(positions, count, lines_ready);
+}
+
+int menu_select(int top, int k) {
+  int rows = menu_rows();
+  for (int r = 0; r < rows; ++r) pager.rows[r] = MenuRow();
+  int n = candidate_count();
+  if (n <= 0) return -1;
+  for (;;) {
+    top = draw_menu_screen(top, k);
+    switch (action_of(kMenuKeys, sizeof kMenuKeys / sizeof kMenuKeys[0], read_display_key())) {
+      case KeyAction::next: k = k + 1 >= n ? 0 : k + 1; break;
+      case KeyAction::previous: k = k - 1 < 0 ? n - 1 : k - 1; break;
+      case KeyAction::choose: fflush(stdout); return k;
+      case KeyAction::leave: fflush(stdout); return -1;
+      default: break;
+    }
+  }
+}
+
+int draw_menu_screen(int top, int k) {
+  const int rows = menu_rows();
+  const MenuCandidate& c = candidate(k);
+  while (c.start_line < top) --top;
+  while (c.end_line - top >= rows - 1) ++top;
+  for (int r = 0; r < rows - 1; ++r) {
+    int j = top + r;
+    int h = c.start_line <= j && j <= c.end_line ? k : -1;
+    if (pager.rows[r].highlight == h && pager.rows[r].line == j) continue;
+    pager.rows[r].highlight = h;
+    pager.rows[r].line = j;
+    move_cursor(r + 1, 1);
+    const char* line = stored_line(j);
+    if (!line) {
+      fputs("\x1b[0K", stdout);
+      continue;
+    }
+    bool reversing = false;
+    int x = 0;
+    for (; line[x] != '\0' && line[x] != '\n'; ++x) {
+      bool from_start = at_or_after(j, x, c.start_line, c.start_column);
+      bool at_end = at_or_after(j, x, c.end_line, c.end_column);
+      if (!reversing && from_start && !at_end) {
+        fputs("\x1b[7m", stdout);
+        reversing = true;
+      } else if (reversing && at_end) {
+        fputs("\x1b[0m", stdout);
+        reversing = false;
+      }
+      // Marker bytes keep their places but print nothing: the menu shows no colours.
+      if (static_cast<unsigned char>(line[x]) >= 0x20) putchar(line[x]);
+    }
+    if (reversing) fputs("\x1b[0m", stdout);
+    if (line[x] == '\n') fputs("\x1b[0K", stdout);
+  }
+  move_cursor(rows, 1);
+  fputs("\x1b[0K", stdout);
+  fflush(stdout);
+  return top;
+}
+
+const char* view_line(int n, const TextPosition* positions, int* next, int count) {
+  if (!line_store_storing()) return nullptr;
+  for (;;) {
+    if (const char* line = stored_line(n)) return line;
+    if (next_display_line()) {
+      // A line that could not be stored ends the view rather than being built again and again.
+      if (!line_store_storing()) return nullptr;
+      continue;
+    }
+    if (*next >= count) return "\n";
+    if (open_text(positions[*next]) != 0) return nullptr;
+    ++*next;
+  }
+}
+
+void reset_pager_state() { pager = PagerState(); }

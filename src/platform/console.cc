@@ -1,43 +1,306 @@
-// Stub console until the terminal layer is built: plain reads and writes.
 #include "platform/console.h"
 
+#include <errno.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 
+#include "driver/settings.h"
+#include "platform/sjis_utf8.h"
+#include "platform/terminal_mode.h"
+#include "platform/utf8_stream.h"
+
 namespace {
-KeySource key_source = nullptr;
-ConsoleSink console_sink = nullptr;
-char stdout_buffer[512];
+
+constexpr int kKeyQueueCapacity = 4;
+constexpr int kInterruptStatus = 130;  // as a shell reports a program ended by Ctrl-C
+
+struct ConsoleState {
+  KeySource key_source = nullptr;
+  ConsoleSink console_sink = nullptr;
+  int pending_scan = -1;  // the scan code read_key owes after returning 0
+  int key_queue[kKeyQueueCapacity] = {};  // decoded key bytes waiting (a trail byte)
+  int key_queue_count = 0;
+  int unread_byte = -1;  // a raw byte read ahead, to be read again
+  SjisToUtf8 console_converter;  // put_console_byte with settings.utf8
+  char line_pending[2] = {};     // a converted character that did not fit the last line read
+  int line_pending_count = 0;
+};
+
+ConsoleState console;
+char stdout_buffer[512];  // lives for the whole run, whatever stream is stdout
+
+void write_all(int fd, const char* bytes, size_t n) {
+  while (n > 0) {
+    ssize_t w = write(fd, bytes, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    bytes += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+// Ctrl-C wherever a key is read: the terminal is restored by the exit hook.
+[[noreturn]] void interrupt_program() {
+  fflush(stdout);
+  restore_terminal();
+  exit(kInterruptStatus);
+}
+
+// One raw byte from the keyboard terminal, in raw mode. A continue after a stop interrupts the
+// wait, and raw mode is entered again here, outside the handler.
+int terminal_byte(int timeout_ms) {
+  if (console.unread_byte >= 0) {
+    int b = console.unread_byte;
+    console.unread_byte = -1;
+    return b;
+  }
+  for (;;) {
+    enter_raw_mode();
+    pollfd wait_for = {terminal_fd(), POLLIN, 0};
+    int ready = poll(&wait_for, 1, timeout_ms);
+    if (ready < 0 && errno == EINTR) {
+      if (timeout_ms >= 0) return kNoByte;
+      continue;
+    }
+    if (ready == 0) return kNoByte;
+    if (ready < 0) return kEndOfInput;
+    unsigned char b;
+    ssize_t n = read(terminal_fd(), &b, 1);
+    if (n == 1) return b;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    return kEndOfInput;
+  }
+}
+
+// One byte of a standard input that is not a terminal: as it comes, no waiting limit.
+int piped_byte(int) {
+  if (console.unread_byte >= 0) {
+    int b = console.unread_byte;
+    console.unread_byte = -1;
+    return b;
+  }
+  for (;;) {
+    int c = getc(stdin);
+    if (c != EOF) return c;
+    if (ferror(stdin) && errno == EINTR) {
+      clearerr(stdin);
+      continue;
+    }
+    return kEndOfInput;
+  }
+}
+
+// A typed UTF-8 character that began with lead: its Shift-JIS bytes, the first returned and the
+// second queued. A broken sequence gives the geta mark; the byte that broke it is read again.
+int typed_character(int lead, RawByteReader read_byte) {
+  unsigned char bytes[4] = {static_cast<unsigned char>(lead)};
+  int length = utf8_sequence_length(bytes[0]);
+  int have = 1;
+  while (have < length) {
+    int b = read_byte(kEscapeWaitMs);
+    if (b < 0) break;
+    if ((b & 0xC0) != 0x80) {
+      console.unread_byte = b;
+      break;
+    }
+    bytes[have++] = static_cast<unsigned char>(b);
+  }
+  uint32_t code = 0xFFFFFFFFu;
+  if (length > 0 && have == length) utf8_decode(bytes, static_cast<size_t>(have), code);
+  char sjis[2];
+  int n = unicode_to_sjis(code, sjis);
+  if (n == 2) console.key_queue[console.key_queue_count++] = static_cast<unsigned char>(sjis[1]);
+  return static_cast<unsigned char>(sjis[0]);
+}
+
+// The next key event: 0..255, or kExtendedKey + scan code.
+int next_key_event() {
+  if (console.key_queue_count > 0) {
+    int key = console.key_queue[0];
+    --console.key_queue_count;
+    memmove(console.key_queue, console.key_queue + 1, sizeof(int) * console.key_queue_count);
+    return key;
+  }
+  if (!keyboard_is_terminal()) {
+    int b = piped_byte(-1);
+    if (b == kEndOfInput) return 0x1B;
+    if (b >= 0x80 && settings.utf8) return typed_character(b, piped_byte);
+    return b;
+  }
+  for (;;) {
+    int b = terminal_byte(-1);
+    if (b == kEndOfInput) return 0x1B;
+    if (b == 0x03) interrupt_program();
+    if (b == 0x7F) return 0x08;
+    if (b == 0x1B) {
+      int unread = -1;
+      int key = decode_escape_sequence(terminal_byte, &unread);
+      if (unread >= 0) console.unread_byte = unread;
+      if (key < 0) continue;  // a sequence of a key the system has no use for
+      return key;
+    }
+    if (b >= 0x80 && settings.utf8) return typed_character(b, terminal_byte);
+    return b;
+  }
+}
+
+int source_key() {
+  int key = console.key_source();
+  return key < 0 ? 0x1B : key;
+}
+
+// A line read from a UTF-8 input, converted character by character into buffer.
+char* read_converted_line(char* buffer, int size) {
+  int room = size - 1;
+  int n = 0;
+  bool got_any = false;
+  while (n < room) {
+    if (console.line_pending_count > 0) {
+      if (n + console.line_pending_count > room) break;
+      memcpy(buffer + n, console.line_pending, static_cast<size_t>(console.line_pending_count));
+      n += console.line_pending_count;
+      console.line_pending_count = 0;
+      got_any = true;
+      continue;
+    }
+    int c = piped_byte(-1);
+    if (c == kEndOfInput) break;
+    got_any = true;
+    if (c < 0x80) {
+      buffer[n++] = static_cast<char>(c);
+      if (c == '\n') break;
+      continue;
+    }
+    unsigned char bytes[4] = {static_cast<unsigned char>(c)};
+    int length = utf8_sequence_length(bytes[0]);
+    int have = 1;
+    while (have < length) {
+      int d = getc(stdin);
+      if (d == EOF) break;
+      if ((d & 0xC0) != 0x80) {
+        ungetc(d, stdin);
+        break;
+      }
+      bytes[have++] = static_cast<unsigned char>(d);
+    }
+    uint32_t code = 0xFFFFFFFFu;
+    if (length > 0 && have == length) utf8_decode(bytes, static_cast<size_t>(have), code);
+    char sjis[2];
+    int k = unicode_to_sjis(code, sjis);
+    if (n + k > room) {
+      memcpy(console.line_pending, sjis, static_cast<size_t>(k));
+      console.line_pending_count = k;
+      break;
+    }
+    memcpy(buffer + n, sjis, static_cast<size_t>(k));
+    n += k;
+  }
+  if (!got_any) return nullptr;
+  buffer[n] = '\0';
+  return buffer;
+}
+
 }  // namespace
 
 bool is_terminal(int handle) { return isatty(handle) == 1; }
 
 int read_key() {
-  if (key_source) return key_source();
-  int c = getchar();
-  return c == EOF ? 0x1B : c;
+  if (console.pending_scan >= 0) {
+    int scan = console.pending_scan;
+    console.pending_scan = -1;
+    return scan;
+  }
+  int event = console.key_source ? source_key() : next_key_event();
+  if (event >= kExtendedKey) {
+    console.pending_scan = event - kExtendedKey;
+    return 0;
+  }
+  return event;
 }
 
+int read_display_key() {
+  if (console.pending_scan >= 0) {
+    int scan = console.pending_scan;
+    console.pending_scan = -1;
+    return kExtendedKey + scan;
+  }
+  if (console.key_source) {
+    int key = source_key();
+    return key == 0 ? kExtendedKey + source_key() : key;
+  }
+  return next_key_event();
+}
+
+void end_key_input() { restore_terminal(); }
+
 void put_console_byte(int byte) {
-  if (console_sink) {
-    console_sink(byte);
+  if (console.console_sink) {
+    console.console_sink(byte);
     return;
   }
   fflush(stdout);
   unsigned char b = static_cast<unsigned char>(byte);
-  ssize_t ignored = write(1, &b, 1);
-  (void)ignored;
+  if (!settings.utf8) {
+    write_all(1, reinterpret_cast<char*>(&b), 1);
+    return;
+  }
+  char out[sjis_to_utf8_room(1)];
+  size_t n = sjis_to_utf8(console.console_converter, &b, 1, out);
+  write_all(1, out, n);
 }
 
-char* read_input_line(char* buffer, int size) { return fgets(buffer, size, stdin); }
+char* read_input_line(char* buffer, int size) {
+  if (size <= 0) return nullptr;
+  if (is_terminal(0)) enter_cooked_mode();
+  if (settings.utf8) return read_converted_line(buffer, size);
+  if (console.unread_byte >= 0) {
+    ungetc(console.unread_byte, stdin);
+    console.unread_byte = -1;
+  }
+  for (;;) {
+    char* line = fgets(buffer, size, stdin);
+    if (line || !ferror(stdin) || errno != EINTR) return line;
+    clearerr(stdin);
+  }
+}
 
-FILE* open_log_stream(const char* path, const char* mode) { return fopen(path, mode); }
+FILE* open_log_stream(const char* path, const char* mode) {
+  FILE* file = fopen(path, mode);
+  if (!file || !settings.utf8) return file;
+  FILE* converted = open_utf8_file_stream(file);
+  return converted ? converted : file;
+}
 
-void init_console() { setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer); }
+void init_console() {
+  fflush(stdout);
+  if (settings.utf8) {
+    if (FILE* out = open_utf8_descriptor_stream(1)) stdout = out;
+    if (FILE* err = open_utf8_descriptor_stream(2)) {
+      setvbuf(err, nullptr, _IONBF, 0);
+      stderr = err;
+    }
+  }
+  setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
+  install_terminal_handlers();
+}
 
-char* utf8_to_sjis_copy(const char* text) { return strdup(text); }
+char* utf8_to_sjis_copy(const char* text) {
+  size_t n = strlen(text);
+  // A stray byte grows into the two bytes of the geta mark, so twice the length always fits.
+  char* copy = static_cast<char*>(malloc(2 * n + 1));
+  if (!copy) return nullptr;
+  size_t length = utf8_to_sjis(text, n, copy, 2 * n, nullptr);
+  copy[length] = '\0';
+  return copy;
+}
 
-void set_key_source(KeySource source) { key_source = source; }
-void set_console_sink(ConsoleSink sink) { console_sink = sink; }
+void set_key_source(KeySource source) { console.key_source = source; }
+void set_console_sink(ConsoleSink sink) { console.console_sink = sink; }
+
+void reset_console_state() {
+  console = ConsoleState();
+  reset_terminal_mode_state();
+}

@@ -5,36 +5,59 @@
 
 #include <cstdio>
 
+#include "platform/terminal_keys.h"
+
 // Whether handle (0: standard input, 1: standard output) is an interactive terminal.
 bool is_terminal(int handle);
 
 // Waits for one key and returns its byte (0..255). An extended key gives 0 and, at the next call,
-// its scan code. Cursor keys give 0x1E up, 0x1F down, 0x1D left, 0x1C right. Ctrl-C ends the
-// program. When standard input is not a terminal, end of input reads as ESC (0x1B).
+// its scan code (Home 0x47, End 0x4F, PgUp 0x49, PgDn 0x51, Insert 0x52, Delete 0x53, F1..F10
+// 0x3B..0x44). Cursor keys give 0x1E up, 0x1F down, 0x1D left, 0x1C right; Backspace gives 0x08;
+// a lone ESC 0x1B. With settings.utf8 a typed multi-byte character arrives as its Shift-JIS lead
+// and trail bytes in two calls (the geta mark when it has no code). Ctrl-C restores the terminal
+// and ends the program with status 130. When standard input is not a terminal its bytes are
+// taken as they come (no sequences, no Ctrl-C) and end of input reads as ESC (0x1B).
 int read_key();
 
+// The same for the displays: an extended key comes back whole, as kExtendedKey + scan code, so
+// that a scan code is never taken for a letter. Every other key as read_key gives it.
+int read_display_key();
+
+// A display or the line editor is done waiting for keys: the terminal gets its own settings back
+// until the next key is read. Typed-ahead keys are kept.
+void end_key_input();
+
 // Writes one byte straight to the console, unbuffered (the standard output is flushed first).
+// With settings.utf8 a lead byte is held until its trail byte comes.
 void put_console_byte(int byte);
 
-// Reads one line of the standard input in cooked mode, like fgets (the line feed is kept when it
-// fits). Returns buffer, or none at end of input. Converted from UTF-8 when settings.utf8 is on.
+// Reads one line of the standard input in cooked mode with echo, like fgets (size - 1 bytes at
+// most; the line feed is kept when it fits). Returns buffer, or none at end of input (buffer then
+// unchanged). Converted from UTF-8 when settings.utf8 is on; a character that does not fit is
+// kept for the next call.
 char* read_input_line(char* buffer, int size);
 
 // Opens a text file for the log with fopen mode; with settings.utf8 on, the stream converts the
-// Shift-JIS written to it into UTF-8.
+// Shift-JIS written to it into UTF-8. None when the file cannot be opened.
 FILE* open_log_stream(const char* path, const char* mode);
 
-// Called once at start-up after the options: makes standard output fully buffered with 512 bytes
-// and, with settings.utf8 on, puts the UTF-8 conversion on standard output and standard error;
-// installs the handlers that restore the terminal on every way out.
+// Called once at start-up after settings.utf8 is known: makes standard output fully buffered with
+// 512 bytes and, with settings.utf8 on, puts the UTF-8 conversion on standard output and standard
+// error; installs the handlers that restore the terminal on every way out.
 void init_console();
 
 // A Shift-JIS copy of a UTF-8 text (command-line and ZAVIZE words), allocated for the run;
 // unconvertible characters become the geta mark. None when memory runs out.
 char* utf8_to_sjis_copy(const char* text);
 
-// Test support: read keys from a function instead of the terminal, and catch console bytes.
+// Test support: read keys from a function instead of the terminal (it returns what read_key
+// would: an extended key as 0 and then its scan code; no Ctrl-C handling), and catch console
+// bytes (as written, before any conversion).
 using KeySource = int (*)();
 using ConsoleSink = void (*)(int byte);
 void set_key_source(KeySource source);
 void set_console_sink(ConsoleSink sink);
+
+// Test support: key queues, hooks and converters back to their start values; the terminal gets
+// its saved settings back.
+void reset_console_state();

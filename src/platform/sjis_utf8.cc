@@ -1,0 +1,213 @@
+#include "platform/sjis_utf8.h"
+
+#include <iconv.h>
+
+#include <cstring>
+
+namespace {
+
+struct SjisUtf8State {
+  iconv_t to_utf8 = reinterpret_cast<iconv_t>(-1);
+  iconv_t to_sjis = reinterpret_cast<iconv_t>(-1);
+};
+
+SjisUtf8State state;
+
+const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
+
+// Unicode characters that other Shift-JIS variants map differently from code page 932, taken to
+// the code page 932 form so that a character typed in either form finds its Shift-JIS code.
+struct UnicodeAlias {
+  uint32_t from;
+  uint32_t to;
+};
+
+const UnicodeAlias kUnicodeAliases[] = {
+    {0x301C, 0xFF5E},  // wave dash -> full-width tilde
+    {0x2016, 0x2225},  // double vertical line -> parallel to
+    {0x2212, 0xFF0D},  // minus sign -> full-width hyphen-minus
+    {0x2014, 0x2015},  // em dash -> horizontal bar
+    {0x00A2, 0xFFE0},  // cent sign
+    {0x00A3, 0xFFE1},  // pound sign
+    {0x00AC, 0xFFE2},  // not sign
+    {0x00A6, 0xFFE4},  // broken bar
+};
+
+bool is_lead(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool is_trail(unsigned b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
+// Runs one iconv conversion of a short input; returns the output length or -1.
+int convert(iconv_t& cd, const char* to, const char* from, const char* in, size_t n, char* out,
+            size_t room) {
+  if (cd == kNoIconv) cd = iconv_open(to, from);
+  if (cd == kNoIconv) return -1;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char* src = const_cast<char*>(in);
+  size_t src_left = n;
+  char* dst = out;
+  size_t dst_left = room;
+  if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1) || src_left != 0) return -1;
+  return static_cast<int>(room - dst_left);
+}
+
+size_t put_geta(char* out) {
+  memcpy(out, kGetaUtf8, 3);
+  return 3;
+}
+
+size_t encode_utf8(uint32_t code, char* out) {
+  if (code < 0x80) {
+    out[0] = static_cast<char>(code);
+    return 1;
+  }
+  if (code < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (code >> 6));
+    out[1] = static_cast<char>(0x80 | (code & 0x3F));
+    return 2;
+  }
+  if (code < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (code >> 12));
+    out[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (code & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (code >> 18));
+  out[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (code & 0x3F));
+  return 4;
+}
+
+// One two-byte Shift-JIS character as UTF-8; private-use results count as unconvertible, since
+// no terminal font shows them.
+size_t convert_pair(unsigned lead, unsigned trail, char* out) {
+  char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+  char buffer[8];
+  int n = convert(state.to_utf8, "UTF-8", "CP932", in, 2, buffer, sizeof buffer);
+  if (n <= 0) return put_geta(out);
+  uint32_t code = 0;
+  utf8_decode(reinterpret_cast<unsigned char*>(buffer), static_cast<size_t>(n), code);
+  if (code == 0xFFFFFFFFu || (code >= 0xE000 && code <= 0xF8FF)) return put_geta(out);
+  memcpy(out, buffer, static_cast<size_t>(n));
+  return static_cast<size_t>(n);
+}
+
+// One single byte at or above 0x80 that is not a lead byte.
+size_t convert_single(unsigned b, char* out) {
+  if (b >= 0xA1 && b <= 0xDF) return encode_utf8(0xFF61 + (b - 0xA1), out);  // half-width katakana
+  return put_geta(out);
+}
+
+}  // namespace
+
+size_t sjis_to_utf8(SjisToUtf8& converter, const unsigned char* in, size_t n, char* out) {
+  size_t written = 0;
+  size_t i = 0;
+  if (converter.held_lead >= 0 && n > 0) {
+    unsigned lead = static_cast<unsigned>(converter.held_lead);
+    converter.held_lead = -1;
+    if (is_trail(in[0])) {
+      written += convert_pair(lead, in[0], out);
+      i = 1;
+    } else {
+      written += put_geta(out);
+    }
+  }
+  for (; i < n; ++i) {
+    unsigned b = in[i];
+    if (b < 0x80) {
+      out[written++] = static_cast<char>(b);
+    } else if (is_lead(b)) {
+      if (i + 1 == n) {
+        converter.held_lead = static_cast<int>(b);
+      } else if (is_trail(in[i + 1])) {
+        written += convert_pair(b, in[i + 1], out + written);
+        ++i;
+      } else {
+        written += put_geta(out + written);
+      }
+    } else {
+      written += convert_single(b, out + written);
+    }
+  }
+  return written;
+}
+
+size_t sjis_to_utf8_finish(SjisToUtf8& converter, char* out) {
+  if (converter.held_lead < 0) return 0;
+  converter.held_lead = -1;
+  return put_geta(out);
+}
+
+int utf8_sequence_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+int utf8_decode(const unsigned char* s, size_t n, uint32_t& code) {
+  code = 0xFFFFFFFFu;
+  int length = utf8_sequence_length(s[0]);
+  if (length == 0) return 1;
+  if (length == 1) {
+    code = s[0];
+    return 1;
+  }
+  uint32_t value = s[0] & (0xFF >> (length + 1));
+  for (int k = 1; k < length; ++k) {
+    if (static_cast<size_t>(k) >= n || (s[k] & 0xC0) != 0x80) return k;
+    value = (value << 6) | (s[k] & 0x3F);
+  }
+  static const uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return length;
+  code = value;
+  return length;
+}
+
+int unicode_to_sjis(uint32_t code, char* out) {
+  if (code < 0x80) {
+    out[0] = static_cast<char>(code);
+    return 1;
+  }
+  for (const UnicodeAlias& alias : kUnicodeAliases) {
+    if (alias.from == code) code = alias.to;
+  }
+  if (code <= 0x10FFFF && !(code >= 0xE000 && code <= 0xF8FF)) {
+    char utf8[4];
+    size_t length = encode_utf8(code, utf8);
+    char buffer[4];
+    int n = convert(state.to_sjis, "CP932", "UTF-8", utf8, length, buffer, sizeof buffer);
+    if (n == 1 || n == 2) {
+      memcpy(out, buffer, static_cast<size_t>(n));
+      return n;
+    }
+  }
+  memcpy(out, kGetaSjis, 2);
+  return 2;
+}
+
+size_t utf8_to_sjis(const char* in, size_t n, char* out, size_t room, size_t* used) {
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(in);
+  size_t i = 0;
+  size_t written = 0;
+  while (i < n) {
+    uint32_t code;
+    int taken = utf8_decode(s + i, n - i, code);
+    char bytes[2];
+    int length = unicode_to_sjis(code, bytes);
+    if (written + static_cast<size_t>(length) > room) break;
+    memcpy(out + written, bytes, static_cast<size_t>(length));
+    written += static_cast<size_t>(length);
+    i += static_cast<size_t>(taken);
+  }
+  if (used) *used = i;
+  return written;
+}
+
+void reset_sjis_utf8_state() {
+  if (state.to_utf8 != kNoIconv) iconv_close(state.to_utf8);
+  if (state.to_sjis != kNoIconv) iconv_close(state.to_sjis);
+  state = SjisUtf8State();
+}

@@ -1,0 +1,54 @@
+// Shift-JIS <-> UTF-8 for the terminal boundary (code page 932 through iconv). Everything inside
+// the program stays Shift-JIS; these conversions run only where bytes leave for or arrive from a
+// UTF-8 terminal, stream or argument. Anything that cannot be converted becomes the geta mark.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The geta mark in both encodings.
+constexpr char kGetaSjis[] = "\x81\xac";      // 〓
+constexpr char kGetaUtf8[] = "\xe3\x80\x93";  // 〓
+
+// An output converter that may be fed a text in pieces: a lead byte at the end of one piece is
+// held until its trail byte arrives with the next.
+struct SjisToUtf8 {
+  int held_lead = -1;  // the lead byte waiting for its trail, or -1
+};
+
+// Room the output of sjis_to_utf8 needs for n input bytes.
+constexpr size_t sjis_to_utf8_room(size_t n) { return 3 * n + 6; }
+
+// Converts n Shift-JIS bytes into out (at least sjis_to_utf8_room(n) bytes) and returns the number
+// of bytes written. Bytes below 0x80 (ASCII and every control and escape byte) pass unchanged;
+// half-width katakana and two-byte characters become their UTF-8 forms; a stray byte, a lead
+// without a trail, or a character code page 932 has no Unicode character for (or only a private
+// use one) becomes the geta mark. A lead byte ending the input is held in state.
+size_t sjis_to_utf8(SjisToUtf8& state, const unsigned char* in, size_t n, char* out);
+
+// Ends the input: a held lead byte becomes the geta mark (out has room for 3). Returns bytes
+// written (0 or 3).
+size_t sjis_to_utf8_finish(SjisToUtf8& state, char* out);
+
+// The number of bytes of the UTF-8 sequence that begins with lead (1..4), or 0 when lead cannot
+// begin one (a continuation byte, 0xC0, 0xC1, 0xF5 and above).
+int utf8_sequence_length(unsigned char lead);
+
+// Decodes the UTF-8 character at the start of s (n >= 1 bytes available). Returns the number of
+// bytes it takes (1..4) and sets code; a malformed, overlong, surrogate or cut-off sequence gives
+// the code 0xFFFFFFFF and takes 1 byte, or every byte up to the first that breaks it.
+int utf8_decode(const unsigned char* s, size_t n, uint32_t& code);
+
+// The Shift-JIS bytes of one Unicode character into out (2 bytes of room); returns 1 or 2. Both
+// Unicode forms of the characters whose mapping differs between Shift-JIS variants are accepted
+// (wave dash and full-width tilde, minus and full-width hyphen-minus, and the like). Characters
+// without a Shift-JIS code, and the code 0xFFFFFFFF, give the geta mark.
+int unicode_to_sjis(uint32_t code, char* out);
+
+// Converts the UTF-8 text in[0..n) into out, writing at most room bytes and never half of a
+// character; returns the number of bytes written. *used (when given) receives how many input
+// bytes were converted.
+size_t utf8_to_sjis(const char* in, size_t n, char* out, size_t room, size_t* used);
+
+// Test support: closes the iconv descriptors.
+void reset_sjis_utf8_state();

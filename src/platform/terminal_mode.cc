@@ -1,0 +1,148 @@
+#include "platform/terminal_mode.h"
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace {
+
+enum class Mode { original, raw, cooked };
+
+struct TerminalModeState {
+  int fd = 0;
+  termios original = {};
+  Mode mode = Mode::original;
+  bool exit_hook_registered = false;
+  bool handlers_installed = false;
+};
+
+TerminalModeState state;
+
+// Read by the signal handlers, so kept outside the record as plain flags.
+volatile sig_atomic_t settings_saved = 0;
+volatile sig_atomic_t continued_after_stop = 0;
+
+// Signals that end the program: the terminal is restored before the default action runs.
+const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+void restore_at_exit() { restore_terminal(); }
+
+void on_ending_signal(int signal_number) {
+  restore_terminal();
+  // The handler was installed with SA_RESETHAND: the default action runs once this returns.
+  raise(signal_number);
+}
+
+void on_stop_signal(int) {
+  if (settings_saved && state.mode != Mode::original) tcsetattr(state.fd, TCSANOW, &state.original);
+  struct sigaction default_action = {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  struct sigaction ours;
+  sigaction(SIGTSTP, &default_action, &ours);
+  sigset_t stop_set;
+  sigemptyset(&stop_set);
+  sigaddset(&stop_set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop_set, nullptr);
+  raise(SIGTSTP);
+  // Going on after the stop: the next key read puts the terminal back into its mode.
+  sigaction(SIGTSTP, &ours, nullptr);
+  continued_after_stop = 1;
+}
+
+void on_continue(int) { continued_after_stop = 1; }
+
+void save_settings() {
+  if (settings_saved) return;
+  if (tcgetattr(state.fd, &state.original) != 0) return;
+  settings_saved = 1;
+  state.mode = Mode::original;
+  if (!state.exit_hook_registered) {
+    atexit(restore_at_exit);
+    state.exit_hook_registered = true;
+  }
+}
+
+void apply(const termios& settings, Mode mode) {
+  if (tcsetattr(state.fd, TCSANOW, &settings) == 0) state.mode = mode;
+}
+
+}  // namespace
+
+int terminal_fd() { return state.fd; }
+
+void set_terminal_fd(int fd) {
+  restore_terminal();
+  settings_saved = 0;
+  state.mode = Mode::original;
+  state.fd = fd < 0 ? 0 : fd;
+}
+
+bool keyboard_is_terminal() { return isatty(state.fd) == 1; }
+
+void enter_raw_mode() {
+  if (!keyboard_is_terminal()) return;
+  save_settings();
+  if (!settings_saved) return;
+  if (state.mode == Mode::raw && !continued_after_stop) return;
+  continued_after_stop = 0;
+  termios raw = state.original;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
+  raw.c_oflag |= OPOST | ONLCR;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  apply(raw, Mode::raw);
+}
+
+void enter_cooked_mode() {
+  if (!keyboard_is_terminal()) return;
+  save_settings();
+  if (!settings_saved) return;
+  const tcflag_t line_flags = ICANON | ECHO | ECHOE | ISIG | IEXTEN;
+  bool original_is_cooked = (state.original.c_lflag & line_flags) == line_flags && (state.original.c_iflag & ICRNL);
+  if (state.mode == Mode::cooked && !continued_after_stop) return;
+  if (state.mode == Mode::original && original_is_cooked && !continued_after_stop) return;
+  continued_after_stop = 0;
+  termios cooked = state.original;
+  cooked.c_lflag |= line_flags;
+  cooked.c_iflag |= ICRNL;
+  cooked.c_oflag |= OPOST | ONLCR;
+  apply(cooked, Mode::cooked);
+}
+
+bool raw_mode_active() { return state.mode == Mode::raw; }
+
+void restore_terminal() {
+  if (!settings_saved) return;
+  if (state.mode == Mode::original) return;
+  tcsetattr(state.fd, TCSANOW, &state.original);
+  state.mode = Mode::original;
+}
+
+void install_terminal_handlers() {
+  if (state.handlers_installed || isatty(0) != 1) return;
+  state.handlers_installed = true;
+  struct sigaction action = {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = on_ending_signal;
+  action.sa_flags = SA_RESETHAND;
+  for (int signal_number : kEndingSignals) sigaction(signal_number, &action, nullptr);
+  // Restarted system calls keep a plain line read going across a stop; the key reader waits in
+  // poll, which a signal always interrupts, so it sees the flag.
+  action.sa_flags = SA_RESTART;
+  action.sa_handler = on_stop_signal;
+  sigaction(SIGTSTP, &action, nullptr);
+  action.sa_handler = on_continue;
+  sigaction(SIGCONT, &action, nullptr);
+}
+
+void reset_terminal_mode_state() {
+  restore_terminal();
+  settings_saved = 0;
+  continued_after_stop = 0;
+  state.mode = Mode::original;
+  state.fd = 0;
+}
