@@ -121,6 +121,8 @@ TEST(InsertEnvironmentOptions, WordsGoAfterTheProgramPath) {
   EXPECT_EQ(got, (std::vector<std::string>{"kot", "-c", "60", "\x82\xa0", "-c", "100", "word"}));
   EXPECT_EQ(v[7], nullptr);
   EXPECT_STREQ(text, " -c\t60 \x82\xa0\n");
+  static char** kept_for_the_run = v;  // the new vector lives for the run, as in the program
+  (void)kept_for_the_run;
 }
 
 TEST(InsertEnvironmentOptions, NothingToInsertLeavesTheVector) {
