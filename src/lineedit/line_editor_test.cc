@@ -8,6 +8,7 @@
 
 #include "lineedit/history_ring.h"
 #include "platform/console.h"
+#include "run_kot.h"
 
 using namespace std::string_literals;
 
@@ -240,6 +241,33 @@ TEST_F(LineEditorTest, LongestLineFillsOut) {
   ASSERT_EQ(remember_line(longest.data(), static_cast<int>(longest.size())), 0);
   EXPECT_EQ(edit(kUp + kEnter, 200), longest);
   EXPECT_EQ(edit(std::string(130, 't') + kEnter, 200), std::string(124, 't') + "\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Without a terminal on the standard input (as after the command "history on" in a piped run)
+// the lines are read plainly, and the end of the input shows as a null result.
+TEST(LineEditorWithoutTerminal, ReadsPlainLinesAndReportsTheEnd) {
+  reset_line_editor_state();
+  std::string path = testing_support::make_temp_dir() + "/input.txt";
+  std::string long_line(200, 'y');
+  FILE* file = fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  fputs(("abc\n" + long_line + "\nnext\ntail").c_str(), file);
+  fclose(file);
+  ASSERT_NE(freopen(path.c_str(), "r", stdin), nullptr);
+  char out[200];
+  const std::string expected[] = {"abc\n", std::string(125, 'y') + "\n", "next\n", "tail\n"};
+  for (const std::string& line : expected) {
+    ASSERT_EQ(edit_line(out, 78), out);
+    EXPECT_EQ(std::string(out), line);
+  }
+  EXPECT_EQ(edit_line(out, 78), nullptr);
+  EXPECT_EQ(std::string(out), "\n");
+  EXPECT_EQ(edit_line(out, 78), nullptr);
+  EXPECT_NE(freopen("/dev/null", "r", stdin), nullptr);
 }
 
 }  // namespace
