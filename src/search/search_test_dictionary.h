@@ -1,0 +1,140 @@
+// A small dictionary for the search tests: named entries in a body area and the index trees that
+// lead to them, built with the disc builder and written as a raw image.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "disc_builder/body_text_writer.h"
+#include "disc_builder/disc_builder.h"
+#include "disc_builder/index_tree_writer.h"
+#include "disc_builder/multi_search_writer.h"
+#include "run_kot.h"
+
+namespace search_testing {
+
+using disc_builder::Bytes;
+using disc_builder::IndexRecord;
+using disc_builder::IndexTreeOptions;
+using disc_builder::LeafLayout;
+
+// One index: its identifier, layout and records as (typed key in UTF-8, entry name).
+struct TreeSpec {
+  uint8_t id;
+  LeafLayout layout;
+  std::vector<std::pair<std::string, std::string>> records;
+};
+
+class SearchDictionary {
+ public:
+  // The entry's text is its name on a line; every name gets one text.
+  void entry(const std::string& name) {
+    if (!positions_.count(name)) {
+      names_.push_back(name);
+      positions_[name] = TextPosition{};
+    }
+  }
+  void index(const TreeSpec& spec) {
+    for (const auto& record : spec.records) entry(record.second);
+    trees_.push_back(spec);
+  }
+  // A multi-search item of indexes, numbered by the program from the last item read.
+  void item(const std::string& title, const std::vector<TreeSpec>& specs) {
+    for (const TreeSpec& spec : specs) {
+      for (const auto& record : spec.records) entry(record.second);
+    }
+    items_.push_back({title, specs});
+  }
+
+  // Builds the image: body text first, then the trees, then the multi-search table.
+  Bytes bytes() {
+    disc_builder::Dictionary dictionary;
+    disc_builder::BodyArea body(dictionary.next_sector());
+    for (const std::string& name : names_) {
+      positions_[name] = body.add(disc_builder::TextWriter().text(name).line_end().end());
+    }
+    dictionary.add_indexed_area(0x00, body.data());
+    for (const TreeSpec& spec : trees_) disc_builder::add_index_tree(dictionary, records(spec), options(spec));
+    if (!items_.empty()) {
+      std::vector<disc_builder::MultiSearchItemSpec> items;
+      for (const Item& item : items_) {
+        disc_builder::MultiSearchItemSpec spec{disc_builder::jis_codes_from_utf8(item.title), {}};
+        for (const TreeSpec& tree : item.trees) {
+          Bytes area = disc_builder::build_index_tree(disc_builder::tree_records(records(tree), options(tree)),
+                                                      options(tree), dictionary.next_sector());
+          uint32_t start = dictionary.add_area(area);
+          spec.entries.push_back({tree.id, start, static_cast<uint32_t>(area.size() / disc_builder::kSector)});
+        }
+        items.push_back(spec);
+      }
+      dictionary.add_indexed_area(0xFF, disc_builder::multi_search_table_bytes(items));
+    }
+    return dictionary.bytes();
+  }
+
+  // Writes the image into folder and returns its path.
+  std::string write(const std::string& folder, const std::string& name = "dictionary.img") {
+    std::string path = folder + "/" + name;
+    disc_builder::write_file(path, bytes());
+    return path;
+  }
+
+  TextPosition position(const std::string& name) const { return positions_.at(name); }
+
+  // The entry named at position, or "?".
+  std::string name_at(TextPosition position) const {
+    for (const auto& [name, at] : positions_) {
+      if (at == position) return name;
+    }
+    return "?";
+  }
+
+ private:
+  struct Item {
+    std::string title;
+    std::vector<TreeSpec> trees;
+  };
+
+  std::vector<IndexRecord> records(const TreeSpec& spec) const {
+    std::vector<IndexRecord> out;
+    for (const auto& record : spec.records) {
+      out.push_back({testing_support::sjis(record.first), positions_.at(record.second), TextPosition{}});
+    }
+    return out;
+  }
+  static IndexTreeOptions options(const TreeSpec& spec) {
+    IndexTreeOptions options;
+    options.id = spec.id;
+    options.layout = spec.layout;
+    options.leaf_capacity = 8;  // several pages even for small indexes
+    return options;
+  }
+
+  std::vector<std::string> names_;
+  std::map<std::string, TextPosition> positions_;
+  std::vector<TreeSpec> trees_;
+  std::vector<Item> items_;
+};
+
+// The standard test dictionary: exact and prefix English indexes, kana, suffix kana, kanji,
+// notation, digits and word indexes, and one multi-search item. Entry names are ASCII.
+inline SearchDictionary standard_dictionary() {
+  SearchDictionary d;
+  d.index({0x40, LeafLayout::variable,
+           {{"abc", "abc-1"}, {"abc", "abc-2"}, {"abc", "abc-3"}, {"abcd", "abcd"},
+            {"def", "abc-2"}, {"def", "abc-3"}, {"def", "def-1"}, {"def", "def-2"}, {"def", "def-3"},
+            {"study", "study"}, {"twice", "twice"}, {"twice", "twice"}, {"b", "b-english"}}});
+  d.index({0x92, LeafLayout::variable, {{"abc", "abc-1"}, {"abcd", "abcd"}, {"abx", "abx"}}});
+  d.index({0x30, LeafLayout::grouped,
+           {{"かな", "kana"}, {"カナ", "katakana"}, {"かなもの", "kanamono"}, {"かなり", "kanari"}}});
+  d.index({0x70, LeafLayout::grouped, {{"カー", "car"}, {"バー", "bar"}}});
+  d.index({0x50, LeafLayout::variable, {{"漢字", "kanji"}}});
+  d.index({0x60, LeafLayout::variable, {{"漢字かな", "mixed"}, {"漢字かな*", "starred"}, {"ab12", "ab12"}}});
+  d.index({0xA0, LeafLayout::variable, {{"12ab", "12ab"}}});
+  d.index({0x80, LeafLayout::grouped_word, {{"b", "b-word"}}});
+  d.item("Item", {{0x40, LeafLayout::variable, {{"abc", "item-abc"}}}});
+  return d;
+}
+
+}  // namespace search_testing
