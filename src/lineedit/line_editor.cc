@@ -12,9 +12,7 @@ namespace {
 
 constexpr int kBackspace = 0x08;
 constexpr int kBell = 0x07;
-constexpr int kLineFeed = 0x0A;
 constexpr int kReturn = 0x0D;
-constexpr int kTab = 0x09;
 constexpr int kUp = 0x1E;
 constexpr int kDown = 0x1F;
 constexpr int kWidestLine = 126;     // the limit never passes 125: line, line feed, NUL in 127
@@ -229,7 +227,9 @@ void insert_character(LineEdit& edit, int code) {
   char character[2];
   int width = 1;
   int byte = code & 0xFF;
-  if (byte == kLineFeed || byte == kTab) byte = ' ';  // one column each; no early line end
+  // A terminal gives control bytes no column (or moves the cursor, or ends the line early in
+  // out and the history): they go in as spaces, one column each.
+  if (byte < 0x20 || byte == 0x7F) byte = ' ';
   character[0] = static_cast<char>(byte);
   if (is_lead_byte(static_cast<unsigned char>(byte))) {
     int key = next_key();

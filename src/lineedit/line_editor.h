@@ -13,9 +13,10 @@ int line_limit(int w);
 
 // Reads one line, edited on the console with keys read without echo, and copies it into out
 // (at least 127 bytes): the line, one line feed and a NUL, at most 127 bytes in all, with no
-// other line feed (a typed line feed or tab goes in as a space). w is the screen width left for
-// the line. The line is stored in the history unless it is empty or equal to the line stored
-// last. The cursor must stand where the input begins (prompt written, output flushed).
+// other line feed (typed control bytes such as a line feed or tab go in as spaces). w is the
+// screen width left for the line. The line is stored in the history unless it is empty or
+// equal to the line stored last. The cursor must stand where the input begins (prompt written,
+// output flushed).
 // When the standard input is not a terminal, the line is read plainly instead (no editing,
 // cut to fit); at end of that input out holds just a line feed and the result is none.
 // Returns out, or none at end of input.

@@ -125,6 +125,8 @@ TEST_F(LineEditorTest, EditsTheLineAndDrawsIt) {
       {"ESC and an extended key is that key", {}, "ab" + kEsc + kLeft + "x" + kEnter, "axb\n",
        "ab\bxb\bb\n\r"},
       {"tab and line feed go in as spaces", {}, "a\tb\nc" + kEnter, "a b c\n", "a b c\n\r"},
+      {"other control bytes go in as spaces", {}, "a\x07" + kEsc + "\r" + kEsc + "\b" + kEsc +
+       kEsc + "\x7f" "b" + kEnter, "a     b\n", "a     b\n\r"},
       {"typing stops below the limit", {}, std::string(80, 'x') + kEnter,
        std::string(76, 'x') + "\n", std::string(76, 'x') + "\a\a\a\a\n\r"},
       {"a double-byte character needs room for both bytes", {},
@@ -193,6 +195,16 @@ TEST_F(LineEditorTest, EditsTheLineAndDrawsIt) {
     EXPECT_EQ(edit(c.keys, c.w), c.out);
     EXPECT_EQ(screen, c.screen);
   }
+}
+
+TEST(LineLimit, IsTheWidthLessOneWithinBounds) {
+  const struct {
+    int w;
+    int limit;
+  } cases[] = {{78, 77}, {125, 124}, {126, 125}, {127, 125}, {200, 125},
+               {kMinimumEditWidth, kMinimumEditWidth - 1}, {2, kMinimumEditWidth - 1},
+               {0, kMinimumEditWidth - 1}, {-3, kMinimumEditWidth - 1}};
+  for (const auto& c : cases) EXPECT_EQ(line_limit(c.w), c.limit) << "w " << c.w;
 }
 
 // Each key with two codes does the same as its first one.
