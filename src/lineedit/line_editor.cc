@@ -331,6 +331,7 @@ char* edit_line(char* out, int w) {
     handle_key_code(edit, code);
     edit.previous_code = code;
   }
+  end_key_input();  // the terminal's own settings while the line is worked on
   memcpy(out, edit.line, edit.c + 1);
   return out;
 }
