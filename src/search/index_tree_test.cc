@@ -113,16 +113,19 @@ TEST_F(IndexTreeTest, CompareKeyOrdersByCodeAndHonoursPartialMatch) {
       {"かな", "かに", true, -1},      {"", "かな", false, -1},
       {"", "かな", true, 0},           {"", "", false, 0},
   };
-  IndexEntry unreadable;  // sector 0 is outside every dictionary: the walk fails, the flag stays
+  // The flag is the one of the walk begun last.
+  Dictionary dictionary;
+  IndexEntry index = add_tree(dictionary, {{"A", ""}}, IndexTreeOptions());
+  open(dictionary);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " / " + c.entry);
     Bytes k = key(c.key), e = jis(c.entry);
-    ASSERT_EQ(begin_index_search(unreadable, k.data(), k.data(), c.partial), -1);
+    ASSERT_EQ(begin_index_search(index, k.data(), k.data(), c.partial), 0);
     int r = compare_key(k.data(), e.data(), static_cast<int>(e.size()));
     EXPECT_EQ((r > 0) - (r < 0), c.sign);
   }
   // Bytes compare unsigned, and zero padding of a fixed-length key is compared too.
-  ASSERT_EQ(begin_index_search(unreadable, key("").data(), key("").data(), false), -1);
+  ASSERT_EQ(begin_index_search(index, key("").data(), key("").data(), false), 0);
   const uint8_t high[] = {0xA1, 0x21, 0, 0};
   const uint8_t low[] = {0x21, 0x21};
   EXPECT_GT(compare_key(high, low, 2), 0);
