@@ -251,9 +251,7 @@ Bytes build_index_tree(std::vector<TreeRecord> records, const IndexTreeOptions& 
   }
 
   // The root level comes first in the area, the leaves last.
-  size_t leaf_sectors = 0;
   std::vector<uint32_t> leaf_number;
-  for (const LeafPage& leaf : leaves) leaf_sectors += leaf.sectors.size();
   std::vector<uint32_t> level_first(branches.size());
   uint32_t next = first_sector;
   for (size_t k = branches.size(); k-- > 0;) {
