@@ -110,10 +110,7 @@ int read_options(int count, char** vector) {
 // Reads one line of input into buffer; a line longer than the buffer is cut and the rest of it
 // dropped, so that it never turns into a second search line. Returns 0, or -1 at end of input.
 int read_loop_line(char* buffer) {
-  if (settings.history) {
-    edit_line(buffer, settings.cols - 2);
-    return 0;
-  }
+  if (settings.history) return edit_line(buffer, settings.cols - 2) ? 0 : -1;
   if (!read_input_line(buffer, kLineBufferBytes)) return -1;
   size_t length = strlen(buffer);
   if (length == kLineBufferBytes - 1 && buffer[length - 1] != '\n') {

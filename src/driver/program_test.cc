@@ -130,6 +130,13 @@ TEST_F(ProgramTest, InputFromAFileHasNoPromptAndEndsAtEndOfInput) {
   EXPECT_EQ(r.err, "Command Error bogus\nCommand Error bogus3\n");
 }
 
+TEST_F(ProgramTest, HistorySwitchedOnWithInputFromAFileStillEndsAtEndOfInput) {
+  RunResult r = run_kot({"-f", dictionary_}, "/history on\n/bogus\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "History Flag On\n");
+  EXPECT_EQ(r.err, "Command Error bogus\n");
+}
+
 TEST_F(ProgramTest, OverlongLineIsCutAndItsRestDropped) {
   std::string line = "/" + std::string(300, 'z') + "\n/again\n";
   RunResult r = run_kot({"-f", dictionary_}, line);
