@@ -16,14 +16,10 @@ asan:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOT_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-$(BUILD)/sample/disc.img: build
-	mkdir -p $(BUILD)/sample
-	$(BUILD)/kot-sample $(BUILD)/sample
-
 run: build
 	mkdir -p $(BUILD)/sample
 	$(BUILD)/kot-sample $(BUILD)/sample
-	KOT_DRIVES="3=$(BUILD)/sample/disc.img" $(BUILD)/kot -u $(ARGS)
+	KOT_DRIVES="3=$(BUILD)/sample/disc.img" $(BUILD)/kot -u -h -M $(BUILD)/sample/gaiji.map $(ARGS)
 
 test: test-normal test-asan
 

@@ -31,7 +31,26 @@ std::string widen_ascii(std::string_view utf8) {
   return out;
 }
 
-std::string utf8_to_cp932(const std::string& utf8) {
+
+uint16_t sjis_pair_to_jis(unsigned high, unsigned low) {
+  if (high >= 0xE0) high -= 0x40;
+  unsigned row = (high - 0x81) * 2 + 0x21;
+  unsigned cell;
+  if (low >= 0x9F) {
+    ++row;
+    cell = low - 0x9F + 0x21;
+  } else {
+    cell = (low >= 0x80 ? low - 1 : low) - 0x40 + 0x21;
+  }
+  return static_cast<uint16_t>(row << 8 | cell);
+}
+
+bool is_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool is_trail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
+}  // namespace
+
+std::string sjis_from_utf8(const std::string& utf8) {
   iconv_t cd = iconv_open("CP932", "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
   std::string out(utf8.size() * 2 + 4, '\0');
@@ -55,24 +74,6 @@ std::string utf8_to_cp932(const std::string& utf8) {
   out.resize(out.size() - out_left);
   return out;
 }
-
-uint16_t sjis_pair_to_jis(unsigned high, unsigned low) {
-  if (high >= 0xE0) high -= 0x40;
-  unsigned row = (high - 0x81) * 2 + 0x21;
-  unsigned cell;
-  if (low >= 0x9F) {
-    ++row;
-    cell = low - 0x9F + 0x21;
-  } else {
-    cell = (low >= 0x80 ? low - 1 : low) - 0x40 + 0x21;
-  }
-  return static_cast<uint16_t>(row << 8 | cell);
-}
-
-bool is_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool is_trail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
-}  // namespace
 
 Bytes bcd_bytes(uint32_t value, int n) {
   Bytes out(static_cast<size_t>(n), 0);
@@ -111,7 +112,7 @@ std::vector<uint16_t> jis_codes_from_sjis(std::string_view sjis) {
 }
 
 std::vector<uint16_t> jis_codes_from_utf8(std::string_view utf8) {
-  return jis_codes_from_sjis(utf8_to_cp932(widen_ascii(utf8)));
+  return jis_codes_from_sjis(sjis_from_utf8(widen_ascii(utf8)));
 }
 
 TextWriter& TextWriter::unit(uint16_t value) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "disc_builder/disc_builder.h"
@@ -20,6 +21,10 @@ Bytes position_bytes(TextPosition position);
 // The JIS X 0208 codes of a text. UTF-8 input goes through code page 932; ASCII is taken as its
 // full-width form (space as the ideographic space). Characters without a code become 0x222E.
 std::vector<uint16_t> jis_codes_from_utf8(std::string_view utf8);
+
+// The Shift-JIS (code page 932) bytes of a UTF-8 text, the geta mark for what it lacks; for
+// index keys, which are given as typed.
+std::string sjis_from_utf8(const std::string& utf8);
 // The same for Shift-JIS input (one-byte ASCII taken as full width, as above).
 std::vector<uint16_t> jis_codes_from_sjis(std::string_view sjis);
 
