@@ -10,9 +10,17 @@
 
 namespace {
 
+// Records are read through a window of the file: sequential reading of a dictionary takes one
+// read per window instead of one per sector.
+constexpr size_t kWindowSize = 32 * 1024;
+
 struct ReaderState {
   OffsetGroup offsets;
   uint32_t table_reads = 0;
+  uint8_t window[kWindowSize];
+  uint64_t window_start = 0;
+  size_t window_length = 0;  // 0: nothing held
+  bool window_at_end = false;  // the window reaches the end of the file
 };
 
 ReaderState state;
@@ -73,19 +81,35 @@ int read_compressed_sector(uint32_t sector, uint8_t* buffer) {
   uint32_t offset = state.offsets.entries[sector & 0xFF];
   if (offset == 0) return fail(0, "sector not in the compressed image");
 
-  uint8_t record[kMaxRecordSize];
-  int error = 0;
-  ssize_t n = read_at(fd, record, sizeof record, offset, &error);
-  if (n < 0) return fail(error, "");
-  ByteReader reader = {record, static_cast<size_t>(n), 0};
+  // The record is at most kMaxRecordSize bytes long; the window must hold that much of it, or
+  // everything up to the end of the file.
+  uint64_t window_end = state.window_start + state.window_length;
+  bool held = state.window_length != 0 && offset >= state.window_start &&
+              (offset + static_cast<uint64_t>(kMaxRecordSize) <= window_end ||
+               (state.window_at_end && offset <= window_end));
+  if (!held) {
+    int error = 0;
+    state.window_length = 0;
+    ssize_t n = read_at(fd, state.window, sizeof state.window, offset, &error);
+    if (n < 0) return fail(error, "");
+    state.window_start = offset;
+    state.window_length = static_cast<size_t>(n);
+    state.window_at_end = static_cast<size_t>(n) < sizeof state.window;
+  }
+  size_t at = static_cast<size_t>(offset - state.window_start);
+  size_t available = state.window_length - at;
+  ByteReader reader = {state.window + at, available < static_cast<size_t>(kMaxRecordSize) ? available : static_cast<size_t>(kMaxRecordSize), 0};
   if (decompress_sector(buffer, kCodecSectorSize, &reader) == kCodecSectorSize) return 0;
   // Running out of bytes before the longest possible record means the file ended early.
-  if (reader.position >= reader.length && reader.length < sizeof record) {
+  if (reader.position >= reader.length && reader.length < static_cast<size_t>(kMaxRecordSize)) {
     return fail(0, "unexpected end of image file");
   }
   return fail(0, "damaged sector record in the compressed image");
 }
 
-void reset_offset_group() { state.offsets.group = -1; }
+void reset_offset_group() {
+  state.offsets.group = -1;
+  state.window_length = 0;
+}
 
 uint32_t offset_table_read_count() { return state.table_reads; }

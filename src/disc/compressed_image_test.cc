@@ -432,7 +432,9 @@ TEST(CompressedImageEndToEnd, ReadsLikeTheRawImage) {
     EXPECT_EQ(b.status, a.status);
     EXPECT_EQ(b.out, a.out);
     EXPECT_EQ(b.err, a.err);
-    if (args[0] == "-a") EXPECT_EQ(std::count(b.out.begin(), b.out.end(), '\n'), 4) << b.out;
+    if (args[0] == "-a") {
+      EXPECT_EQ(std::count(b.out.begin(), b.out.end(), '\n'), 4) << b.out;
+    }
   }
 
   auto failed = testing_support::run_kot({"-f", raw, "-W", "/dev/full"});

@@ -37,6 +37,14 @@ inline int common_length(const uint8_t* a, const uint8_t* b, int limit) {
   return m;
 }
 
+// The chains are keyed by a finer hash of the same three bytes than match_hash: every position
+// with the same three bytes still shares a chain, in the same order, so the matches chosen are
+// the same, but fewer positions with other bytes stand in the way.
+inline uint16_t chain_hash(const uint8_t* p) {
+  uint32_t three = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16);
+  return static_cast<uint16_t>((three * 2654435761u) >> (32 - kChainHashBits));
+}
+
 // Byte-by-byte copy for references that overlap what they produce (distance below 8).
 inline void copy_overlapping(uint8_t* buffer, int to, int from, int count) {
   for (int k = 0; k < count; ++k) buffer[to + k] = buffer[from + k];
@@ -57,47 +65,65 @@ int compress_sector_with(MatchChains* chains, const uint8_t* data, int length, u
   int16_t* heads = chains->heads;
   memset(heads, 0xFF, sizeof chains->heads);  // every head -1
 
+  // A padded copy lets every compare load eight bytes at once; lengths are cut to the sector's
+  // end afterwards, so the padding never shows in the output.
+  uint8_t sector[kCodecSectorSize + 16];
+  memcpy(sector, data, static_cast<size_t>(length));
+  memset(sector + length, 0, 16);
+
   // The hash of every position from which three bytes remain, computed once.
   uint16_t hashes[kCodecSectorSize];
   int hashed = length - (kMinMatch - 1);
-  for (int p = 0; p < hashed; ++p) hashes[p] = static_cast<uint16_t>(match_hash(data + p));
+  for (int p = 0; p < hashed; ++p) hashes[p] = chain_hash(sector + p);
 
+  // Items go to a buffer with room for one byte more than the longest record: a literal is
+  // written like the first byte of a reference, so both take the same path.
+  uint8_t record[kMaxRecordSize + 8];
   int total = 0;
-  int flag_at = -1;  // where the open group's flag byte stands, -1 when no group is open
+  int flag_at = 0;
   int items = 0;
   int pos = 0;
   while (pos < length) {
+    if (items == 0) {
+      flag_at = total++;
+      record[flag_at] = 0;
+    }
     int best = 1;
     int match_pos = 0;
     int limit = length - pos;
     if (limit >= kMinMatch) {
       if (limit > kMaxMatch) limit = kMaxMatch;
-      const uint8_t* here = data + pos;
-      // The most recently inserted candidate comes first; only a longer match replaces the one
-      // held, so of equally long matches the most recent wins.
+      const uint8_t* here = sector + pos;
+      uint64_t head8 = load8(here);
+      // Candidates come most recent first; only a longer match replaces the one held, so of
+      // equally long matches the most recent wins. A hash collision matches fewer than three
+      // bytes and never wins.
       for (int c = heads[hashes[pos]]; c >= 0; c = links[c]) {
-        if (data[c + best] != here[best]) continue;
-        int m = common_length(data + c, here, limit);
-        if (m > best) {
-          best = m;
-          match_pos = c;
-          if (m == limit) break;
+        uint64_t diff = load8(sector + c) ^ head8;
+        int m;
+        if (diff != 0) {
+          if constexpr (std::endian::native == std::endian::little) {
+            m = std::countr_zero(diff) >> 3;
+          } else {
+            m = std::countl_zero(diff) >> 3;
+          }
+        } else {
+          m = 8 + common_length(sector + c + 8, here + 8, limit > 8 ? limit - 8 : 0);
         }
+        if (m > limit) m = limit;
+        bool longer = m > best;
+        best = longer ? m : best;
+        match_pos = longer ? c : match_pos;
+        if (m == limit) break;
       }
     }
-    if (flag_at < 0) {
-      flag_at = total++;
-      out[flag_at] = 0;
-    }
-    if (best >= kMinMatch) {
-      unsigned code = static_cast<unsigned>(best - kMinMatch) | (static_cast<unsigned>(match_pos) << 5);
-      out[total++] = static_cast<uint8_t>(code >> 8);
-      out[total++] = static_cast<uint8_t>(code);
-    } else {
-      out[flag_at] = static_cast<uint8_t>(out[flag_at] | (1u << items));
-      out[total++] = data[pos];
-      best = 1;
-    }
+    bool reference = best >= kMinMatch;
+    unsigned code = static_cast<unsigned>(best - kMinMatch) | (static_cast<unsigned>(match_pos) << 5);
+    record[total] = reference ? static_cast<uint8_t>(code >> 8) : sector[pos];
+    record[total + 1] = static_cast<uint8_t>(code);
+    total += reference ? 2 : 1;
+    record[flag_at] = static_cast<uint8_t>(record[flag_at] | ((reference ? 0u : 1u) << items));
+    best = reference ? best : 1;
     // Positions covered by a full-length match are never inserted.
     if (best < kMaxMatch && pos + best < length) {
       int end = pos + best;
@@ -108,11 +134,9 @@ int compress_sector_with(MatchChains* chains, const uint8_t* data, int length, u
       }
     }
     pos += best;
-    if (++items == 8) {
-      flag_at = -1;
-      items = 0;
-    }
+    items = (items + 1) & 7;
   }
+  memcpy(out, record, static_cast<size_t>(total));
   return total;
 }
 
@@ -120,16 +144,15 @@ int compress_sector(const uint8_t* data, int length, uint8_t* out) {
   return compress_sector_with(&state.chains, data, length, out);
 }
 
-int decompress_sector(uint8_t* buffer, int length, ByteReader* reader) {
-  if (length <= 0) return 0;
-  if (length > kCodecSectorSize) length = kCodecSectorSize;
-  const uint8_t* in = reader->data;
-  size_t size = reader->length;
-  size_t p = reader->position;
-  int i = 0;
-  while (i < length && p < size) {
-    unsigned flags = in[p++];
-    for (int bit = 0; bit < 8 && i < length; ++bit, flags >>= 1) {
+namespace {
+
+// The careful decoder: every item checked against both ends. It finishes what the fast loop
+// leaves (the last bytes of the input, the last bytes of the sector).
+int decode_checked(uint8_t* buffer, int length, const uint8_t* in, size_t size, size_t* position, int i,
+                   unsigned flags, int bit) {
+  size_t p = *position;
+  for (;;) {
+    for (; bit < 8 && i < length; ++bit, flags >>= 1) {
       if (flags & 1u) {
         if (p >= size) goto done;
         buffer[i++] = in[p++];
@@ -146,19 +169,68 @@ int decompress_sector(uint8_t* buffer, int length, ByteReader* reader) {
       // A damaged record: the writer only refers to bytes already produced.
       if (from >= i) goto done;
       if (count > length - i) count = length - i;
-      if (i - from >= 8) {
-        // Chunks of eight never overlap their own source, and earlier chunks are written before
-        // later ones read them; the tail goes byte by byte so nothing past the buffer is touched.
-        int k = 0;
-        for (; k + 8 <= count; k += 8) memcpy(buffer + i + k, buffer + from + k, 8);
-        copy_overlapping(buffer, i + k, from + k, count - k);
-      } else {
-        copy_overlapping(buffer, i, from, count);
-      }
+      copy_overlapping(buffer, i, from, count);
       i += count;
     }
+    if (i >= length || p >= size) break;
+    flags = in[p++];
+    bit = 0;
   }
 done:
+  *position = p;
+  return i;
+}
+
+}  // namespace
+
+int decompress_sector(uint8_t* buffer, int length, ByteReader* reader) {
+  if (length <= 0) return 0;
+  if (length > kCodecSectorSize) length = kCodecSectorSize;
+  const uint8_t* in = reader->data;
+  size_t size = reader->length;
+  size_t p = reader->position;
+  if (p > size) p = size;
+  // The fast loop decodes whole flag groups while a group's 17 bytes surely remain in the input
+  // and its output (at most 8 x 34 bytes) fits in the sector: each item is one 8-byte copy, from
+  // the input for a literal or from the sector for a reference, and only long or
+  // self-overlapping references take a second loop. Bytes copied past an item's end are
+  // overwritten by the items that follow.
+  uint8_t work[kCodecSectorSize + 8];
+  int i = 0;
+  while (size - p >= 17 + 8 && i + 8 * kMaxMatch <= length) {
+    unsigned flags = in[p++];
+    for (int bit = 0; bit < 8; ++bit, flags >>= 1) {
+      bool literal = (flags & 1u) != 0;
+      unsigned code = (static_cast<unsigned>(in[p]) << 8) | in[p + 1];
+      int from = static_cast<int>(code >> 5);
+      int count = static_cast<int>(code & 0x1F) + kMinMatch;
+      if (!literal && (count > 8 || i - from < 8)) {
+        // A damaged record: the writer only refers to bytes already produced.
+        if (from >= i) {
+          memcpy(buffer, work, static_cast<size_t>(i));
+          reader->position = p + 2;
+          return i;
+        }
+        if (i - from >= 8) {
+          for (int k = 0; k < count; k += 8) memcpy(work + i + k, work + from + k, 8);
+        } else {
+          copy_overlapping(work, i, from, count);
+        }
+        i += count;
+        p += 2;
+        continue;
+      }
+      memcpy(work + i, literal ? in + p : work + from, 8);
+      i += literal ? 1 : count;
+      p += literal ? 1 : 2;
+    }
+  }
+  memcpy(buffer, work, static_cast<size_t>(i));
+  if (i < length && p < size) {
+    // Go on where the fast loop stopped, at the start of a flag group.
+    unsigned flags = in[p++];
+    i = decode_checked(buffer, length, in, size, &p, i, flags, 0);
+  }
   reader->position = p;
   return i;
 }

@@ -11,7 +11,8 @@
 constexpr int kCodecSectorSize = 2048;
 constexpr int kMinMatch = 3;
 constexpr int kMaxMatch = 34;
-constexpr int kHashSize = 1024;
+constexpr int kHashSize = 1024;  // the values of match_hash
+constexpr int kChainHashBits = 13;
 // The longest record: 256 flag bytes and 2048 literals.
 constexpr int kMaxRecordSize = kCodecSectorSize + kCodecSectorSize / 8;
 
@@ -22,12 +23,12 @@ struct ByteReader {
   size_t position;
 };
 
-// The writer's hash chains: links[p] is the previous position inserted with the hash of p;
-// heads[h] is the position inserted last with hash h, or -1. Links are never cleared: only
-// positions inserted for the current sector are reachable from the heads.
+// The writer's hash chains: links[p] is the previous position inserted with the hash of the
+// three bytes at p; heads[h] is the position inserted last with hash h, or -1. Links are never
+// cleared: only positions inserted for the current sector are reachable from the heads.
 struct MatchChains {
   int16_t links[kCodecSectorSize];
-  int16_t heads[kHashSize];
+  int16_t heads[1 << kChainHashBits];
 };
 
 // ((b0 * 31 + b1) * 31 + b2) mod 1024 with each of the three bytes taken as signed 8-bit.

@@ -251,6 +251,27 @@ TEST(DecompressSector, DamagedAndShortRecords) {
   }
 }
 
+TEST(DecompressSector, ForwardReferenceDeepInARecordFails) {
+  // Four groups of eight literals, then a reference to position 100 while 32 bytes are done,
+  // followed by enough bytes that the reference is met in the middle of a long record.
+  Bytes record;
+  Bytes produced;
+  for (int g = 0; g < 4; ++g) {
+    record.push_back(0xFF);
+    for (int k = 0; k < 8; ++k) {
+      record.push_back(static_cast<uint8_t>('a' + k));
+      produced.push_back(static_cast<uint8_t>('a' + k));
+    }
+  }
+  record.push_back(0x00);
+  append_reference(record, 100, 10);
+  record.resize(record.size() + 200, 0);
+  Bytes buffer(2048);
+  ByteReader reader = {record.data(), record.size(), 0};
+  ASSERT_EQ(decompress_sector(buffer.data(), 2048, &reader), 32);
+  EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 32), produced);
+}
+
 TEST(DecompressSector, EveryTruncationAndRandomInputStaysInBounds) {
   for (const Bytes& sector : {dictionary_text(), Bytes(2048, 0), random_bytes(9)}) {
     Bytes record = compress(sector);
