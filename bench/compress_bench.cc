@@ -95,6 +95,12 @@ const std::vector<uint8_t>& data() {
   return sectors;
 }
 
+// Input bytes per second in MB of 10^6 bytes, the unit zstd and lz4 report.
+void report_rate(benchmark::State& state, size_t bytes_per_iteration) {
+  state.counters["MB/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(bytes_per_iteration) / 1e6,
+                                              benchmark::Counter::kIsRate);
+}
+
 void BM_CompressSector(benchmark::State& state) {
   const std::vector<uint8_t>& sectors = data();
   std::vector<uint8_t> out(kMaxRecordSize);
@@ -106,7 +112,7 @@ void BM_CompressSector(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(packed);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sectors.size()));
+  report_rate(state, sectors.size());
   state.counters["ratio%"] = 100.0 * static_cast<double>(packed) / static_cast<double>(sectors.size());
 }
 
@@ -140,7 +146,7 @@ void BM_DecompressSector(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sector);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBenchSectors * kSectorSize));
+  report_rate(state, kBenchSectors * kSectorSize);
 }
 
 std::string g_image_path;
@@ -185,7 +191,7 @@ void BM_ReadCompressedImage(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sector);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBenchSectors * kSectorSize));
+  report_rate(state, kBenchSectors * kSectorSize);
 }
 
 BENCHMARK(BM_CompressSector)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -40,8 +40,11 @@ inline int common_length(const uint8_t* a, const uint8_t* b, int limit) {
 // The chains are keyed by a finer hash of the same three bytes than match_hash: every position
 // with the same three bytes still shares a chain, in the same order, so the matches chosen are
 // the same, but fewer positions with other bytes stand in the way.
+// It loads four bytes (the sector copy is padded) and drops the fourth.
 inline uint16_t chain_hash(const uint8_t* p) {
-  uint32_t three = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16);
+  uint32_t four;
+  memcpy(&four, p, 4);
+  uint32_t three = std::endian::native == std::endian::little ? four << 8 : four >> 8;
   return static_cast<uint16_t>((three * 2654435761u) >> (32 - kChainHashBits));
 }
 
