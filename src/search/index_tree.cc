@@ -25,6 +25,8 @@ struct IndexCursor {
   IndexEntry index;
   uint8_t normalised_key[kKeyBytes] = {};
   uint8_t working_key[kKeyBytes] = {};
+  int normalised_length = 0;  // bytes before the first zero byte
+  int working_length = 0;
   bool partial_match = false;
   uint32_t next_page = 0;
   uint8_t page_flags = 0;
@@ -82,6 +84,31 @@ void copy_key(uint8_t* destination, const uint8_t* source) {
   destination[i + 1] = 0;
 }
 
+int key_length(const uint8_t* key) {
+  int n = 0;
+  while (key[n] != 0) ++n;
+  return n;
+}
+
+// compare_key for the walk's own comparisons, with the key's length known: the same sign.
+// Keys are short and mostly differ in their first code, so a plain loop beats a library call.
+int compare_known(const uint8_t* key, int length, const uint8_t* entry_key, int n) {
+  int common = length < n ? length : n;
+  for (int i = 0; i < common; ++i) {
+    if (key[i] != entry_key[i]) return key[i] - entry_key[i];
+  }
+  if (length >= n) return length == n ? 0 : 1;
+  return cursor.partial_match ? 0 : -1;
+}
+
+int compare_normalised(const uint8_t* entry_key, int n) {
+  return compare_known(cursor.normalised_key, cursor.normalised_length, entry_key, n);
+}
+
+int compare_working(const uint8_t* entry_key, int n) {
+  return compare_known(cursor.working_key, cursor.working_length, entry_key, n);
+}
+
 bool fits(int size) { return cursor.place + size <= kSectorSize; }
 
 // Reads page next_page into the sector buffer and moves next_page on. 0 or -1.
@@ -113,98 +140,113 @@ int continue_on_next_page() {
   return kGoOn;
 }
 
+// Each walker goes through the records of the page while entries are left and returns a result
+// for the caller, or kGoOn when the page's entries are used up.
+
 int walk_fixed() {
   int n = cursor.key_length;
-  if (!fits(n + kPositionBytes)) return finish(-1);
-  int at = cursor.place;
-  int r = compare_key(cursor.normalised_key, sector_buffer + at, n);
-  if (r <= 0) return report(at + n, at + n + kPositionBytes, r);
-  cursor.place = at + n + kPositionBytes;
+  while (cursor.entries_left > 0) {
+    --cursor.entries_left;
+    if (!fits(n + kPositionBytes)) return finish(-1);
+    int at = cursor.place;
+    int r = compare_normalised(sector_buffer + at, n);
+    if (r <= 0) return report(at + n, at + n + kPositionBytes, r);
+    cursor.place = at + n + kPositionBytes;
+  }
   return kGoOn;
 }
 
 int walk_variable() {
-  if (!fits(1)) return finish(-1);
-  int at = cursor.place;
-  int n = sector_buffer[at];
-  if (!fits(1 + n + cursor.tail_size)) return finish(-1);
-  int end = at + 1 + n + cursor.tail_size;
-  int r = compare_key(cursor.normalised_key, sector_buffer + at + 1, n);
-  if (r <= 0) return report(at + 1 + n, end, r);
-  cursor.place = end;
+  while (cursor.entries_left > 0) {
+    --cursor.entries_left;
+    if (!fits(1)) return finish(-1);
+    int at = cursor.place;
+    int n = sector_buffer[at];
+    if (!fits(1 + n + cursor.tail_size)) return finish(-1);
+    int end = at + 1 + n + cursor.tail_size;
+    int r = compare_normalised(sector_buffer + at + 1, n);
+    if (r <= 0) return report(at + 1 + n, end, r);
+    cursor.place = end;
+  }
   return kGoOn;
 }
 
 int walk_grouped() {
-  if (!fits(2)) return finish(-1);
-  int at = cursor.place;
-  uint8_t type = sector_buffer[at];
-  int n = sector_buffer[at + 1];
-  const uint8_t* key = sector_buffer + at + 2;
-  if (type == kSingleEntry) {
-    if (n == 0) return continue_on_next_page();
-    if (!fits(2 + n + cursor.tail_size)) return finish(-1);
-    int end = at + 2 + n + cursor.tail_size;
-    int r = compare_key(cursor.normalised_key, key, n);
-    if (r <= 0) return report(at + 2 + n, end, r);
-    cursor.group_result = 1;
-    cursor.place = end;
-    return kGoOn;
-  }
-  if (type == kGroupHead) {
-    if (!fits(4 + n)) return finish(-1);
-    cursor.group_result = compare_key(cursor.normalised_key, key + 2, n);
-    cursor.place = at + 4 + n;
-    return kGoOn;
-  }
-  if (type == kGroupMember) {
-    if (!fits(2 + n + cursor.tail_size)) return finish(-1);
-    int end = at + 2 + n + cursor.tail_size;
-    if (cursor.group_result <= 0) {
-      int r = compare_key(cursor.working_key, key, n);
-      // Inside a matching group only the members written like the key are hits; a group beyond
-      // the key ends the walk at its first member.
-      bool hit = cursor.group_result < 0 ? r <= 0 : r == 0;
-      if (hit) return report(at + 2 + n, end, r);
+  while (cursor.entries_left > 0) {
+    --cursor.entries_left;
+    if (!fits(2)) return finish(-1);
+    int at = cursor.place;
+    uint8_t type = sector_buffer[at];
+    int n = sector_buffer[at + 1];
+    const uint8_t* key = sector_buffer + at + 2;
+    if (type == kSingleEntry) {
+      if (n == 0) {
+        if (continue_on_next_page() != kGoOn) return -1;
+        continue;
+      }
+      if (!fits(2 + n + cursor.tail_size)) return finish(-1);
+      int end = at + 2 + n + cursor.tail_size;
+      int r = compare_normalised(key, n);
+      if (r <= 0) return report(at + 2 + n, end, r);
+      cursor.group_result = 1;
+      cursor.place = end;
+    } else if (type == kGroupHead) {
+      if (!fits(4 + n)) return finish(-1);
+      cursor.group_result = compare_normalised(key + 2, n);
+      cursor.place = at + 4 + n;
+    } else if (type == kGroupMember) {
+      if (!fits(2 + n + cursor.tail_size)) return finish(-1);
+      int end = at + 2 + n + cursor.tail_size;
+      if (cursor.group_result <= 0) {
+        int r = compare_working(key, n);
+        // Inside a matching group only the members written like the key are hits; a group
+        // beyond the key ends the walk at its first member.
+        bool hit = cursor.group_result < 0 ? r <= 0 : r == 0;
+        if (hit) return report(at + 2 + n, end, r);
+      }
+      cursor.place = end;
+    } else {
+      return finish(-1);
     }
-    cursor.place = end;
-    return kGoOn;
   }
-  return finish(-1);
+  return kGoOn;
 }
 
 int walk_grouped_word() {
-  if (!fits(1)) return finish(-1);
-  int at = cursor.place;
-  uint8_t type = sector_buffer[at];
-  if (type == kSingleEntry) {
-    if (!fits(2)) return finish(-1);
-    int n = sector_buffer[at + 1];
-    if (n == 0) return continue_on_next_page();
-    if (!fits(2 + n + 2 * kPositionBytes)) return finish(-1);
-    int end = at + 2 + n + 2 * kPositionBytes;
-    int r = compare_key(cursor.normalised_key, sector_buffer + at + 2, n);
-    if (r <= 0) return report(at + 2 + n, end, r);
-    cursor.group_result = 1;
-    cursor.place = end;
-    return kGoOn;
+  while (cursor.entries_left > 0) {
+    --cursor.entries_left;
+    if (!fits(1)) return finish(-1);
+    int at = cursor.place;
+    uint8_t type = sector_buffer[at];
+    if (type == kSingleEntry) {
+      if (!fits(2)) return finish(-1);
+      int n = sector_buffer[at + 1];
+      if (n == 0) {
+        if (continue_on_next_page() != kGoOn) return -1;
+        continue;
+      }
+      if (!fits(2 + n + 2 * kPositionBytes)) return finish(-1);
+      int end = at + 2 + n + 2 * kPositionBytes;
+      int r = compare_normalised(sector_buffer + at + 2, n);
+      if (r <= 0) return report(at + 2 + n, end, r);
+      cursor.group_result = 1;
+      cursor.place = end;
+    } else if (type == kGroupHead) {
+      if (!fits(2)) return finish(-1);
+      int n = sector_buffer[at + 1];
+      if (!fits(6 + n + kPositionBytes)) return finish(-1);
+      cursor.group_result = compare_normalised(sector_buffer + at + 6, n);
+      cursor.place = at + 6 + n + kPositionBytes;
+    } else if (type == kGroupMember) {
+      if (!fits(1 + kPositionBytes)) return finish(-1);
+      int end = at + 1 + kPositionBytes;
+      if (cursor.group_result <= 0) return report(at + 1, end, cursor.group_result);
+      cursor.place = end;
+    } else {
+      return finish(-1);
+    }
   }
-  if (type == kGroupHead) {
-    if (!fits(2)) return finish(-1);
-    int n = sector_buffer[at + 1];
-    if (!fits(6 + n + kPositionBytes)) return finish(-1);
-    cursor.group_result = compare_key(cursor.normalised_key, sector_buffer + at + 6, n);
-    cursor.place = at + 6 + n + kPositionBytes;
-    return kGoOn;
-  }
-  if (type == kGroupMember) {
-    if (!fits(1 + kPositionBytes)) return finish(-1);
-    int end = at + 1 + kPositionBytes;
-    if (cursor.group_result <= 0) return report(at + 1, end, cursor.group_result);
-    cursor.place = end;
-    return kGoOn;
-  }
-  return finish(-1);
+  return kGoOn;
 }
 
 using RecordWalker = int (*)();
@@ -221,7 +263,7 @@ const LeafKindRule kLeafKindRules[] = {
     {LeafKind::grouped_word, walk_grouped_word},
 };
 
-int walk_record() {
+int walk_page() {
   for (const LeafKindRule& rule : kLeafKindRules) {
     if (rule.kind == cursor.leaf_kind) return rule.walk();
   }
@@ -266,7 +308,7 @@ int choose_lower_page() {
   int place = kPageHead;
   for (int i = 0; i < count; ++i) {
     if (place + length + 4 > kSectorSize) return -1;
-    if (compare_key(cursor.normalised_key, sector_buffer + place, length) <= 0) {
+    if (compare_normalised(sector_buffer + place, length) <= 0) {
       cursor.next_page = be32(sector_buffer + place + length);
       return 1;
     }
@@ -291,6 +333,8 @@ int begin_index_search(const IndexEntry& index, const uint8_t* normalised_key,
   cursor.index = index;
   copy_key(cursor.normalised_key, normalised_key);
   copy_key(cursor.working_key, working_key);
+  cursor.normalised_length = key_length(cursor.normalised_key);
+  cursor.working_length = key_length(cursor.working_key);
   cursor.partial_match = partial_match;
   cursor.next_page = index.start;
   cursor.state = WalkState::descending;
@@ -327,12 +371,8 @@ int next_hit() {
         result = parse_page_head();
         break;
       case WalkState::walking:
-        if (cursor.entries_left <= 0) {
-          cursor.state = WalkState::reading_next_page;
-          break;
-        }
-        --cursor.entries_left;
-        result = walk_record();
+        result = walk_page();
+        if (result == kGoOn) cursor.state = WalkState::reading_next_page;
         break;
       case WalkState::idle:
       case WalkState::descending:

@@ -1,0 +1,136 @@
+// Exact-match lookups through search_keywords (no display) on generated dictionaries of 10 k,
+// 100 k and 1 M entries, with every sector read going through the 16-slot cache and the raw
+// image, random keys, warm page cache.
+//
+//   search_bench --make-dictionary=N --image=PATH   writes a dictionary of N entries and exits
+//   search_bench --word=I                           prints the I-th generated word (a key that exists)
+//   search_bench --images=DIR                       benchmarks DIR/search_<N>.img for each N
+// (bench/run_search.sh does both, then times the whole program.)
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dictionary/index_table.h"
+#include "disc/disc_file.h"
+#include "disc/sector_source.h"
+#include "disc_builder/body_text_writer.h"
+#include "disc_builder/disc_builder.h"
+#include "disc_builder/index_tree_writer.h"
+#include "driver/settings.h"
+#include "search/search.h"
+
+namespace {
+
+constexpr int kKeyPool = 4096;
+
+std::string images_folder = "bench/out";
+
+// The i-th generated word: seven lower-case letters from a scrambled number, so that neighbours
+// in entry order are far apart in key order. The multiplier is odd and 26^7 is even, so the
+// mapping is one-to-one.
+std::string word(uint32_t i) {
+  uint64_t x = (static_cast<uint64_t>(i) * 2654435761ull + 12345) % 8031810176ull;  // 26^7
+  std::string w(7, 'a');
+  for (int k = 6; k >= 0; --k) {
+    w[k] = static_cast<char>('a' + x % 26);
+    x /= 26;
+  }
+  return w;
+}
+
+std::string image_path(int n) { return images_folder + "/search_" + std::to_string(n) + ".img"; }
+
+int make_dictionary(int n, const std::string& path) {
+  disc_builder::Dictionary dictionary;
+  disc_builder::BodyArea body(dictionary.next_sector());
+  // A few texts shared by all entries: the lookups never read them, the whole-program run does.
+  std::vector<TextPosition> texts;
+  for (int t = 0; t < 16; ++t) {
+    texts.push_back(body.add(disc_builder::TextWriter().text("entry " + std::to_string(t)).line_end().end()));
+  }
+  dictionary.add_indexed_area(0x00, body.data());
+  std::vector<disc_builder::IndexRecord> records;
+  records.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    records.push_back({word(static_cast<uint32_t>(i)), texts[static_cast<size_t>(i) % texts.size()], TextPosition{}});
+  }
+  disc_builder::IndexTreeOptions options;
+  options.id = 0x40;
+  options.layout = disc_builder::LeafLayout::variable;
+  disc_builder::add_index_tree(dictionary, records, options);
+  return dictionary.write(path);
+}
+
+void BM_ExactLookup(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  std::string path = image_path(n);
+  reset_sector_source_state();
+  reset_disc_file_state();
+  reset_index_table_state();
+  reset_settings();
+  reset_search_state();
+  init_sector_cache();
+  if (open_source(SourceKind::file, path.c_str()) != 0 || load_index_table() != 0) {
+    state.SkipWithError(("cannot open " + path).c_str());
+    return;
+  }
+  std::vector<std::string> keys;
+  uint32_t seed = 1;
+  for (int k = 0; k < kKeyPool; ++k) {
+    seed = seed * 1103515245u + 12345u;
+    keys.push_back(word((seed >> 8) % static_cast<uint32_t>(n)));
+  }
+  size_t next = 0;
+  int64_t found = 0;
+  for (auto _ : state) {
+    int count = search_keywords(keys[next].c_str());
+    benchmark::DoNotOptimize(count);
+    found += count;
+    next = (next + 1) % keys.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["found_per_lookup"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+  state.counters["source_reads_per_lookup"] =
+      static_cast<double>(source_read_count()) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_ExactLookup)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int make = 0;
+  std::string image;
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (strncmp(argv[i], "--make-dictionary=", 18) == 0) {
+      make = atoi(argv[i] + 18);
+    } else if (strncmp(argv[i], "--image=", 8) == 0) {
+      image = argv[i] + 8;
+    } else if (strncmp(argv[i], "--word=", 7) == 0) {
+      printf("%s\n", word(static_cast<uint32_t>(atoi(argv[i] + 7))).c_str());
+      return 0;
+    } else if (strncmp(argv[i], "--images=", 9) == 0) {
+      images_folder = argv[i] + 9;
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  if (make > 0) {
+    if (image.empty()) image = image_path(make);
+    if (make_dictionary(make, image) != 0) {
+      fprintf(stderr, "search_bench: cannot write %s\n", image.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  int count = static_cast<int>(rest.size());
+  benchmark::Initialize(&count, rest.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
