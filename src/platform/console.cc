@@ -213,7 +213,12 @@ int read_key() {
     console.pending_scan = -1;
     return scan;
   }
-  int event = console.key_source ? source_key() : next_key_event();
+  if (console.key_source) {
+    int key = source_key();
+    if (key == 0) console.pending_scan = source_key();
+    return key;
+  }
+  int event = next_key_event();
   if (event >= kExtendedKey) {
     console.pending_scan = event - kExtendedKey;
     return 0;

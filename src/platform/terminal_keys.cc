@@ -38,11 +38,13 @@ int lookup(const char* tail) {
 }
 
 // The rest of a control sequence after "ESC [": parameter bytes, intermediate bytes, the final
-// byte. Returns the normal form's key, or -1 (unknown, cut off or too long: dropped).
+// byte. Returns the normal form's key, or -1 (unknown, cut off or too long: dropped). A byte that
+// cannot belong to a sequence ends it as cut off.
 int read_control_sequence(RawByteReader read_byte, int first) {
   char parameters[kLongestSequence + 1];
   int length = 0;
-  for (int count = 0; count < kLongestSequence; ++count) {
+  bool too_long = false;
+  for (int count = 0;; ++count) {
     int b = count == 0 ? first : read_byte(kEscapeWaitMs);
     if (b < 0) return -1;
     if (count == 0 && b == '[') {
@@ -53,10 +55,13 @@ int read_control_sequence(RawByteReader read_byte, int first) {
       return lookup(tail);
     }
     if (b >= 0x20 && b <= 0x3F) {
-      parameters[length++] = static_cast<char>(b);
+      // The whole sequence is read even when it is too long for any key, so that none of it
+      // is taken for typed keys.
+      if (length < kLongestSequence) parameters[length++] = static_cast<char>(b);
+      else too_long = true;
       continue;
     }
-    if (b < 0x40 || b > 0x7E) return -1;
+    if (b < 0x40 || b > 0x7E || too_long) return -1;
     char tail[kLongestSequence + 3];
     int t = 0;
     tail[t++] = '[';
@@ -67,7 +72,6 @@ int read_control_sequence(RawByteReader read_byte, int first) {
     tail[t] = '\0';
     return lookup(tail);
   }
-  return -1;
 }
 
 }  // namespace

@@ -1,0 +1,120 @@
+#include "platform/sjis_utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_kot.h"
+
+namespace {
+
+using testing_support::sjis;
+
+std::string to_utf8(const std::string& sjis_text) {
+  SjisToUtf8 converter;
+  std::string out(sjis_to_utf8_room(sjis_text.size()), '\0');
+  size_t n = sjis_to_utf8(converter, reinterpret_cast<const unsigned char*>(sjis_text.data()), sjis_text.size(), out.data());
+  n += sjis_to_utf8_finish(converter, out.data() + n);
+  out.resize(n);
+  return out;
+}
+
+std::string to_sjis(const std::string& utf8_text) {
+  std::string out(2 * utf8_text.size() + 2, '\0');
+  out.resize(utf8_to_sjis(utf8_text.data(), utf8_text.size(), out.data(), out.size(), nullptr));
+  return out;
+}
+
+const std::string kGeta = "〓";
+
+TEST(SjisUtf8, RoundTripsKeepEveryCharacter) {
+  const char* texts[] = {
+      "plain ASCII \\ ~ with \x1b[32mescapes\x1b[0K\n\r\t\x08",
+      "見当たりません",
+      "ｶﾀｶﾅ｡ﾟ",
+      "～ － ∥ ― ￠ ￡ ￢",
+      "ＡＢＣ　全角",
+  };
+  for (const char* text : texts) {
+    std::string sjis_text = to_sjis(text);
+    EXPECT_EQ(sjis_text, sjis(text)) << text;
+    EXPECT_EQ(to_utf8(sjis_text), text) << text;
+  }
+}
+
+TEST(SjisUtf8, BothUnicodeFormsOfDifferingCharactersAreAccepted) {
+  struct Case {
+    const char* utf8;
+    const char* sjis;
+  };
+  const Case cases[] = {
+      {"\u301c", "\x81\x60"}, {"\uff5e", "\x81\x60"},  // wave dash, full-width tilde
+      {"\u2212", "\x81\x7c"}, {"\uff0d", "\x81\x7c"},  // minus
+      {"\u2016", "\x81\x61"}, {"\u2225", "\x81\x61"},  // double vertical line
+      {"\u2014", "\x81\x5c"}, {"\u2015", "\x81\x5c"},  // em dash, horizontal bar
+      {"\u00a2", "\x81\x91"}, {"\uffe0", "\x81\x91"},  // cent
+      {"\u00a3", "\x81\x92"}, {"\uffe1", "\x81\x92"},  // pound
+      {"\u00ac", "\x81\xca"}, {"\uffe2", "\x81\xca"},  // not
+      {"\u00a6", "\xfa\x55"}, {"\uffe4", "\xfa\x55"},  // broken bar
+  };
+  for (const Case& c : cases) EXPECT_EQ(to_sjis(c.utf8), c.sjis) << c.utf8;
+}
+
+TEST(SjisUtf8, InvalidUtf8BecomesGeta) {
+  struct Case {
+    std::string utf8;
+    std::string sjis;
+  };
+  const std::string geta = kGetaSjis;
+  const Case cases[] = {
+      {"\xff", geta},
+      {"a\x80z", "a" + geta + "z"},
+      {"\xc3", geta},                      // cut off at the end
+      {"\xe3\x81" "a", geta + "a"},        // broken by an ASCII byte, which stays
+      {"\xc0\xaf", geta + geta},           // overlong
+      {"\xed\xa0\x80", geta},              // surrogate
+      {"\xf0\x9f\x98\x80", geta},          // no Shift-JIS code
+      {"\xee\x80\x80", geta},              // private use
+  };
+  for (const Case& c : cases) EXPECT_EQ(to_sjis(c.utf8), c.sjis);
+}
+
+TEST(SjisUtf8, InvalidShiftJisBecomesGeta) {
+  struct Case {
+    std::string sjis;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {"\x80", kGeta},
+      {"\xa0", kGeta},
+      {"\xfd\xfe\xff", kGeta + kGeta + kGeta},
+      {"\x82 a", kGeta + " a"},  // a lead byte without its trail; the next byte stays
+      {"\x82\x0a", kGeta + "\n"},
+      {"\xf0\x40", kGeta},  // user-defined area: private use
+      {"\x82", kGeta},      // a lead byte at the end of the text
+  };
+  for (const Case& c : cases) EXPECT_EQ(to_utf8(c.sjis), c.utf8);
+}
+
+TEST(SjisUtf8, LeadByteSplitAcrossTwoWritesIsHeld) {
+  SjisToUtf8 converter;
+  char out[16];
+  const unsigned char first[] = {'x', 0x82};
+  const unsigned char second[] = {0xa0, 'y'};
+  std::string result(out, sjis_to_utf8(converter, first, 2, out));
+  EXPECT_EQ(result, "x");
+  result.append(out, sjis_to_utf8(converter, second, 2, out));
+  EXPECT_EQ(result, "xあy");
+  EXPECT_EQ(sjis_to_utf8_finish(converter, out), 0u);
+}
+
+TEST(SjisUtf8, OutputRoomNeverSplitsACharacter) {
+  size_t used = 0;
+  char out[8];
+  std::string text = "aあい";
+  size_t n = utf8_to_sjis(text.data(), text.size(), out, 4, &used);
+  EXPECT_EQ(std::string(out, n), sjis("aあ"));
+  EXPECT_EQ(used, 4u);  // "a" and the three bytes of "あ"
+}
+
+}  // namespace
