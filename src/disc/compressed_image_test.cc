@@ -313,6 +313,13 @@ TEST_F(CompressedImageTest, WriterFailures) {
   EXPECT_EQ(write_image(dir_ + "/short.ekot"), -1);
   EXPECT_EQ(last_err_, "kot: unexpected end of image file\n");
 
+  // The source itself as the output: refused before it is truncated.
+  std::string source = write("self.img", small_dictionary().bytes());
+  open_file(source);
+  EXPECT_EQ(write_image(source), -1);
+  EXPECT_EQ(last_err_, "kot: the image being read cannot be its own output\n");
+  EXPECT_EQ(testing_support::read_file(source).size(), 4 * kSector);
+
   // No index table to read.
   open_file(write("empty.img", Bytes()));
   EXPECT_EQ(write_image(dir_ + "/empty.ekot"), -1);

@@ -214,6 +214,16 @@ int write_image(Writer& w, bool omit_picture_areas) {
   return copy_sectors(w);
 }
 
+// True when path names the image file being read: opening it for writing would truncate the
+// source before a sector of it was copied.
+bool is_the_source(const char* path) {
+  const SectorSource& source = current_source();
+  struct stat out_info, in_info;
+  if (source.kind != SourceKind::file || source.image_fd < 0) return false;
+  if (stat(path, &out_info) != 0 || fstat(source.image_fd, &in_info) != 0) return false;
+  return out_info.st_dev == in_info.st_dev && out_info.st_ino == in_info.st_ino;
+}
+
 }  // namespace
 
 int write_compressed_image(bool omit_picture_areas, const char* path) {
@@ -221,7 +231,9 @@ int write_compressed_image(bool omit_picture_areas, const char* path) {
   w.chains = static_cast<MatchChains*>(malloc(sizeof(MatchChains)));
   w.table = static_cast<uint32_t*>(malloc(kOffsetGroupEntries * sizeof(uint32_t)));
   int result = -1;
-  if (w.chains && w.table) {
+  if (w.chains && w.table && is_the_source(path)) {
+    fputs("kot: the image being read cannot be its own output\n", stderr);
+  } else if (w.chains && w.table) {
     w.out = fopen(path, "wb");
     if (w.out) {
       static char out_buffer[1 << 16];
