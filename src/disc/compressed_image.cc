@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 #include "disc/sector_source.h"
@@ -21,6 +22,9 @@ struct ReaderState {
   uint64_t window_start = 0;
   size_t window_length = 0;  // 0: nothing held
   bool window_at_end = false;  // the window reaches the end of the file
+  // Where the table ends, known from sector 0's entry (its record is the first, right after the
+  // table); 0 when not known yet, UINT64_MAX when sector 0 was left out or its entry is unusable.
+  uint64_t table_end = 0;
 };
 
 ReaderState state;
@@ -55,17 +59,32 @@ uint32_t get_le32(const uint8_t* p) {
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-// Loads group g of the table. The last group of a small image may be cut short by the end of the
-// file: the entries it holds are taken and the rest count as left out.
+// The end of the table: sector 0's record begins right after it.
+int find_table_end(int fd) {
+  uint8_t first[4];
+  int error = 0;
+  ssize_t n = read_at(fd, first, sizeof first, 4, &error);
+  if (n < 0) return fail(error, "cannot read the offset table of the compressed image");
+  uint32_t entry = n == 4 ? get_le32(first) : 0;
+  state.table_end = entry >= 8 && entry % 4 == 0 ? entry : UINT64_MAX;
+  return 0;
+}
+
+// Loads group g of the table. The last group ends where the table ends (its place in the file
+// holds the first records) or is cut short by the end of a small file: only the entries that the
+// table holds are taken, the rest count as left out.
 int load_group(int fd, uint32_t g) {
+  if (state.table_end == 0 && find_table_end(fd) != 0) return -1;
   uint8_t raw[kOffsetGroupEntries * 4];
   int error = 0;
   ssize_t n = read_at(fd, raw, sizeof raw, 4 + static_cast<uint64_t>(g) * sizeof raw, &error);
   if (n < 0) return fail(error, "cannot read the offset table of the compressed image");
   ++state.table_reads;
   size_t whole = static_cast<size_t>(n) / 4;
+  uint64_t group_start = 4 + static_cast<uint64_t>(g) * sizeof raw;
   for (size_t k = 0; k < kOffsetGroupEntries; ++k) {
-    state.offsets.entries[k] = k < whole ? get_le32(raw + 4 * k) : 0;
+    bool in_table = group_start + 4 * k + 4 <= state.table_end;
+    state.offsets.entries[k] = k < whole && in_table ? get_le32(raw + 4 * k) : 0;
   }
   state.offsets.group = g;
   return 0;
@@ -110,6 +129,7 @@ int read_compressed_sector(uint32_t sector, uint8_t* buffer) {
 void reset_offset_group() {
   state.offsets.group = -1;
   state.window_length = 0;
+  state.table_end = 0;
 }
 
 uint32_t offset_table_read_count() { return state.table_reads; }

@@ -20,15 +20,16 @@ struct OffsetGroup {
 // The compressed branch of the sector read: reads absolute sector `sector` of the current
 // source's image (current_source().image_fd) into a 2048-byte buffer. 0, or -1 after writing
 // "kot: %s\n" (the system's error text, or a plain description when the failure is not a
-// system error: a left-out sector, a record cut short or damaged). Entries that a short last
-// group of the table does not hold count as left out. On failure the buffer may be partly
+// system error: a left-out sector, a record cut short or damaged). Entries past the end of the
+// table (sector 0's record begins right after it) or of the file count as left out, so a sector
+// beyond the image fails instead of decoding record bytes. On failure the buffer may be partly
 // written; the group in memory changes only after its table was read.
 int read_compressed_sector(uint32_t sector, uint8_t* buffer);
 
 // Forgets the offset group in memory (the sector source calls it on every source change).
 void reset_offset_group();
 
-// Test support: how many times a table group was read from the file since the last reset.
+// Test support: how many times a table group was read from a file (a running count).
 uint32_t offset_table_read_count();
 
 // Writes the compressed image of the selected dictionary to path: every sector of the

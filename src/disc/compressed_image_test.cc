@@ -182,6 +182,21 @@ TEST_F(CompressedImageTest, SectorsBeyondASmallTableAreAbsent) {
   EXPECT_EQ(read(0xFFFFFFFFu, &got, &err), -1);
 }
 
+TEST_F(CompressedImageTest, RecordBytesAfterTheTableAreNoEntries) {
+  // Three sectors of text: the rest of group 0's place in the file holds record bytes, which
+  // must never be taken for offsets.
+  std::vector<Sector> sectors = {Sector(numbered_sector(0)), Sector(numbered_sector(1)), Sector(numbered_sector(2))};
+  open_file(write("three.ekot", image_of(sectors)));
+  Bytes got;
+  for (uint32_t s = 3; s < 256; ++s) {
+    std::string err;
+    EXPECT_EQ(read(s, &got, &err), -1);
+    EXPECT_EQ(err, "kot: sector not in the compressed image\n") << s;
+  }
+  ASSERT_EQ(read(2, &got), 0);
+  EXPECT_EQ(got, *sectors[2]);
+}
+
 TEST_F(CompressedImageTest, TruncatedOrDamagedImagesNeverReadOutOfBounds) {
   std::vector<Sector> sectors = {Sector(numbered_sector(0)), Sector(Bytes(kSector, 0)), Sector(),
                                  Sector(numbered_sector(3))};
