@@ -1,0 +1,540 @@
+#include "display/pager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "disc/disc_file.h"
+#include "disc/sector_source.h"
+#include "disc_builder/body_text_writer.h"
+#include "disc_builder/disc_builder.h"
+#include "display/decoder.h"
+#include "display/line_store.h"
+#include "driver/settings.h"
+#include "platform/console.h"
+#include "run_kot.h"
+
+namespace {
+
+using disc_builder::BodyArea;
+using disc_builder::TextWriter;
+using testing_support::sjis;
+
+// Keys the displays read, in order; past the end every read is ESC and is counted.
+std::vector<int> keys;
+size_t keys_read = 0;
+int extra_reads = 0;
+
+int scripted_key() {
+  if (keys_read < keys.size()) return keys[keys_read++];
+  ++extra_reads;
+  return 0x1B;
+}
+
+// Line i of a numbered text, as the decoder gives it: full-width digits and a line feed.
+std::string numbered(int i) {
+  std::string wide;
+  for (char digit : std::to_string(i)) wide += std::string("\xef\xbc") + static_cast<char>(0x90 + (digit - '0'));
+  return sjis(wide);
+}
+
+const std::string kMore = "--- more ---\r            \r";
+const std::string kHitReturn = "Hit Return Key >\r                 \r";
+
+std::string at(int row) { return "\x1b[" + std::to_string(row) + ";1H"; }
+
+class PagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_settings();
+    reset_decoder_state();
+    reset_line_store_state();
+    reset_sector_source_state();
+    reset_disc_file_state();
+    reset_console_state();
+    reset_pager_state();
+    init_sector_cache();
+    keys.clear();
+    keys_read = 0;
+    extra_reads = 0;
+    set_key_source(scripted_key);
+    folder_ = testing_support::make_temp_dir();
+    body_ = BodyArea(dictionary_.next_sector());
+  }
+
+  void TearDown() override {
+    if (settings.log) fclose(settings.log);
+    reset_console_state();
+    reset_line_store_state();
+    reset_sector_source_state();
+    reset_disc_file_state();
+    reset_settings();
+  }
+
+  // A text of n numbered lines, counting from first.
+  TextPosition add_numbered(int first, int n) {
+    TextWriter text;
+    for (int i = first; i < first + n; ++i) text.text(std::to_string(i)).line_end();
+    return body_.add(text.end());
+  }
+  TextPosition add(const TextWriter& text) { return body_.add(text); }
+
+  // Writes the dictionary and makes it the current source.
+  void open() {
+    dictionary_.add_indexed_area(0x00, body_.data());
+    std::string path = folder_ + "/dictionary.img";
+    ASSERT_EQ(dictionary_.write(path), 0);
+    ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+  }
+
+  // Runs a display with standard output and standard error caught (only while it runs, so that
+  // the test's own messages are seen) and adds what it wrote to out() and err().
+  template <class Display>
+  int run(Display display) {
+    FILE* saved_out = stdout;
+    FILE* saved_err = stderr;
+    char* out = nullptr;
+    char* err = nullptr;
+    size_t out_size = 0, err_size = 0;
+    stdout = open_memstream(&out, &out_size);
+    stderr = open_memstream(&err, &err_size);
+    int result = display();
+    fclose(stdout);
+    fclose(stderr);
+    stdout = saved_out;
+    stderr = saved_err;
+    out_.append(out, out_size);
+    err_.append(err, err_size);
+    free(out);
+    free(err);
+    return result;
+  }
+  int run_entries(const TextPosition* positions, int count) {
+    return run([&] { return show_entries(positions, count); });
+  }
+  int run_block(TextPosition position) {
+    return run([&] { return show_block(position); });
+  }
+  void run_view(const TextPosition* positions, int count, int lines_ready) {
+    run([&] {
+      full_screen_view(positions, count, lines_ready);
+      return 0;
+    });
+  }
+
+  const std::string& out() const { return out_; }
+  const std::string& err() const { return err_; }
+  void clear_output() {
+    out_.clear();
+    err_.clear();
+  }
+
+  std::string open_log() {
+    std::string path = folder_ + "/kot.log";
+    settings.log = fopen(path.c_str(), "w");
+    return path;
+  }
+  std::string log_contents(const std::string& path) {
+    fflush(settings.log);
+    return testing_support::read_file(path);
+  }
+
+  disc_builder::Dictionary dictionary_;
+  BodyArea body_{2};
+  std::string folder_;
+  std::string out_;
+  std::string err_;
+};
+
+// Plain lines on the standard output (colours off): the text and a line feed.
+std::string plain(int first, int last) {
+  std::string s;
+  for (int i = first; i <= last; ++i) s += numbered(i) + "\n";
+  return s;
+}
+
+TEST_F(PagerTest, EntriesPauseAfterEachScreenOfLineMinusOneNewLines) {
+  TextPosition entries[] = {add_numbered(0, 3), add_numbered(3, 6)};
+  open();
+  settings.line = 5;
+  settings.pause = true;
+  keys = {' ', 'x'};
+  EXPECT_EQ(run_entries(entries, 2), 0);
+  // The line written after a pause counts for the new screen: no line scrolls away unseen.
+  EXPECT_EQ(out(), plain(0, 3) + kMore + plain(4, 7) + kMore + plain(8, 8));
+  EXPECT_EQ(keys_read, 2u);
+  EXPECT_EQ(extra_reads, 0);
+}
+
+TEST_F(PagerTest, EscapeAtAPauseEndsTheEntriesAndTheLogHasOnlyWhatWasShown) {
+  TextPosition entries[] = {add_numbered(0, 6), add_numbered(6, 2)};
+  open();
+  std::string log = open_log();
+  settings.line = 5;
+  settings.pause = true;
+  keys = {0x1B};
+  EXPECT_EQ(run_entries(entries, 2), -1);
+  EXPECT_EQ(out(), plain(0, 3) + kMore);
+  EXPECT_EQ(log_contents(log), plain(0, 3));
+}
+
+TEST_F(PagerTest, EntriesWithoutPauseOrWithColours) {
+  TextPosition entries[] = {add_numbered(0, 30)};
+  open();
+  settings.line = 5;
+  EXPECT_EQ(run_entries(entries, 1), 0);
+  EXPECT_EQ(out(), plain(0, 29));
+  EXPECT_EQ(keys_read + extra_reads, 0u);
+}
+
+TEST_F(PagerTest, EntriesStopAtATextThatCannotBeOpened) {
+  TextPosition entries[] = {add_numbered(0, 2), {9999, 0}, add_numbered(2, 2)};
+  open();
+  EXPECT_EQ(run_entries(entries, 3), -1);
+  EXPECT_EQ(out(), plain(0, 1));
+}
+
+TEST_F(PagerTest, ATinyScreenPausesBeforeEveryLineWithoutLooping) {
+  TextPosition entries[] = {add_numbered(0, 3)};
+  open();
+  settings.pause = true;
+  for (int line : {1, 0, -5}) {
+    SCOPED_TRACE(line);
+    settings.line = static_cast<int16_t>(line);
+    keys = {' ', ' ', ' '};
+    keys_read = 0;
+    EXPECT_EQ(run_entries(entries, 1), 0);
+    EXPECT_EQ(extra_reads, 0);
+  }
+  EXPECT_EQ(keys_read, 3u);
+}
+
+TEST_F(PagerTest, BlockEndsWithTheReturnPromptWhenPausing) {
+  TextPosition block = add_numbered(0, 3);
+  open();
+  EXPECT_EQ(run_block(block), 0);
+  EXPECT_EQ(out(), plain(0, 2));
+  EXPECT_EQ(keys_read + extra_reads, 0u);
+  settings.pause = true;
+  keys = {'z'};
+  EXPECT_EQ(run_block(block), 0);
+  EXPECT_EQ(out(), plain(0, 2) + plain(0, 2) + kHitReturn);
+  EXPECT_EQ(extra_reads, 0);
+}
+
+TEST_F(PagerTest, BlockLogsTheLineAboutToBeWrittenBeforeThePause) {
+  TextPosition block = add_numbered(0, 10);
+  open();
+  std::string log = open_log();
+  settings.line = 4;
+  settings.pause = true;
+  keys = {0x1B};
+  EXPECT_EQ(run_block(block), -1);
+  EXPECT_EQ(out(), plain(0, 2) + kMore);
+  EXPECT_EQ(log_contents(log), plain(0, 3));
+}
+
+TEST_F(PagerTest, BlockShowsAtMostAThousandLines) {
+  TextPosition block = add_numbered(0, 1005);
+  open();
+  for (bool menu : {false, true}) {  // built as it goes, or read back from the store
+    SCOPED_TRACE(menu);
+    settings.menu = menu;
+    EXPECT_EQ(run_block(block), 0);
+    EXPECT_EQ(out(), plain(0, 999));
+    clear_output();
+  }
+}
+
+TEST_F(PagerTest, BlockCannotBeOpened) {
+  add_numbered(0, 1);
+  open();
+  EXPECT_EQ(run_block({9999, 0}), -1);
+  EXPECT_EQ(out(), "");
+}
+
+// A menu: a title line, then one candidate a line, each leading to an item text.
+class MenuTest : public PagerTest {
+ protected:
+  TextPosition add_menu(const std::vector<std::string>& labels) {
+    std::vector<TextPosition> items;
+    for (size_t i = 0; i < labels.size(); ++i) items.push_back(add(TextWriter().text("item" + std::to_string(i)).line_end().end()));
+    TextWriter menu;
+    menu.text("M").line_end();
+    for (size_t i = 0; i < labels.size(); ++i) menu.candidate(labels[i], items[i]).line_end();
+    return add(menu.end());
+  }
+};
+
+const std::string kTitle = sjis("\uff2d");  // Ｍ
+std::string wide(const char* utf8) { return sjis(utf8); }
+const std::string kOn = "\x1b[7m", kOff = "\x1b[0m", kErase = "\x1b[0K";
+
+// The rows of the menu a, b, c on a screen of 5 lines with candidate k highlighted.
+std::string menu_row(int r, int k) {
+  const char* labels[] = {"\uff41", "\uff42", "\uff43"};  // ａ ｂ ｃ
+  if (r == 0) return at(1) + kTitle + kErase;
+  std::string label = wide(labels[r - 1]);
+  return at(r + 1) + (r - 1 == k ? kOn + label + kOff : label) + kErase;
+}
+std::string menu_screen(int k) {
+  std::string s;
+  for (int r = 0; r < 4; ++r) s += menu_row(r, k);
+  return s + at(5) + kErase;
+}
+
+TEST_F(MenuTest, SelectionWrapsRedrawsOnlyChangedRowsAndShowsTheChosenItem) {
+  TextPosition menu = add_menu({"a", "b", "c"});
+  open();
+  settings.menu = true;
+  settings.line = 5;
+  keys = {'p', 'n', '\r', 'q'};
+  EXPECT_EQ(run_block(menu), -1);
+  std::string expected = menu_screen(0);
+  expected += menu_row(1, 2) + menu_row(3, 2) + at(5) + kErase;  // "p" on the first: the last
+  expected += menu_row(1, 0) + menu_row(3, 0) + at(5) + kErase;  // "n" on the last: the first
+  expected += wide("\uff49\uff54\uff45\uff4d\uff10") + "\n";  // ｉｔｅｍ０
+  expected += menu_screen(0);  // read again, from the first candidate
+  EXPECT_EQ(out(), expected);
+  EXPECT_EQ(extra_reads, 0);
+}
+
+TEST_F(MenuTest, KeyTable) {
+  struct Case {
+    std::vector<int> keys;
+    int chosen;  // the item shown, or -1
+  };
+  const Case cases[] = {
+      {{'j', '\r'}, 1},        {{0x1F, 0x1F, '\n'}, 2}, {{' ', 'D', 'N', '\r'}, 0},
+      {{'k', '\r'}, 2},        {{0x1E, 'u', '\r'}, 1},  {{0x08, 'P', 'U', 'K', '\r'}, 2},
+      {{'x', 0, 0x50, '\r'}, 0},  // other keys and extended keys do nothing
+      {{'Q'}, -1},              {{0x11}, -1},            {{0x1B}, -1},
+  };
+  TextPosition menu = add_menu({"a", "b", "c"});
+  open();
+  settings.menu = true;
+  for (const Case& c : cases) {
+    keys = c.keys;
+    keys.push_back('q');
+    keys_read = 0;
+    clear_output();
+    EXPECT_EQ(run_block(menu), -1);
+    std::string shown = out();
+    for (int i = 0; i < 3; ++i) {
+      std::string item = wide("\uff49\uff54\uff45\uff4d") + numbered(i) + "\n";
+      EXPECT_EQ(shown.find(item) != std::string::npos, i == c.chosen) << "key " << c.keys[0] << " item " << i;
+    }
+    EXPECT_EQ(extra_reads, 0);
+  }
+}
+
+TEST_F(MenuTest, CandidateSpanningTwoLinesIsReversedFromStartToEnd) {
+  TextPosition target = add(TextWriter().text("t").end());
+  TextWriter menu;
+  menu.text("0").line_end().text("1").line_end().text("2").line_end();
+  menu.text("x").unit(0x1F43).text("あ").line_end().text("い").unit(0x1F63).position(target).text("y").line_end();
+  TextPosition position = add(menu.end());
+  open();
+  settings.menu = true;
+  settings.line = 8;
+  keys = {0x1B};
+  EXPECT_EQ(run_block(position), -1);
+  std::string shown = out();
+  EXPECT_NE(shown.find(at(4) + wide("\uff58") + kOn + wide("あ") + kOff + kErase), std::string::npos);
+  EXPECT_NE(shown.find(at(5) + kOn + wide("い") + kOff + wide("\uff59") + kErase), std::string::npos);
+}
+
+TEST_F(MenuTest, CandidatesAfterTheFirstThirtyLinesLeaveThePlainText) {
+  TextPosition target = add(TextWriter().text("t").end());
+  TextWriter text;
+  for (int i = 0; i < 30; ++i) text.text(std::to_string(i)).line_end();
+  text.candidate("a", target).line_end();
+  TextPosition position = add(text.end());
+  open();
+  settings.menu = true;
+  EXPECT_EQ(run_block(position), 0);
+  EXPECT_EQ(out(), plain(0, 29) + wide("\uff41") + "\n");
+  EXPECT_EQ(keys_read + extra_reads, 0u);
+}
+
+TEST_F(MenuTest, MemoryRunningOutWhileAMenuIsStored) {
+  TextPosition menu = add_menu({"a", "b"});
+  open();
+  settings.menu = true;
+  fail_line_allocation_after(2);
+  EXPECT_EQ(run_block(menu), -1);
+  EXPECT_EQ(err(), "Menu Memory Alloc Error\n");
+  EXPECT_EQ(out(), "");
+}
+
+TEST_F(MenuTest, TallScreensUseAtMostTheRowsOfTheCache) {
+  TextPosition menu = add_menu({"a", "b"});
+  open();
+  settings.menu = true;
+  settings.line = 100;
+  keys = {'j', 'q'};
+  EXPECT_EQ(run_block(menu), -1);
+  std::string shown = out();
+  EXPECT_NE(shown.find(at(64) + kErase), std::string::npos);
+  EXPECT_EQ(shown.find(at(65)), std::string::npos);
+}
+
+TEST_F(MenuTest, TinyScreensDrawOnlyTheStatusRow) {
+  TextPosition menu = add_menu({"a", "b"});
+  open();
+  settings.menu = true;
+  for (int line : {1, 0, -3}) {
+    settings.line = static_cast<int16_t>(line);
+    keys = {'j', 'j', 'q'};
+    keys_read = 0;
+    EXPECT_EQ(run_block(menu), -1);
+    EXPECT_EQ(extra_reads, 0);
+  }
+}
+
+// The full-screen view over numbered lines.
+class ViewTest : public PagerTest {
+ protected:
+  // The whole screen of a redraw with line top first, on a screen of settings.line rows, for a
+  // text of total lines.
+  std::string screen(int top, int total) {
+    std::string s;
+    for (int r = 0; r < settings.line - 1; ++r) {
+      int n = top + r;
+      s += at(r + 1) + (n < total ? numbered(n) : "") + kErase + "\n";
+    }
+    return s + at(settings.line) + kErase;
+  }
+};
+
+TEST_F(ViewTest, WithoutColoursLinesAreDeletedAndInserted) {
+  TextPosition text = add_numbered(0, 10);
+  open();
+  settings.line = 5;
+  keys = {'j', 'k', 'k', 'q'};
+  run_view(&text, 1, 0);
+  std::string expected = screen(0, 10);
+  expected += "\x1b[1;1H\x1b[1M" + at(4) + numbered(4) + kErase + "\n";
+  expected += "\x1b[1;1H\x1b[1L" + at(1) + numbered(0) + kErase + "\n" + at(5) + kErase;
+  expected += at(5);  // "k" at the top does nothing; "q" leaves
+  EXPECT_EQ(out(), expected);
+  EXPECT_EQ(err(), "");
+}
+
+TEST_F(ViewTest, KeysMoveTheTop) {
+  struct Case {
+    std::vector<int> keys;
+    int top;
+  };
+  // A screen of 6 lines: 5 text rows, pages of 3.
+  const Case cases[] = {
+      {{'j'}, 1},          {{0x0D, 0x0A, 'J', 'u', 'X'}, 5}, {{0x1F}, 1},
+      {{'f'}, 3},          {{' ', 'N', 'c'}, 9},             {{0, 0x51}, 3},  // PgDn
+      {{'f', 'f', 'b'}, 3}, {{'f', 'b', 'b'}, 0},            {{'f', 'f', 0, 0x49}, 3},  // PgUp
+      {{'j', 'j', 'k'}, 1}, {{'j', 'K', 'e', 'd', 0x1E}, 0},
+      {{'f', 'f', 'f', 'f', 'f'}, 15},                       // beyond the end: blank rows
+      {{'f', 0, 0x47, 0, 0x4F, 'z'}, 3},                     // other keys do nothing
+  };
+  TextPosition text = add_numbered(0, 12);
+  open();
+  settings.line = 6;
+  settings.extcolor = true;
+  for (const Case& c : cases) {
+    keys = c.keys;
+    keys.push_back('q');
+    keys_read = 0;
+    clear_output();
+    run_view(&text, 1, 0);
+    std::string shown = out();
+    std::string last = screen(c.top, 12) + at(6);
+    ASSERT_GE(shown.size(), last.size());
+    EXPECT_EQ(shown.substr(shown.size() - last.size()), last) << "first key " << c.keys[0] << " top " << c.top;
+    EXPECT_EQ(extra_reads, 0);
+  }
+}
+
+TEST_F(ViewTest, SeveralTextsAreOneNumberingReadAsFarAsNeeded) {
+  TextPosition texts[] = {add_numbered(0, 2), add_numbered(2, 3), add_numbered(5, 10)};
+  open();
+  settings.line = 5;
+  settings.extcolor = true;
+  keys = {'j', 'q'};
+  run_view(texts, 3, 0);
+  EXPECT_EQ(out(), screen(0, 15) + screen(1, 15) + at(5));
+  // Only what the screen reached was read: the last text is not yet in the store.
+  EXPECT_EQ(stored_line(5), nullptr);
+}
+
+TEST_F(ViewTest, CopyKeyWritesTheScreenToTheLog) {
+  TextPosition text = add_numbered(0, 10);
+  open();
+  settings.line = 5;
+  keys = {'s', 'q'};
+  run_view(&text, 1, 0);
+  EXPECT_EQ(out(), screen(0, 10) + at(5));  // no log: nothing happens
+  std::string log = open_log();
+  keys = {'j', 'S', 'q'};
+  keys_read = 0;
+  run_view(&text, 1, 0);
+  EXPECT_EQ(log_contents(log), plain(1, 4));
+}
+
+TEST_F(ViewTest, NothingToShow) {
+  TextPosition text = add_numbered(0, 3);
+  open();
+  run_view(&text, 0, 0);
+  TextPosition missing = {9999, 0};
+  run_view(&missing, 1, 0);
+  EXPECT_EQ(out(), "");
+  EXPECT_EQ(keys_read + extra_reads, 0u);
+}
+
+TEST_F(ViewTest, MemoryRunningOutEndsTheView) {
+  TextPosition text = add_numbered(0, 10);
+  open();
+  settings.line = 5;
+  fail_line_allocation_after(3);
+  run_view(&text, 1, 0);
+  EXPECT_EQ(out(), at(1) + numbered(0) + kErase + "\n" + at(2) + numbered(1) + kErase + "\n" + at(5));
+  EXPECT_EQ(err(), "Memory Alloc Error\n");
+  EXPECT_EQ(keys_read + extra_reads, 0u);
+}
+
+TEST_F(ViewTest, SmallScreensStillMoveAndNeverLoop) {
+  TextPosition text = add_numbered(0, 10);
+  open();
+  settings.extcolor = true;
+  settings.line = 3;  // pages of at least one line
+  keys = {'f', 'q'};
+  run_view(&text, 1, 0);
+  EXPECT_EQ(out(), screen(0, 10) + screen(1, 10) + at(3));
+  for (int line : {1, 0, -2}) {
+    settings.line = static_cast<int16_t>(line);
+    keys = {'f', 'j', 'b', 'q'};
+    keys_read = 0;
+    clear_output();
+    run_view(&text, 1, 0);
+    EXPECT_EQ(out(), at(1) + kErase + at(1));
+    EXPECT_EQ(extra_reads, 0);
+  }
+}
+
+TEST_F(ViewTest, BlockWithPagerUsesTheView) {
+  TextPosition text = add_numbered(0, 10);
+  open();
+  settings.line = 5;
+  settings.pager = true;
+  for (bool menu : {false, true}) {  // with the menu on, the view goes on from the stored lines
+    settings.menu = menu;
+    keys = {'j', 'q'};
+    keys_read = 0;
+    clear_output();
+    EXPECT_EQ(run_block(text), 0);
+    EXPECT_EQ(out(), screen(0, 10) + "\x1b[1;1H\x1b[1M" + at(4) + numbered(4) + kErase + "\n" + at(5));
+  }
+}
+
+}  // namespace
