@@ -1,6 +1,8 @@
 #include "disc/sector_source.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,6 +39,10 @@ struct SectorSourceState {
   CacheSlot* most_recent = nullptr;  // the list runs from the most recently used slot
   char device_name[16] = {};
   uint32_t reads = 0;
+  // A raw image is mapped once when it is opened, so that a cache miss costs a copy instead of a
+  // system call; reads beyond the mapped size go to pread, which reports the short read.
+  const uint8_t* mapped = nullptr;
+  size_t mapped_size = 0;
 };
 
 SectorSourceState state;
@@ -50,6 +56,11 @@ void report_image_read_error(int error) {
 int read_raw_image(uint32_t first, uint32_t count, uint8_t* buffer) {
   size_t wanted = static_cast<size_t>(count) * kSectorSize;
   off_t offset = static_cast<off_t>(first) * kSectorSize;
+  if (state.mapped && static_cast<size_t>(offset) <= state.mapped_size &&
+      wanted <= state.mapped_size - static_cast<size_t>(offset)) {
+    memcpy(buffer, state.mapped + offset, wanted);
+    return 0;
+  }
   size_t done = 0;
   while (done < wanted) {
     errno = 0;
@@ -64,7 +75,19 @@ int read_raw_image(uint32_t first, uint32_t count, uint8_t* buffer) {
   return 0;
 }
 
+void map_image(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return;
+  void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
+  if (p == MAP_FAILED) return;
+  state.mapped = static_cast<const uint8_t*>(p);
+  state.mapped_size = static_cast<size_t>(st.st_size);
+}
+
 void close_image() {
+  if (state.mapped) munmap(const_cast<uint8_t*>(state.mapped), state.mapped_size);
+  state.mapped = nullptr;
+  state.mapped_size = 0;
   if (state.source.image_fd >= 0) close(state.source.image_fd);
   state.source.image_fd = -1;
 }
@@ -140,6 +163,7 @@ int open_source(SourceKind kind, const char* path) {
       char magic[4];
       ssize_t n = pread(fd, magic, sizeof magic, 0);
       state.source.compressed = n == 4 && memcmp(magic, "EKOT", 4) == 0;
+      if (!state.source.compressed) map_image(fd);
       opened = true;
     }
   }
@@ -193,8 +217,15 @@ int read_cached_sectors(uint32_t first, uint32_t count, uint8_t* buffer) {
       memcpy(out, slot->buffer, kSectorSize);
       continue;
     }
-    if (read_sectors(sector, 1, out) != 0) return -1;
-    if (!slot) continue;  // no slot could be allocated: read through
+    if (!slot) {  // no slot could be allocated: read through
+      if (read_sectors(sector, 1, out) != 0) return -1;
+      continue;
+    }
+    // The least recently used slot takes the sector; on a failed read it is emptied and stays
+    // where it is.
+    slot->source_id = -1;
+    slot->sector = 0xFFFFFFFFu;
+    if (read_sectors(sector, 1, slot->buffer) != 0) return -1;
     if (previous) {
       previous->next = slot->next;
       slot->next = state.most_recent;
@@ -202,7 +233,7 @@ int read_cached_sectors(uint32_t first, uint32_t count, uint8_t* buffer) {
     }
     slot->source_id = state.source.source_id;
     slot->sector = sector;
-    memcpy(slot->buffer, out, kSectorSize);
+    memcpy(out, slot->buffer, kSectorSize);
   }
   return 0;
 }
