@@ -1,0 +1,172 @@
+// The displays as a user sees them: kot runs in a real terminal (tmux, 80 x 24) with -u, keys are
+// typed, and the screen is read back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "disc_builder/body_text_writer.h"
+#include "disc_builder/disc_builder.h"
+#include "disc_builder/index_tree_writer.h"
+#include "run_kot.h"
+#include "tmux_session.h"
+
+namespace {
+
+using disc_builder::BodyArea;
+using disc_builder::IndexRecord;
+using disc_builder::IndexTreeOptions;
+using disc_builder::TextWriter;
+using testing_support::TmuxSession;
+
+// Full-width digits of n, as the body text writer turns ASCII into full width.
+std::string wide_number(int n) {
+  std::string out;
+  for (char digit : std::to_string(n)) out += std::string("\xef\xbc") + static_cast<char>(0x90 + (digit - '0'));
+  return out;
+}
+
+// Row i of the long entry.
+std::string row_text(int i) { return "りんご" + wide_number(i); }
+
+// A dictionary with one long entry "apple" (a heading and 60 rows), a menu of three items and a
+// copyright notice of two lines.
+std::string write_dictionary(const std::string& folder) {
+  disc_builder::Dictionary dictionary;
+  BodyArea body(dictionary.next_sector());
+  TextWriter entry;
+  entry.heading("apple");
+  for (int i = 1; i <= 60; ++i) entry.text(row_text(i)).line_end();
+  TextPosition apple = body.add(entry.end());
+  std::vector<TextPosition> items;
+  for (const char* name : {"いちご", "みかん", "ぶどう"}) {
+    items.push_back(body.add(TextWriter().text(std::string(name) + "の説明").line_end().end()));
+  }
+  dictionary.add_indexed_area(0x00, body.data());
+
+  TextWriter menu;
+  menu.text("果物のメニュー").line_end();
+  menu.candidate("いちご", items[0]).line_end();
+  menu.candidate("みかん", items[1]).line_end();
+  menu.candidate("ぶどう", items[2]).line_end().end();
+  dictionary.add_indexed_area(0x01, menu.data());
+  TextWriter copyright;
+  copyright.text("著作権表示").line_end().text("試験用").line_end().end();
+  dictionary.add_indexed_area(0x02, copyright.data());
+
+  std::vector<IndexRecord> records = {IndexRecord{"apple", apple, apple}};
+  for (uint8_t id : {0x40, 0x92}) disc_builder::add_index_tree(dictionary, records, IndexTreeOptions{.id = id});
+  std::string path = folder + "/dictionary.img";
+  disc_builder::write_file(path, dictionary.bytes());
+  return path;
+}
+
+std::vector<std::string> rows_of(const std::string& screen) {
+  std::vector<std::string> rows;
+  size_t start = 0;
+  while (start < screen.size()) {
+    size_t end = screen.find('\n', start);
+    if (end == std::string::npos) end = screen.size();
+    rows.push_back(screen.substr(start, end - start));
+    start = end + 1;
+  }
+  rows.resize(24);
+  return rows;
+}
+
+// The number of the entry row shown in a screen row ("りんご１２" gives 12), or -1.
+int row_number(const std::string& row) {
+  for (int i = 1; i <= 60; ++i) {
+    if (row == row_text(i)) return i;
+  }
+  return -1;
+}
+
+class PagerTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override { dictionary_ = write_dictionary(testing_support::make_temp_dir()); }
+  std::string dictionary_;
+  TmuxSession tmux_;
+};
+
+TEST_F(PagerTerminal, PauseShowsEveryLineOnceAcrossScreens) {
+  ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary_, "-p", "apple"}));
+  ASSERT_TRUE(tmux_.wait_for_text("--- more ---"));
+  std::vector<std::string> first = rows_of(tmux_.wait_for_quiet());
+  EXPECT_EQ(first[23], "--- more ---");
+  int last_seen = row_number(first[22]);
+  ASSERT_GT(last_seen, 0);
+  tmux_.send_keys({"Space"});
+  ASSERT_TRUE(tmux_.wait_for_text(row_text(last_seen + 23)));
+  std::vector<std::string> second = rows_of(tmux_.wait_for_quiet());
+  EXPECT_EQ(row_number(second[0]), last_seen + 1);  // nothing scrolled away unseen
+  EXPECT_EQ(row_number(second[22]), last_seen + 23);
+  EXPECT_EQ(second[23], "--- more ---");
+  tmux_.send_keys({"Escape"});
+  EXPECT_EQ(tmux_.wait_for_exit(), 0);
+  EXPECT_EQ(tmux_.capture().find("--- more ---"), std::string::npos);  // the prompt was erased
+}
+
+TEST_F(PagerTerminal, MenuSelectionHighlightsAndShowsTheChosenItem) {
+  ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary_, "-m", "-p"}));
+  EXPECT_TRUE(tmux_.wait_for_text("\x1b[7mいちご", 5, true)) << tmux_.capture(true);
+  tmux_.send_keys({"Down"});  // a cursor key's sequence: the next candidate
+  EXPECT_TRUE(tmux_.wait_for_text("\x1b[7mみかん", 5, true)) << tmux_.capture(true);
+  EXPECT_EQ(tmux_.capture(true).find("\x1b[7mいちご"), std::string::npos);
+  tmux_.send_keys({"Enter"});
+  ASSERT_TRUE(tmux_.wait_for_text("Hit Return Key >"));
+  EXPECT_TRUE(tmux_.wait_for_text("みかんの説明"));
+  tmux_.send_keys({"x"});
+  // The menu again, from the first candidate.
+  EXPECT_TRUE(tmux_.wait_for_text("\x1b[7mいちご", 5, true)) << tmux_.capture(true);
+  tmux_.send_keys({"q"});
+  EXPECT_EQ(tmux_.wait_for_exit(), 0);
+}
+
+TEST_F(PagerTerminal, FullScreenViewScrollsWithLettersAndPageKeys) {
+  ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary_, "-X", "apple"}));
+  ASSERT_TRUE(tmux_.wait_for_text(row_text(10)));
+  std::vector<std::string> rows = rows_of(tmux_.wait_for_quiet());
+  int top = row_number(rows[1]) - 1;  // row 0 holds the heading
+  ASSERT_EQ(top, 0);
+  EXPECT_EQ(rows[0], "ａｐｐｌｅ");
+  EXPECT_EQ(rows[23], "");
+  struct Step {
+    std::vector<std::string> keys;
+    int top;  // the line now in screen row 1: the heading is line 0, entry row i is line i
+  };
+  const Step steps[] = {
+      {{"j"}, 1},         {{"Down"}, 2},      {{"k"}, 1},
+      {{"f"}, 22},        {{"PageDown"}, 43},  // PgDn's scan code is no "Q": it pages
+      {{"PageUp"}, 22},   {{"b"}, 1},         {{"Home"}, 1},  // other extended keys do nothing
+  };
+  for (const Step& step : steps) {
+    tmux_.send_keys(step.keys);
+    EXPECT_TRUE(tmux_.wait_for_text(row_text(step.top))) << step.keys[0];
+    rows = rows_of(tmux_.wait_for_quiet());
+    EXPECT_EQ(rows[0], row_text(step.top)) << step.keys[0];
+    EXPECT_EQ(row_number(rows[22]), step.top + 22 <= 60 ? step.top + 22 : -1) << step.keys[0];
+  }
+  tmux_.send_keys({"q"});
+  EXPECT_EQ(tmux_.wait_for_exit(), 0);
+}
+
+TEST_F(PagerTerminal, CtrlCEndsTheProgramFromAnyDisplay) {
+  ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary_, "-X", "apple"}));
+  ASSERT_TRUE(tmux_.wait_for_text(row_text(10)));
+  tmux_.send_keys({"C-c"});
+  EXPECT_EQ(tmux_.wait_for_exit(), 130);
+}
+
+TEST_F(PagerTerminal, CopyrightWaitsForAKeyAndTheShiftJisBytesReachTheScreenAsUtf8) {
+  ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary_, "-C", "-p"}));
+  ASSERT_TRUE(tmux_.wait_for_text("Hit Return Key >"));
+  std::vector<std::string> rows = rows_of(tmux_.wait_for_quiet());
+  EXPECT_EQ(rows[0], "著作権表示");
+  EXPECT_EQ(rows[1], "試験用");
+  EXPECT_EQ(rows[2], "Hit Return Key >");
+  tmux_.send_keys({"Escape"});
+  EXPECT_EQ(tmux_.wait_for_exit(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include "tmux_session.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace testing_support {
+
+namespace {
+
+double now_seconds() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+void pause_seconds(double seconds) {
+  timespec ts;
+  ts.tv_sec = static_cast<time_t>(seconds);
+  ts.tv_nsec = static_cast<long>((seconds - static_cast<double>(ts.tv_sec)) * 1e9);
+  nanosleep(&ts, nullptr);
+}
+
+struct TmuxResult {
+  int status = -1;
+  std::string out;
+};
+
+// Runs tmux with args and returns its exit status and standard output.
+TmuxResult run_tmux(const std::vector<std::string>& args) {
+  TmuxResult result;
+  int out_pipe[2];
+  if (pipe(out_pipe) != 0) return result;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out_pipe[1], 1);
+    close(out_pipe[0]);
+    close(out_pipe[1]);
+    int null_fd = open("/dev/null", 0);
+    if (null_fd >= 0) dup2(null_fd, 0);
+    std::vector<char*> argv;
+    static char tmux_name[] = "tmux";
+    argv.push_back(tmux_name);
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp("tmux", argv.data());
+    _exit(127);
+  }
+  close(out_pipe[1]);
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(out_pipe[0], buffer, sizeof buffer)) > 0) result.out.append(buffer, static_cast<size_t>(n));
+  close(out_pipe[0]);
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  return result;
+}
+
+std::string shell_quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') quoted += "'\\''";
+    else quoted += c;
+  }
+  return quoted + "'";
+}
+
+// Every line of a capture with its trailing blanks removed, and no blank lines at the end.
+std::string trim_screen(const std::string& screen) {
+  std::string out;
+  size_t start = 0;
+  while (start < screen.size()) {
+    size_t end = screen.find('\n', start);
+    if (end == std::string::npos) end = screen.size();
+    std::string line = screen.substr(start, end - start);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line + "\n";
+    start = end + 1;
+  }
+  while (out.size() >= 2 && out[out.size() - 1] == '\n' && out[out.size() - 2] == '\n') out.pop_back();
+  return out;
+}
+
+int session_counter = 0;
+
+}  // namespace
+
+TmuxSession::~TmuxSession() { kill(); }
+
+bool TmuxSession::start(const std::vector<std::string>& args, const Environment& env, int width, int height) {
+  kill();
+  socket_ = "kot-test-" + std::to_string(getpid()) + "-" + std::to_string(++session_counter);
+  config_ = make_temp_dir() + "/tmux.conf";
+  FILE* config = fopen(config_.c_str(), "w");
+  if (!config) return false;
+  // The pane stays after kot ends so that its last screen and exit status can be read.
+  fputs("set -g remain-on-exit on\nset -g status off\nset -g history-limit 0\n", config);
+  fclose(config);
+
+  Environment full_env;
+  for (const char* name : {"PATH", "HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    if (const char* value = getenv(name)) full_env.push_back({name, value});
+  }
+  full_env.push_back({"KOT_DRIVES", ""});
+  full_env.push_back({"LANG", "C.UTF-8"});
+  full_env.push_back({"TERM", "tmux-256color"});
+  for (const auto& kv : env) full_env.push_back(kv);
+
+  std::string command = "exec env -i";
+  for (const auto& [name, value] : full_env) command += " " + shell_quote(name + "=" + value);
+  command += " " + shell_quote(KOT_BINARY);
+  for (const auto& a : args) command += " " + shell_quote(a);
+
+  TmuxResult result = run_tmux({"-u", "-L", socket_, "-f", config_, "new-session", "-d", "-x", std::to_string(width), "-y",
+                                std::to_string(height), command});
+  running_ = result.status == 0;
+  return running_;
+}
+
+void TmuxSession::send_keys(const std::vector<std::string>& keys) {
+  for (const auto& key : keys) run_tmux({"-L", socket_, "send-keys", "-t", "0", key});
+}
+
+void TmuxSession::type(const std::string& text) { run_tmux({"-L", socket_, "send-keys", "-t", "0", "-l", text}); }
+
+std::string TmuxSession::capture(bool with_escapes) {
+  std::vector<std::string> args = {"-L", socket_, "capture-pane", "-p", "-t", "0"};
+  if (with_escapes) args.push_back("-e");
+  return trim_screen(run_tmux(args).out);
+}
+
+bool TmuxSession::wait_for_text(const std::string& text, double timeout_seconds, bool with_escapes) {
+  double deadline = now_seconds() + timeout_seconds;
+  for (;;) {
+    if (capture(with_escapes).find(text) != std::string::npos) return true;
+    if (now_seconds() > deadline) return false;
+    pause_seconds(0.05);
+  }
+}
+
+std::string TmuxSession::wait_for_quiet(double settle_seconds, double timeout_seconds) {
+  double deadline = now_seconds() + timeout_seconds;
+  std::string last = capture(true);
+  double stable_since = now_seconds();
+  while (now_seconds() < deadline) {
+    pause_seconds(0.05);
+    std::string now = capture(true);
+    if (now != last) {
+      last = now;
+      stable_since = now_seconds();
+    } else if (now_seconds() - stable_since >= settle_seconds) {
+      break;
+    }
+  }
+  return capture();
+}
+
+int TmuxSession::wait_for_exit(double timeout_seconds) {
+  double deadline = now_seconds() + timeout_seconds;
+  for (;;) {
+    TmuxResult result = run_tmux({"-L", socket_, "display-message", "-p", "-t", "0", "#{pane_dead} #{pane_dead_status}"});
+    int dead = 0, status = -1;
+    if (sscanf(result.out.c_str(), "%d %d", &dead, &status) >= 1 && dead == 1) return status;
+    if (now_seconds() > deadline) return -1;
+    pause_seconds(0.05);
+  }
+}
+
+void TmuxSession::kill() {
+  if (!running_) return;
+  run_tmux({"-L", socket_, "kill-server"});
+  running_ = false;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,55 @@
+// Runs the real kot binary in a terminal for end-to-end tests of what a user sees: a detached tmux
+// session of its own server (80 x 24 unless asked otherwise, no status line), keys sent as a user
+// types them, and the screen read back as text, with or without its attributes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "run_kot.h"
+
+namespace testing_support {
+
+class TmuxSession {
+ public:
+  TmuxSession() = default;
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+  ~TmuxSession();
+
+  // Starts kot with args (not counting argument 0) in a new session of width x height. The
+  // environment is that of run_kot (PATH, HOME, KOT_DRIVES empty, no ZAVIZE), a UTF-8 locale,
+  // then env on top. Returns false when tmux could not start it.
+  bool start(const std::vector<std::string>& args, const Environment& env = {}, int width = 80, int height = 24);
+
+  // Sends keys by their tmux names, one after another: "Enter", "Escape", "Up", "PageDown",
+  // "C-c", "Space", or a single character.
+  void send_keys(const std::vector<std::string>& keys);
+  // Types text literally (UTF-8 characters included).
+  void type(const std::string& text);
+
+  // The visible screen, one line per row with trailing blanks cut; with escapes, the attributes
+  // (reverse video, colours) as escape sequences.
+  std::string capture(bool with_escapes = false);
+
+  // Waits until the screen (with its attributes as escapes when asked) holds text; false after
+  // timeout_seconds.
+  bool wait_for_text(const std::string& text, double timeout_seconds = 5, bool with_escapes = false);
+  // Waits until the screen no longer changes for settle_seconds (the program waits for a key);
+  // returns the screen.
+  std::string wait_for_quiet(double settle_seconds = 0.3, double timeout_seconds = 5);
+
+  // Waits for kot to end and returns its exit status; -1 when it is still running after
+  // timeout_seconds.
+  int wait_for_exit(double timeout_seconds = 5);
+
+  // Ends the session and its server (also done on destruction).
+  void kill();
+
+ private:
+  std::string socket_;
+  std::string config_;
+  bool running_ = false;
+};
+
+}  // namespace testing_support
