@@ -110,10 +110,15 @@ bool TmuxSession::start(const std::vector<std::string>& args, const Environment&
   full_env.push_back({"TERM", "tmux-256color"});
   for (const auto& kv : env) full_env.push_back(kv);
 
-  std::string command = "exec env -i";
+  // The shell around kot writes its exit status to a file: tmux's own record of a dead pane's
+  // status can come late or not at all.
+  status_file_ = config_.substr(0, config_.rfind('/')) + "/status";
+  std::string command = "env -i";
   for (const auto& [name, value] : full_env) command += " " + shell_quote(name + "=" + value);
   command += " " + shell_quote(KOT_BINARY);
   for (const auto& a : args) command += " " + shell_quote(a);
+  command += "; echo $? > " + shell_quote(status_file_ + ".part") + " && mv " + shell_quote(status_file_ + ".part") + " " +
+             shell_quote(status_file_);
 
   TmuxResult result = run_tmux({"-u", "-L", socket_, "-f", config_, "new-session", "-d", "-x", std::to_string(width), "-y",
                                 std::to_string(height), command});
@@ -162,9 +167,12 @@ std::string TmuxSession::wait_for_quiet(double settle_seconds, double timeout_se
 int TmuxSession::wait_for_exit(double timeout_seconds) {
   double deadline = now_seconds() + timeout_seconds;
   for (;;) {
-    TmuxResult result = run_tmux({"-L", socket_, "display-message", "-p", "-t", "0", "#{pane_dead} #{pane_dead_status}"});
-    int dead = 0, status = -1;
-    if (sscanf(result.out.c_str(), "%d %d", &dead, &status) >= 1 && dead == 1) return status;
+    if (FILE* f = fopen(status_file_.c_str(), "r")) {
+      int status = -1;
+      if (fscanf(f, "%d", &status) != 1) status = -1;
+      fclose(f);
+      return status;
+    }
     if (now_seconds() > deadline) return -1;
     pause_seconds(0.05);
   }

@@ -39,8 +39,8 @@ class TmuxSession {
   // returns the screen.
   std::string wait_for_quiet(double settle_seconds = 0.3, double timeout_seconds = 5);
 
-  // Waits for kot to end and returns its exit status; -1 when it is still running after
-  // timeout_seconds.
+  // Waits for kot to end and returns its exit status (128 + the signal when a signal ended it);
+  // -1 when it is still running after timeout_seconds.
   int wait_for_exit(double timeout_seconds = 5);
 
   // Ends the session and its server (also done on destruction).
@@ -49,6 +49,7 @@ class TmuxSession {
  private:
   std::string socket_;
   std::string config_;
+  std::string status_file_;
   bool running_ = false;
 };
 

@@ -13,7 +13,14 @@ struct Utf8Cookie {
   SjisToUtf8 converter;
   int fd = -1;             // descriptor destination, or -1
   FILE* target = nullptr;  // stream destination, or none
+  bool in_pool = false;
 };
+
+// The descriptor streams (standard output and standard error) live until the program ends and
+// are never closed, so their cookies are kept here rather than on the heap.
+constexpr int kDescriptorStreams = 4;
+Utf8Cookie descriptor_cookies[kDescriptorStreams];
+bool descriptor_cookie_used[kDescriptorStreams];
 
 constexpr size_t kChunk = 512;
 
@@ -45,13 +52,22 @@ ssize_t cookie_write(void* raw, const char* buffer, size_t size) {
   return static_cast<ssize_t>(size);
 }
 
+void release(Utf8Cookie* cookie) {
+  if (!cookie->in_pool) {
+    delete cookie;
+    return;
+  }
+  int slot = static_cast<int>(cookie - descriptor_cookies);
+  descriptor_cookie_used[slot] = false;
+}
+
 int cookie_close(void* raw) {
   Utf8Cookie* cookie = static_cast<Utf8Cookie*>(raw);
   char out[4];
   size_t length = sjis_to_utf8_finish(cookie->converter, out);
   write_out(*cookie, out, length);
   int result = cookie->target ? fclose(cookie->target) : 0;
-  delete cookie;
+  release(cookie);
   return result;
 }
 
@@ -60,14 +76,21 @@ FILE* open_cookie(Utf8Cookie* cookie) {
   functions.write = cookie_write;
   functions.close = cookie_close;
   FILE* stream = fopencookie(cookie, "w", functions);
-  if (!stream) delete cookie;
+  if (!stream) release(cookie);
   return stream;
 }
 
 }  // namespace
 
 FILE* open_utf8_descriptor_stream(int fd) {
-  Utf8Cookie* cookie = new (std::nothrow) Utf8Cookie;
+  Utf8Cookie* cookie = nullptr;
+  for (int slot = 0; slot < kDescriptorStreams && !cookie; ++slot) {
+    if (descriptor_cookie_used[slot]) continue;
+    descriptor_cookie_used[slot] = true;
+    cookie = &descriptor_cookies[slot];
+    *cookie = Utf8Cookie();
+    cookie->in_pool = true;
+  }
   if (!cookie) return nullptr;
   cookie->fd = fd;
   return open_cookie(cookie);
