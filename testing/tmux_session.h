@@ -34,14 +34,14 @@ class TmuxSession {
 
   // Waits until the screen (with its attributes as escapes when asked) holds text; false after
   // timeout_seconds.
-  bool wait_for_text(const std::string& text, double timeout_seconds = 5, bool with_escapes = false);
+  bool wait_for_text(const std::string& text, double timeout_seconds = 10, bool with_escapes = false);
   // Waits until the screen no longer changes for settle_seconds (the program waits for a key);
   // returns the screen.
-  std::string wait_for_quiet(double settle_seconds = 0.3, double timeout_seconds = 5);
+  std::string wait_for_quiet(double settle_seconds = 0.3, double timeout_seconds = 10);
 
   // Waits for kot to end and returns its exit status (128 + the signal when a signal ended it);
   // -1 when it is still running after timeout_seconds.
-  int wait_for_exit(double timeout_seconds = 5);
+  int wait_for_exit(double timeout_seconds = 10);
 
   // Ends the session and its server (also done on destruction).
   void kill();

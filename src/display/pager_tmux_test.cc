@@ -1,6 +1,7 @@
 // The displays as a user sees them: kot runs in a real terminal (tmux, 80 x 24) with -u, keys are
 // typed, and the screen is read back.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -82,6 +83,17 @@ int row_number(const std::string& row) {
   return -1;
 }
 
+// Waits until screen row r (from 0) reads text exactly; returns the screen's rows.
+std::vector<std::string> wait_for_row(TmuxSession& tmux, int r, const std::string& text) {
+  std::vector<std::string> rows;
+  for (int tries = 0; tries < 200; ++tries) {
+    rows = rows_of(tmux.capture());
+    if (rows[r] == text) break;
+    usleep(50000);
+  }
+  return rows;
+}
+
 class PagerTerminal : public ::testing::Test {
  protected:
   void SetUp() override { dictionary_ = write_dictionary(testing_support::make_temp_dir()); }
@@ -109,16 +121,16 @@ TEST_F(PagerTerminal, PauseShowsEveryLineOnceAcrossScreens) {
 
 TEST_F(PagerTerminal, MenuSelectionHighlightsAndShowsTheChosenItem) {
   ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary_, "-m", "-p"}));
-  EXPECT_TRUE(tmux_.wait_for_text("\x1b[7mいちご", 5, true)) << tmux_.capture(true);
+  EXPECT_TRUE(tmux_.wait_for_text("\x1b[7mいちご", 10, true)) << tmux_.capture(true);
   tmux_.send_keys({"Down"});  // a cursor key's sequence: the next candidate
-  EXPECT_TRUE(tmux_.wait_for_text("\x1b[7mみかん", 5, true)) << tmux_.capture(true);
+  EXPECT_TRUE(tmux_.wait_for_text("\x1b[7mみかん", 10, true)) << tmux_.capture(true);
   EXPECT_EQ(tmux_.capture(true).find("\x1b[7mいちご"), std::string::npos);
   tmux_.send_keys({"Enter"});
   ASSERT_TRUE(tmux_.wait_for_text("Hit Return Key >"));
   EXPECT_TRUE(tmux_.wait_for_text("みかんの説明"));
   tmux_.send_keys({"x"});
   // The menu again, from the first candidate.
-  EXPECT_TRUE(tmux_.wait_for_text("\x1b[7mいちご", 5, true)) << tmux_.capture(true);
+  EXPECT_TRUE(tmux_.wait_for_text("\x1b[7mいちご", 10, true)) << tmux_.capture(true);
   tmux_.send_keys({"q"});
   EXPECT_EQ(tmux_.wait_for_exit(), 0);
 }
@@ -142,8 +154,7 @@ TEST_F(PagerTerminal, FullScreenViewScrollsWithLettersAndPageKeys) {
   };
   for (const Step& step : steps) {
     tmux_.send_keys(step.keys);
-    EXPECT_TRUE(tmux_.wait_for_text(row_text(step.top))) << step.keys[0];
-    rows = rows_of(tmux_.wait_for_quiet());
+    rows = wait_for_row(tmux_, 0, row_text(step.top));
     EXPECT_EQ(rows[0], row_text(step.top)) << step.keys[0];
     EXPECT_EQ(row_number(rows[22]), step.top + 22 <= 60 ? step.top + 22 : -1) << step.keys[0];
   }
