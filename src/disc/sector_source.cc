@@ -1,8 +1,6 @@
 #include "disc/sector_source.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,10 +37,6 @@ struct SectorSourceState {
   CacheSlot* most_recent = nullptr;  // the list runs from the most recently used slot
   char device_name[16] = {};
   uint32_t reads = 0;
-  // A raw image is mapped once when it is opened, so that a cache miss costs a copy instead of a
-  // system call; reads beyond the mapped size go to pread, which reports the short read.
-  const uint8_t* mapped = nullptr;
-  size_t mapped_size = 0;
 };
 
 SectorSourceState state;
@@ -56,11 +50,6 @@ void report_image_read_error(int error) {
 int read_raw_image(uint32_t first, uint32_t count, uint8_t* buffer) {
   size_t wanted = static_cast<size_t>(count) * kSectorSize;
   off_t offset = static_cast<off_t>(first) * kSectorSize;
-  if (state.mapped && static_cast<size_t>(offset) <= state.mapped_size &&
-      wanted <= state.mapped_size - static_cast<size_t>(offset)) {
-    memcpy(buffer, state.mapped + offset, wanted);
-    return 0;
-  }
   size_t done = 0;
   while (done < wanted) {
     errno = 0;
@@ -75,19 +64,7 @@ int read_raw_image(uint32_t first, uint32_t count, uint8_t* buffer) {
   return 0;
 }
 
-void map_image(int fd) {
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return;
-  void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
-  if (p == MAP_FAILED) return;
-  state.mapped = static_cast<const uint8_t*>(p);
-  state.mapped_size = static_cast<size_t>(st.st_size);
-}
-
 void close_image() {
-  if (state.mapped) munmap(const_cast<uint8_t*>(state.mapped), state.mapped_size);
-  state.mapped = nullptr;
-  state.mapped_size = 0;
   if (state.source.image_fd >= 0) close(state.source.image_fd);
   state.source.image_fd = -1;
 }
@@ -163,7 +140,6 @@ int open_source(SourceKind kind, const char* path) {
       char magic[4];
       ssize_t n = pread(fd, magic, sizeof magic, 0);
       state.source.compressed = n == 4 && memcmp(magic, "EKOT", 4) == 0;
-      if (!state.source.compressed) map_image(fd);
       opened = true;
     }
   }
