@@ -194,9 +194,20 @@ void BM_ReadCompressedImage(benchmark::State& state) {
   report_rate(state, kBenchSectors * kSectorSize);
 }
 
-BENCHMARK(BM_CompressSector)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_DecompressSector)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ReadCompressedImage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Like zstd -b and lz4 -b, which report their fastest pass, each benchmark reports the fastest
+// of its repetitions ("max" of the rate) beside the mean.
+double fastest(const std::vector<double>& v) {
+  double best = 0;
+  for (double x : v) best = x > best ? x : best;
+  return best;
+}
+
+BENCHMARK(BM_CompressSector)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+    ->ComputeStatistics("max", fastest)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_DecompressSector)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5)
+    ->ComputeStatistics("max", fastest)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_ReadCompressedImage)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5)
+    ->ComputeStatistics("max", fastest)->DisplayAggregatesOnly(true);
 
 }  // namespace
 

@@ -6,10 +6,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mkdir -p bench/out
 data=bench/out/compress_data.bin
-"${KOT_BENCH_BUILD:-build-bench}"/bench/compress_bench --write-data="$data" --image=bench/out/compress_bench.ekot \
+# Every coder runs on the same core, so that they meet the same neighbours.
+pin=()
+if command -v taskset >/dev/null; then pin=(taskset -c "$(($(nproc) - 1))"); fi
+"${pin[@]}" "${KOT_BENCH_BUILD:-build-bench}"/bench/compress_bench --write-data="$data" --image=bench/out/compress_bench.ekot \
   --benchmark_counters_tabular=true
 echo "-- zstd -b1 -B2048 (same data, 2048-byte blocks)"
-zstd -b1 -B2048 "$data" 2>&1 | tr '\r' '\n' | grep -E 'MB/s.*MB/s' | tail -n 1
+"${pin[@]}" zstd -b1 -B2048 "$data" 2>&1 | tr '\r' '\n' | grep -E 'MB/s.*MB/s' | tail -n 1
 echo "-- lz4 -b1 -B2048 (same data, 2048-byte blocks)"
-lz4 -b1 -B2048 "$data" 2>&1 | tr '\r' '\n' | grep -E 'MB/s.*MB/s' | tail -n 1
+"${pin[@]}" lz4 -b1 -B2048 "$data" 2>&1 | tr '\r' '\n' | grep -E 'MB/s.*MB/s' | tail -n 1
 rm -f "$data"

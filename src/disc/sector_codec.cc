@@ -39,7 +39,8 @@ inline int common_length(const uint8_t* a, const uint8_t* b, int limit) {
 
 // The chains are keyed by a finer hash of the same three bytes than match_hash: every position
 // with the same three bytes still shares a chain, in the same order, so the matches chosen are
-// the same, but fewer positions with other bytes stand in the way.
+// the same (a position with other bytes matches fewer than three and never wins), but fewer
+// of them stand in the way.
 // It loads four bytes (the sector copy is padded) and drops the fourth.
 inline uint16_t chain_hash(const uint8_t* p) {
   uint32_t four;
@@ -74,10 +75,18 @@ int compress_sector_with(MatchChains* chains, const uint8_t* data, int length, u
   memcpy(sector, data, static_cast<size_t>(length));
   memset(sector + length, 0, 16);
 
-  // The hash of every position from which three bytes remain, computed once.
-  uint16_t hashes[kCodecSectorSize];
+  // Every position from which three bytes remain is linked, in one pass, to the previous
+  // position with the same hash. Positions are inserted in increasing order, so the chain of
+  // the inserted positions at a search is this chain without the positions that were not
+  // inserted: those covered by a match of the full 34 bytes, marked in `skipped`.
   int hashed = length - (kMinMatch - 1);
-  for (int p = 0; p < hashed; ++p) hashes[p] = chain_hash(sector + p);
+  for (int p = 0; p < hashed; ++p) {
+    uint16_t h = chain_hash(sector + p);
+    links[p] = heads[h];
+    heads[h] = static_cast<int16_t>(p);
+  }
+  uint8_t skipped[kCodecSectorSize];
+  memset(skipped, 0, static_cast<size_t>(length));
 
   // Items go to a buffer with room for one byte more than the longest record: a literal is
   // written like the first byte of a reference, so both take the same path.
@@ -99,9 +108,9 @@ int compress_sector_with(MatchChains* chains, const uint8_t* data, int length, u
       const uint8_t* here = sector + pos;
       uint64_t head8 = load8(here);
       // Candidates come most recent first; only a longer match replaces the one held, so of
-      // equally long matches the most recent wins. A hash collision matches fewer than three
-      // bytes and never wins.
-      for (int c = heads[hashes[pos]]; c >= 0; c = links[c]) {
+      // equally long matches the most recent wins.
+      for (int c = links[pos]; c >= 0; c = links[c]) {
+        if (skipped[c]) continue;
         uint64_t diff = load8(sector + c) ^ head8;
         int m;
         if (diff != 0) {
@@ -128,14 +137,7 @@ int compress_sector_with(MatchChains* chains, const uint8_t* data, int length, u
     record[flag_at] = static_cast<uint8_t>(record[flag_at] | ((reference ? 0u : 1u) << items));
     best = reference ? best : 1;
     // Positions covered by a full-length match are never inserted.
-    if (best < kMaxMatch && pos + best < length) {
-      int end = pos + best;
-      if (end > hashed) end = hashed;
-      for (int p = pos; p < end; ++p) {
-        links[p] = heads[hashes[p]];
-        heads[hashes[p]] = static_cast<int16_t>(p);
-      }
-    }
+    if (best == kMaxMatch) memset(skipped + pos, 1, kMaxMatch);
     pos += best;
     items = (items + 1) & 7;
   }

@@ -23,9 +23,9 @@ struct ByteReader {
   size_t position;
 };
 
-// The writer's hash chains: links[p] is the previous position inserted with the hash of the
-// three bytes at p; heads[h] is the position inserted last with hash h, or -1. Links are never
-// cleared: only positions inserted for the current sector are reachable from the heads.
+// The writer's hash chains over one sector: links[p] is the previous position with the same hash
+// of the three bytes at p, or -1; heads[h] is the last position linked with hash h while the
+// links are built. Both are rebuilt for every sector.
 struct MatchChains {
   int16_t links[kCodecSectorSize];
   int16_t heads[1 << kChainHashBits];
