@@ -417,7 +417,10 @@ disc_builder::Bytes searchable_dictionary() {
     records.push_back({word, at, at});
     body.next_sector();
   }
+  // Words of letters only, at texts in both groups of the image table.
   records.push_back({"apple", records[255].text, records[255].text});
+  records.push_back({"banana", records[10].text, records[10].text});
+  records.push_back({"cherry", records[299].text, records[299].text});
   d.add_indexed_area(0x00, body.data());
   disc_builder::BodyArea copyright(d.next_sector());
   copyright.add(disc_builder::TextWriter().text("著作権表示").line_end().end());
@@ -442,7 +445,7 @@ TEST(CompressedImageEndToEnd, ReadsLikeTheRawImage) {
   EXPECT_NE(made.out.find("compress   0%\rcompress  "), std::string::npos) << made.out;
 
   const std::vector<std::vector<std::string>> runs = {
-      {"-a"}, {"-C"}, {"word0"}, {"word255", "word256"}, {"word299"}, {"apple"}, {"word3*"},
+      {"-a"}, {"-C"}, {"word0"}, {"word255", "word256"}, {"apple"}, {"banana", "cherry"}, {"word3*"},
   };
   for (const auto& args : runs) {
     SCOPED_TRACE(args[0]);
@@ -456,6 +459,10 @@ TEST(CompressedImageEndToEnd, ReadsLikeTheRawImage) {
     EXPECT_EQ(b.err, a.err);
     if (args[0] == "-a") {
       EXPECT_EQ(std::count(b.out.begin(), b.out.end(), '\n'), 4) << b.out;
+    }
+    if (args[0] == "banana") {
+      EXPECT_NE(b.out.find(testing_support::sjis("意味の説明　１０")), std::string::npos) << b.out;
+      EXPECT_NE(b.out.find(testing_support::sjis("意味の説明　２９９")), std::string::npos) << b.out;
     }
   }
 
