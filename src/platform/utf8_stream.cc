@@ -3,8 +3,6 @@
 #include <errno.h>
 #include <unistd.h>
 
-#include <new>
-
 #include "platform/sjis_utf8.h"
 
 namespace {
@@ -13,14 +11,23 @@ struct Utf8Cookie {
   SjisToUtf8 converter;
   int fd = -1;             // descriptor destination, or -1
   FILE* target = nullptr;  // stream destination, or none
-  bool in_pool = false;
 };
 
-// The descriptor streams (standard output and standard error) live until the program ends and
-// are never closed, so their cookies are kept here rather than on the heap.
-constexpr int kDescriptorStreams = 4;
-Utf8Cookie descriptor_cookies[kDescriptorStreams];
-bool descriptor_cookie_used[kDescriptorStreams];
+// At most standard output, standard error and one log are open at a time; the cookies live in
+// static storage, so the streams that are never closed leave nothing on the heap.
+constexpr int kCookies = 8;
+Utf8Cookie cookies[kCookies];
+bool cookie_used[kCookies];
+
+Utf8Cookie* take_cookie() {
+  for (int slot = 0; slot < kCookies; ++slot) {
+    if (cookie_used[slot]) continue;
+    cookie_used[slot] = true;
+    cookies[slot] = Utf8Cookie();
+    return &cookies[slot];
+  }
+  return nullptr;
+}
 
 constexpr size_t kChunk = 512;
 
@@ -52,14 +59,7 @@ ssize_t cookie_write(void* raw, const char* buffer, size_t size) {
   return static_cast<ssize_t>(size);
 }
 
-void release(Utf8Cookie* cookie) {
-  if (!cookie->in_pool) {
-    delete cookie;
-    return;
-  }
-  int slot = static_cast<int>(cookie - descriptor_cookies);
-  descriptor_cookie_used[slot] = false;
-}
+void release(Utf8Cookie* cookie) { cookie_used[cookie - cookies] = false; }
 
 int cookie_close(void* raw) {
   Utf8Cookie* cookie = static_cast<Utf8Cookie*>(raw);
@@ -83,21 +83,14 @@ FILE* open_cookie(Utf8Cookie* cookie) {
 }  // namespace
 
 FILE* open_utf8_descriptor_stream(int fd) {
-  Utf8Cookie* cookie = nullptr;
-  for (int slot = 0; slot < kDescriptorStreams && !cookie; ++slot) {
-    if (descriptor_cookie_used[slot]) continue;
-    descriptor_cookie_used[slot] = true;
-    cookie = &descriptor_cookies[slot];
-    *cookie = Utf8Cookie();
-    cookie->in_pool = true;
-  }
+  Utf8Cookie* cookie = take_cookie();
   if (!cookie) return nullptr;
   cookie->fd = fd;
   return open_cookie(cookie);
 }
 
 FILE* open_utf8_file_stream(FILE* target) {
-  Utf8Cookie* cookie = new (std::nothrow) Utf8Cookie;
+  Utf8Cookie* cookie = take_cookie();
   if (!cookie) return nullptr;
   cookie->target = target;
   return open_cookie(cookie);
