@@ -155,6 +155,9 @@ TEST_F(ConsoleTerminal, StopGivesTheTerminalBackAndContinueReturnsToRawMode) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // A stop signal is discarded in an orphaned process group (as under a CI runner without job
+    // control); a group of its own, whose parent is in this session, is never orphaned.
+    setpgid(0, 0);
     dup2(slave_, 0);
     set_terminal_fd(0);
     install_terminal_handlers();
