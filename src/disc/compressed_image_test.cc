@@ -12,6 +12,7 @@
 
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
+#include "disc/source_test_fixture.h"
 #include "disc_builder/body_text_writer.h"
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/index_tree_writer.h"
@@ -62,28 +63,8 @@ Bytes slice(const Bytes& bytes, size_t sector) {
   return Bytes(bytes.begin() + static_cast<long>(sector * kSector), bytes.begin() + static_cast<long>((sector + 1) * kSector));
 }
 
-class CompressedImageTest : public ::testing::Test {
+class CompressedImageTest : public disc_testing::SourceTest {
  protected:
-  void SetUp() override {
-    reset_sector_source_state();
-    reset_disc_file_state();
-    reset_settings();
-    init_sector_cache();
-    dir_ = testing_support::make_temp_dir();
-  }
-  void TearDown() override {
-    reset_sector_source_state();
-    reset_disc_file_state();
-    unsetenv("KOT_DRIVES");
-    reset_drives();
-  }
-
-  std::string write(const std::string& name, const Bytes& bytes) {
-    std::string path = dir_ + "/" + name;
-    EXPECT_EQ(disc_builder::write_file(path, bytes), 0);
-    return path;
-  }
-
   // Opens path as the current file source from a clean state.
   void open_file(const std::string& path) {
     reset_sector_source_state();
@@ -113,7 +94,6 @@ class CompressedImageTest : public ::testing::Test {
     return r;
   }
 
-  std::string dir_;
   std::string last_err_;
 };
 
@@ -387,8 +367,7 @@ TEST_F(CompressedImageTest, DeviceSourceCopiesTheDictionaryFile) {
   disc_builder::DiscImage disc;
   int label = disc.append_file("DICT", d.bytes());
   std::string disc_path = write("disc.img", disc.image());
-  setenv("KOT_DRIVES", ("3=" + disc_path).c_str(), 1);
-  reset_drives();
+  use_drive("3", disc_path);
   ASSERT_EQ(open_source(SourceKind::device, "3"), 0);
   ASSERT_EQ(read_file_label(static_cast<uint32_t>(label)), 0);
   std::string out = dir_ + "/device.ekot";

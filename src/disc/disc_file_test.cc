@@ -5,9 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "disc/source_test_fixture.h"
 #include "disc_builder/disc_builder.h"
-#include "platform/drives.h"
-#include "run_kot.h"
 
 namespace {
 
@@ -38,26 +37,12 @@ TEST(DecodeLabelText, NeverMoreThan127Bytes) {
   EXPECT_EQ(std::string(decode_label_text(bytes.data(), 47)).size(), 47u);
 }
 
-class DiscFileTest : public ::testing::Test {
+class DiscFileTest : public disc_testing::SourceTest {
  protected:
-  void SetUp() override {
-    reset_sector_source_state();
-    reset_disc_file_state();
-    init_sector_cache();
-    dir_ = testing_support::make_temp_dir();
-  }
-  void TearDown() override {
-    reset_sector_source_state();
-    unsetenv("KOT_DRIVES");
-    reset_drives();
-  }
   // A disc with a file at sectors 1000-1009 whose sector k begins with the byte k, and ends with
   // 0x80 + k.
   void open_disc(disc_builder::DiscImage& disc) {
-    std::string path = dir_ + "/disc.img";
-    ASSERT_EQ(disc.write(path), 0);
-    setenv("KOT_DRIVES", ("3=" + path).c_str(), 1);
-    reset_drives();
+    use_drive("3", write("disc.img", disc.image()));
     ASSERT_EQ(open_source(SourceKind::device, "3"), 0);
   }
   static Bytes numbered_file(int sectors) {
@@ -68,7 +53,6 @@ class DiscFileTest : public ::testing::Test {
     }
     return bytes;
   }
-  std::string dir_;
 };
 
 TEST_F(DiscFileTest, LabelsNameTheFiles) {
@@ -145,8 +129,7 @@ TEST_F(DiscFileTest, ByteStreamCrossesSectors) {
 }
 
 TEST_F(DiscFileTest, ImageFileDictionarySectorOneIsImageSectorZero) {
-  std::string path = dir_ + "/dict.img";
-  ASSERT_EQ(disc_builder::write_file(path, numbered_file(3)), 0);
+  std::string path = write("dict.img", numbered_file(3));
   ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
   ASSERT_EQ(read_dictionary_sector(1), 0);
   EXPECT_EQ(sector_buffer[0], 1);

@@ -197,11 +197,9 @@ int read_cached_sectors(uint32_t first, uint32_t count, uint8_t* buffer) {
       if (read_sectors(sector, 1, out) != 0) return -1;
       continue;
     }
-    // The least recently used slot takes the sector; on a failed read it is emptied and stays
-    // where it is.
-    slot->source_id = -1;
-    slot->sector = 0xFFFFFFFFu;
-    if (read_sectors(sector, 1, slot->buffer) != 0) return -1;
+    // A miss is read into the caller's buffer, so a failed read leaves every slot as it was;
+    // then the least recently used slot takes the sector.
+    if (read_sectors(sector, 1, out) != 0) return -1;
     if (previous) {
       previous->next = slot->next;
       slot->next = state.most_recent;
@@ -209,7 +207,7 @@ int read_cached_sectors(uint32_t first, uint32_t count, uint8_t* buffer) {
     }
     slot->source_id = state.source.source_id;
     slot->sector = sector;
-    memcpy(out, slot->buffer, kSectorSize);
+    memcpy(slot->buffer, out, kSectorSize);
   }
   return 0;
 }

@@ -1,49 +1,24 @@
 #include "disc/sector_source.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "disc/disc_file.h"
+#include "disc/source_test_fixture.h"
 #include "disc_builder/disc_builder.h"
 #include "driver/settings.h"
 #include "platform/drives.h"
-#include "run_kot.h"
 
 namespace {
 
 using disc_builder::Bytes;
 using disc_builder::kSector;
 
-// An image whose sector i is filled with the byte i (mod 251) so every sector is recognisable.
-std::string write_counting_image(const std::string& dir, const std::string& name, uint32_t sectors, uint8_t salt = 0) {
-  Bytes image(sectors * kSector);
-  for (uint32_t s = 0; s < sectors; ++s) {
-    for (uint32_t i = 0; i < kSector; ++i) image[s * kSector + i] = static_cast<uint8_t>((s + salt) % 251);
-  }
-  std::string path = dir + "/" + name;
-  EXPECT_EQ(disc_builder::write_file(path, image), 0);
-  return path;
-}
-
-class SectorSourceTest : public ::testing::Test {
+class SectorSourceTest : public disc_testing::SourceTest {
  protected:
-  void SetUp() override {
-    reset_sector_source_state();
-    reset_disc_file_state();
-    reset_settings();
-    init_sector_cache();
-    dir_ = testing_support::make_temp_dir();
-  }
-  void TearDown() override {
-    reset_sector_source_state();
-    unsetenv("KOT_DRIVES");
-    reset_drives();
-  }
   uint8_t buffer_[kSectorSize];
-  std::string dir_;
 };
 
 TEST_F(SectorSourceTest, MsfToSector) {
@@ -53,7 +28,7 @@ TEST_F(SectorSourceTest, MsfToSector) {
 }
 
 TEST_F(SectorSourceTest, RepeatedReadsHitTheCache) {
-  std::string path = write_counting_image(dir_, "a.img", 40);
+  std::string path = write_counting_image("a.img", 40);
   ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
   uint32_t before = source_read_count();
   ASSERT_EQ(read_cached_sectors(7, 1, buffer_), 0);
@@ -64,7 +39,7 @@ TEST_F(SectorSourceTest, RepeatedReadsHitTheCache) {
 }
 
 TEST_F(SectorSourceTest, SeventeenthSectorEvictsTheLeastRecent) {
-  std::string path = write_counting_image(dir_, "a.img", 40);
+  std::string path = write_counting_image("a.img", 40);
   ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
   for (uint32_t s = 0; s < 17; ++s) ASSERT_EQ(read_cached_sectors(s, 1, buffer_), 0);
   uint32_t before = source_read_count();
@@ -75,9 +50,33 @@ TEST_F(SectorSourceTest, SeventeenthSectorEvictsTheLeastRecent) {
   EXPECT_EQ(buffer_[0], 0);
 }
 
+TEST_F(SectorSourceTest, FailedMissLeavesTheCacheAsItWas) {
+  std::string path = write_counting_image("a.img", 16);
+  ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+  for (uint32_t s = 0; s < 16; ++s) ASSERT_EQ(read_cached_sectors(s, 1, buffer_), 0);
+  // Sector 16 lies past the image: the read fails with one message and sector 0, the least
+  // recently used, keeps its slot.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(read_cached_sectors(16, 1, buffer_), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "kot: unexpected end of image file\n");
+  uint32_t before = source_read_count();
+  for (uint32_t s = 0; s < 16; ++s) {
+    ASSERT_EQ(read_cached_sectors(s, 1, buffer_), 0);
+    EXPECT_EQ(buffer_[2047], s);
+  }
+  EXPECT_EQ(source_read_count() - before, 0u);
+
+  // Several sectors at once stop at the first that fails; those before it were read and cached.
+  uint8_t three[3 * kSectorSize];
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(read_cached_sectors(14, 3, three), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "kot: unexpected end of image file\n");
+  EXPECT_EQ(three[kSectorSize], 15);
+}
+
 TEST_F(SectorSourceTest, SourcesKeepTheirSectorsApart) {
-  std::string a = write_counting_image(dir_, "a.img", 8, 0);
-  std::string b = write_counting_image(dir_, "b.img", 8, 100);
+  std::string a = write_counting_image("a.img", 8, 0);
+  std::string b = write_counting_image("b.img", 8, 100);
   ASSERT_EQ(open_source(SourceKind::file, a.c_str()), 0);
   ASSERT_EQ(read_cached_sectors(3, 1, buffer_), 0);
   EXPECT_EQ(buffer_[0], 3);
@@ -100,7 +99,7 @@ TEST_F(SectorSourceTest, NameIdsAreGivenInOrderAndCompareExactly) {
 }
 
 TEST_F(SectorSourceTest, ReopeningTheCurrentPathDoesNothing) {
-  std::string path = write_counting_image(dir_, "a.img", 8);
+  std::string path = write_counting_image("a.img", 8);
   ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
   int fd = current_source().image_fd;
   disc_file.first = 5;  // would be reset by a real opening
@@ -117,8 +116,7 @@ TEST_F(SectorSourceTest, MissingImageFailsAndForgetsTheSource) {
 }
 
 TEST_F(SectorSourceTest, ShortImageReadFailsWithAClearMessage) {
-  std::string path = dir_ + "/short.img";
-  ASSERT_EQ(disc_builder::write_file(path, Bytes(3000, 1)), 0);
+  std::string path = write("short.img", Bytes(3000, 1));
   ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
   EXPECT_FALSE(current_source().compressed);
   testing::internal::CaptureStderr();
@@ -141,8 +139,7 @@ TEST_F(SectorSourceTest, MagicMakesACompressedSource) {
   };
   int n = 0;
   for (const auto& c : cases) {
-    std::string path = dir_ + "/m" + std::to_string(n++) + ".img";
-    ASSERT_EQ(disc_builder::write_file(path, c.bytes), 0);
+    std::string path = write("m" + std::to_string(n++) + ".img", c.bytes);
     ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
     EXPECT_EQ(current_source().compressed, c.compressed) << path;
   }
@@ -153,8 +150,7 @@ TEST_F(SectorSourceTest, DevicePathsThreeAndZeroThreeAreSeparateSources) {
   disc.append_file("DATA", Bytes(kSector, 0x5A));
   std::string path = dir_ + "/disc.img";
   ASSERT_EQ(disc.write(path), 0);
-  setenv("KOT_DRIVES", ("3=" + path).c_str(), 1);
-  reset_drives();
+  use_drive("3", path);
   ASSERT_EQ(query_cd_drive(), 0);
   EXPECT_STREQ(settings.device, "3");
   ASSERT_EQ(open_source(SourceKind::device, "3"), 0);
@@ -167,9 +163,8 @@ TEST_F(SectorSourceTest, DevicePathsThreeAndZeroThreeAreSeparateSources) {
 }
 
 TEST_F(SectorSourceTest, DeviceWithoutVolumeTableFailsAfterThreeAttempts) {
-  std::string path = write_counting_image(dir_, "plain.img", 200);
-  setenv("KOT_DRIVES", ("4=" + path).c_str(), 1);
-  reset_drives();
+  std::string path = write_counting_image("plain.img", 200);
+  use_drive("4", path);
   uint32_t before = source_read_count();
   EXPECT_EQ(open_source(SourceKind::device, "4"), -1);
   // The first attempt reads the sector; the other two are served by the cache.
