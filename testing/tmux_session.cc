@@ -130,6 +130,12 @@ void TmuxSession::send_keys(const std::vector<std::string>& keys) {
   for (const auto& key : keys) run_tmux({"-L", socket_, "send-keys", "-t", "0", key});
 }
 
+void TmuxSession::send_keys_at_once(const std::vector<std::string>& keys) {
+  std::vector<std::string> args = {"-L", socket_, "send-keys", "-t", "0"};
+  args.insert(args.end(), keys.begin(), keys.end());
+  run_tmux(args);
+}
+
 void TmuxSession::type(const std::string& text) { run_tmux({"-L", socket_, "send-keys", "-t", "0", "-l", text}); }
 
 std::string TmuxSession::capture(bool with_escapes) {
@@ -162,6 +168,11 @@ std::string TmuxSession::wait_for_quiet(double settle_seconds, double timeout_se
     }
   }
   return capture();
+}
+
+bool TmuxSession::cursor(int* column, int* row) {
+  TmuxResult result = run_tmux({"-L", socket_, "display-message", "-p", "-t", "0", "#{cursor_x} #{cursor_y}"});
+  return result.status == 0 && sscanf(result.out.c_str(), "%d %d", column, row) == 2;
 }
 
 int TmuxSession::wait_for_exit(double timeout_seconds) {

@@ -25,6 +25,9 @@ class TmuxSession {
   // Sends keys by their tmux names, one after another: "Enter", "Escape", "Up", "PageDown",
   // "C-c", "Space", or a single character.
   void send_keys(const std::vector<std::string>& keys);
+  // Sends keys by their tmux names in one go, the way a terminal passes keys typed quickly (an
+  // escape and the key after it arrive together).
+  void send_keys_at_once(const std::vector<std::string>& keys);
   // Types text literally (UTF-8 characters included).
   void type(const std::string& text);
 
@@ -38,6 +41,9 @@ class TmuxSession {
   // Waits until the screen no longer changes for settle_seconds (the program waits for a key);
   // returns the screen.
   std::string wait_for_quiet(double settle_seconds = 0.3, double timeout_seconds = 10);
+
+  // The cursor's column and row on the screen, both counted from 0; false when tmux cannot tell.
+  bool cursor(int* column, int* row);
 
   // Waits for kot to end and returns its exit status (128 + the signal when a signal ended it);
   // -1 when it is still running after timeout_seconds.

@@ -3,179 +3,173 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "disc_builder/disc_builder.h"
 #include "run_kot.h"
+#include "tmux_session.h"
 
 namespace {
 
-std::string run_command(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return output;
-  char chunk[4096];
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, n);
-  pclose(pipe);
-  return output;
+using testing_support::TmuxSession;
+
+// The rows of a captured screen.
+std::vector<std::string> rows_of(const std::string& screen) {
+  std::vector<std::string> rows;
+  size_t from = 0;
+  while (from < screen.size()) {
+    size_t feed = screen.find('\n', from);
+    if (feed == std::string::npos) feed = screen.size();
+    rows.push_back(screen.substr(from, feed - from));
+    from = feed + 1;
+  }
+  return rows;
 }
 
-std::string quoted(const std::string& text) {
-  std::string out = "'";
-  for (char ch : text) {
-    if (ch == '\'') {
-      out += "'\\''";
-    } else {
-      out += ch;
-    }
+// The last row that begins with the prompt.
+std::string prompt_row(const std::string& screen) {
+  std::string found;
+  for (const std::string& row : rows_of(screen)) {
+    if (!row.empty() && row[0] == '>') found = row;
   }
-  return out + "'";
+  return found;
 }
 
-// One tmux server of its own per session, so that parallel tests never meet.
-class TmuxSession {
- public:
-  explicit TmuxSession(const std::string& command) {
-    static int serial = 0;
-    socket_ = "kot-lineedit-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
-    tmux("-f /dev/null new-session -d -x 80 -y 24 " + quoted("env LANG=C.UTF-8 " + command));
-  }
-  ~TmuxSession() { tmux("kill-server 2>/dev/null"); }
+int prompt_count(const std::string& screen) {
+  int count = 0;
+  for (const std::string& row : rows_of(screen)) count += !row.empty() && row[0] == '>';
+  return count;
+}
 
-  void keys(const std::string& names) { tmux("send-keys " + names); }
-  void text(const std::string& literal) { tmux("send-keys -l " + quoted(literal)); }
-
-  std::vector<std::string> rows() {
-    std::vector<std::string> lines;
-    std::string screen = tmux("capture-pane -p");
-    size_t from = 0;
-    while (from < screen.size()) {
-      size_t feed = screen.find('\n', from);
-      if (feed == std::string::npos) feed = screen.size();
-      lines.push_back(screen.substr(from, feed - from));
-      from = feed + 1;
-    }
-    return lines;
+// Waits (bounded) until the prompt row reads row and the cursor stands at column.
+testing::AssertionResult shows(TmuxSession& session, const std::string& row, int column) {
+  std::string seen;
+  int x = -1, y = -1;
+  for (int i = 0; i < 400; ++i) {
+    seen = prompt_row(session.capture());
+    if (seen == row && session.cursor(&x, &y) && x == column) return testing::AssertionSuccess();
+    usleep(25000);
   }
-
-  // The last row that begins with the prompt, and the cursor column.
-  std::string prompt_row() {
-    std::string found;
-    for (const std::string& row : rows()) {
-      if (!row.empty() && row[0] == '>') found = row;
-    }
-    return found;
-  }
-  int cursor_column() { return atoi(tmux("display-message -p '#{cursor_x}'").c_str()); }
-  int prompt_count() {
-    int count = 0;
-    for (const std::string& row : rows()) count += !row.empty() && row[0] == '>';
-    return count;
-  }
-  bool alive() { return tmux("has-session 2>/dev/null && echo yes") == "yes\n"; }
-
-  // Waits (bounded) until the prompt row reads row and the cursor stands at column.
-  bool shows(const std::string& row, int column) {
-    for (int i = 0; i < 200; ++i) {
-      if (prompt_row() == row && cursor_column() == column) return true;
-      usleep(25000);
-    }
-    return false;
-  }
-
- private:
-  std::string tmux(const std::string& arguments) {
-    return run_command("tmux -u -L " + socket_ + " " + arguments);
-  }
-  std::string socket_;
-};
+  return testing::AssertionFailure() << "prompt row \"" << seen << "\" with the cursor at " << x << ", not \""
+                                     << row << "\" at " << column;
+}
 
 class LineEditorTerminalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (run_command("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
     dictionary_ = testing_support::make_temp_dir() + "/dictionary.img";
     disc_builder::Dictionary dictionary;
     dictionary.add_indexed_area(0x00, disc_builder::Bytes(disc_builder::kSector, 0));
     ASSERT_EQ(dictionary.write(dictionary_), 0);
   }
-  std::string kot(const std::string& options) {
-    return std::string(KOT_BINARY) + " " + options + " -f " + dictionary_;
+  // Starts kot with options and the dictionary in session.
+  void start(TmuxSession& session, std::vector<std::string> options) {
+    options.push_back("-f");
+    options.push_back(dictionary_);
+    ASSERT_TRUE(session.start(options));
   }
   std::string dictionary_;
 };
 
 TEST_F(LineEditorTerminalTest, EditsInPlaceAndRecallsLines) {
-  TmuxSession session(kot("-h"));
-  ASSERT_TRUE(session.shows(">", 1));
-  session.text("abc");
-  session.keys("Left Left");
-  ASSERT_TRUE(session.shows(">abc", 2));
-  session.text("X");
-  ASSERT_TRUE(session.shows(">aXbc", 3));
-  session.keys("BSpace Right DC");
-  EXPECT_TRUE(session.shows(">ab", 3));
-  session.keys("Enter");
-  ASSERT_TRUE(session.shows(">", 1));
-  session.text("xyz");
-  session.keys("Enter");
-  ASSERT_TRUE(session.shows(">", 1));
-  session.text("a");
-  session.keys("Up");
-  EXPECT_TRUE(session.shows(">ab", 3));
-  session.keys("Down");  // xyz does not begin with a: the search runs off the newest line
-  EXPECT_TRUE(session.shows(">ab", 3));
-  session.keys("C-x Up");
-  EXPECT_TRUE(session.shows(">xyz", 4));
-  session.keys("Up");
-  EXPECT_TRUE(session.shows(">ab", 3));
-  session.keys("Down");
-  EXPECT_TRUE(session.shows(">xyz", 4));
-  session.keys("Down");
-  EXPECT_TRUE(session.shows(">", 1));
-  session.text("/quit");
-  session.keys("Enter");
-  for (int i = 0; i < 200 && session.alive(); ++i) usleep(25000);
-  EXPECT_FALSE(session.alive());
+  TmuxSession session;
+  start(session, {"-h"});
+  ASSERT_TRUE(shows(session, ">", 1));
+  session.type("abc");
+  session.send_keys({"Left", "Left"});
+  ASSERT_TRUE(shows(session, ">abc", 2));
+  session.type("X");
+  ASSERT_TRUE(shows(session, ">aXbc", 3));
+  session.send_keys({"BSpace", "Right", "DC"});
+  EXPECT_TRUE(shows(session, ">ab", 3));
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(shows(session, ">", 1));
+  session.type("xyz");
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(shows(session, ">", 1));
+  session.type("a");
+  session.send_keys({"Up"});
+  EXPECT_TRUE(shows(session, ">ab", 3));
+  session.send_keys({"Down"});  // xyz does not begin with a: the search runs off the newest line
+  EXPECT_TRUE(shows(session, ">ab", 3));
+  session.send_keys({"C-x", "Up"});
+  EXPECT_TRUE(shows(session, ">xyz", 4));
+  session.send_keys({"Up"});
+  EXPECT_TRUE(shows(session, ">ab", 3));
+  session.send_keys({"Down"});
+  EXPECT_TRUE(shows(session, ">xyz", 4));
+  session.send_keys({"Down"});
+  EXPECT_TRUE(shows(session, ">", 1));
+  session.type("/quit");
+  session.send_keys({"Enter"});
+  EXPECT_EQ(session.wait_for_exit(), 0);
 }
 
 TEST_F(LineEditorTerminalTest, JapaneseCharactersMoveAndDeleteWhole) {
-  TmuxSession session(kot("-h -u"));
-  ASSERT_TRUE(session.shows(">", 1));
-  session.text("あいう");
-  ASSERT_TRUE(session.shows(">あいう", 7));
-  session.keys("Left");
-  EXPECT_TRUE(session.shows(">あいう", 5));
-  session.keys("BSpace");
-  EXPECT_TRUE(session.shows(">あう", 3));
-  session.keys("Delete");
-  EXPECT_TRUE(session.shows(">あ", 3));
-  session.text("x");
-  session.keys("Enter");
-  ASSERT_TRUE(session.shows(">", 1));
-  session.keys("C-r");  // refill from the cursor: the whole line, cursor left at the start
-  EXPECT_TRUE(session.shows(">あx", 1));
+  TmuxSession session;
+  start(session, {"-h", "-u"});
+  ASSERT_TRUE(shows(session, ">", 1));
+  session.type("あいう");
+  ASSERT_TRUE(shows(session, ">あいう", 7));
+  session.send_keys({"Left"});
+  EXPECT_TRUE(shows(session, ">あいう", 5));
+  session.send_keys({"BSpace"});
+  EXPECT_TRUE(shows(session, ">あう", 3));
+  session.send_keys({"Delete"});
+  EXPECT_TRUE(shows(session, ">あ", 3));
+  session.type("x");
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(shows(session, ">", 1));
+  session.send_keys({"C-r"});  // refill from the cursor: the whole line, cursor left at the start
+  EXPECT_TRUE(shows(session, ">あx", 1));
 }
 
 TEST_F(LineEditorTerminalTest, EscapeThenLetterAndLineFeedStayInTheLine) {
-  TmuxSession session(kot("-h"));
-  ASSERT_TRUE(session.shows(">", 1));
-  session.text("hello");
-  session.keys("C-x");
-  ASSERT_TRUE(session.shows(">", 1));
-  session.keys("Escape");
-  session.keys("U");  // ESC U: take the text back
-  EXPECT_TRUE(session.shows(">hello", 6));
-  session.keys("Home");  // an extended key without an action: a space
-  session.keys("C-j");   // a line feed is no Enter
-  session.text("w");
-  EXPECT_TRUE(session.shows(">hello  w", 9));
-  EXPECT_EQ(session.prompt_count(), 1);
-  session.keys("Left Left Escape V");  // ESC V, typed at once: delete at the cursor
-  EXPECT_TRUE(session.shows(">hello w", 7));
+  TmuxSession session;
+  start(session, {"-h"});
+  ASSERT_TRUE(shows(session, ">", 1));
+  session.type("hello");
+  session.send_keys({"C-x"});
+  ASSERT_TRUE(shows(session, ">", 1));
+  session.send_keys({"Escape"});
+  session.send_keys({"U"});  // ESC U: take the text back
+  EXPECT_TRUE(shows(session, ">hello", 6));
+  session.send_keys({"Home"});  // an extended key without an action: a space
+  session.send_keys({"C-j"});   // a line feed is no Enter
+  session.type("w");
+  EXPECT_TRUE(shows(session, ">hello  w", 9));
+  EXPECT_EQ(prompt_count(session.capture()), 1);
+  session.send_keys_at_once({"Left", "Left", "Escape", "V"});  // ESC V: delete at the cursor
+  EXPECT_TRUE(shows(session, ">hello w", 7));
+}
+
+// The line stops one byte below the limit of min(cols - 2, 126) - 1, and a narrow screen still
+// leaves room to type a command.
+TEST_F(LineEditorTerminalTest, TypingStopsAtTheLimitOfTheScreenWidth) {
+  const struct {
+    std::vector<std::string> options;
+    int typed;
+    int kept;
+  } cases[] = {
+      {{"-h"}, 80, 76},
+      {{"-h", "-c", "40"}, 45, 36},
+      {{"-h", "-c", "4"}, 20, 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.back());
+    TmuxSession session;
+    start(session, c.options);
+    ASSERT_TRUE(shows(session, ">", 1));
+    session.type(std::string(static_cast<size_t>(c.typed), 'x'));
+    EXPECT_TRUE(shows(session, ">" + std::string(static_cast<size_t>(c.kept), 'x'), c.kept + 1));
+    session.send_keys({"Enter"});
+    session.type("/quit");
+    session.send_keys({"Enter"});
+    EXPECT_EQ(session.wait_for_exit(), 0);
+  }
 }
 
 }  // namespace
