@@ -110,6 +110,8 @@ TEST_F(ConfigFileTest, Lines) {
       {"words past the fourth are ignored", "file a.img T extra more\n", {file("a.img", "T")}},
       {"passed over", "# comment\n\n   \ndevice\nfile\ndrive 3\n", {}},
       {"last line without a line feed", "file a.img", {file("a.img", "a.img")}},
+      {"lines ended by a return and a line feed", "file a.img \"A\"\r\ndevice 3 2\r\nfile b.img \"open\r\n",
+       {file("a.img", "A"), device(2), file("b.img", "open")}},
       {"mixed, in line order", "file a.img \"A\"\ndevice 3 3\nFILE b.img\ndevice 3 1\n",
        {file("a.img", "A"), device(3), file("b.img", "b.img"), device(1)}},
       {"a long line is read in pieces of 511", "file " + long_path + "file q.img\n",

@@ -139,7 +139,12 @@ void interactive_loop() {
     if (!settings.noprompt) fputs(">", stdout);
     fflush(stdout);
     if (read_loop_line(line) != 0) return;
-    if (char* feed = strchr(line, '\n')) *feed = '\0';
+    if (char* feed = strchr(line, '\n')) {
+      // Input made on DOS ends its lines with a carriage return and a line feed; the return is no
+      // part of the line, or "/pause on" would not switch anything.
+      if (feed > line && feed[-1] == '\r') --feed;
+      *feed = '\0';
+    }
     if (line[0] == '/') {
       if (run_command(line) != 0) return;
     } else if (line[0] != '\0') {

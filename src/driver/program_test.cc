@@ -3,13 +3,18 @@
 
 #include <string>
 
+#include "disc_builder/body_text_writer.h"
+#include "disc_builder/catalog_writer.h"
 #include "disc_builder/disc_builder.h"
+#include "disc_builder/index_tree_writer.h"
 #include "run_kot.h"
 
 namespace {
 
+using disc_builder::TextWriter;
 using testing_support::run_kot;
 using testing_support::RunResult;
+using testing_support::sjis;
 
 const char kUsage[] =
     "Usage : kot [-adfghmnpqsxABCLMPSVX] [-D kot] <KeyWord...>\n"
@@ -154,6 +159,130 @@ TEST_F(ProgramTest, WritingACompressedImageAlwaysEndsWithStatusOne) {
   RunResult r = run_kot({"-f", dictionary_, "-W", dir_ + "/no/such/dir/out.ekot"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "kot: makkot error " + dir_ + "/no/such/dir/out.ekot\n");
+}
+
+// A dictionary whose English index finds apple, banana and long (a line of 26 letters), with a
+// copyright notice and a menu of plain text when asked for.
+std::string write_searchable(const std::string& path, bool copyright, bool menu) {
+  disc_builder::Dictionary dictionary;
+  disc_builder::BodyArea body(dictionary.next_sector());
+  TextPosition apple = body.add(TextWriter().text("apple").line_end().end());
+  TextPosition banana = body.add(TextWriter().text("banana").line_end().end());
+  TextPosition letters = body.add(TextWriter().text("abcdefghijklmnopqrstuvwxyz").line_end().end());
+  dictionary.add_indexed_area(0x00, body.data());
+  if (menu) dictionary.add_indexed_area(0x01, TextWriter().text("menu").line_end().end().data());
+  if (copyright) dictionary.add_indexed_area(0x02, TextWriter().text("notice").line_end().end().data());
+  disc_builder::IndexTreeOptions options;
+  options.id = 0x40;
+  disc_builder::add_index_tree(dictionary, {{"apple", apple, apple}, {"banana", banana, banana}, {"long", letters, letters}},
+                               options);
+  EXPECT_EQ(dictionary.write(path), 0);
+  return path;
+}
+
+// What the program prints for the texts above (ASCII comes out full width).
+const std::string kApple = sjis("\nａｐｐｌｅ\n");
+const std::string kBanana = sjis("\nｂａｎａｎａ\n");
+const std::string kNotice = sjis("ｎｏｔｉｃｅ\n");
+const std::string kMenu = sjis("ｍｅｎｕ\n");
+
+TEST_F(ProgramTest, OneShotActionsKeywordsAndTheLoopInOrder) {
+  std::string full = write_searchable(dir_ + "/full.img", true, true);
+  std::string bare = write_searchable(dir_ + "/bare.img", false, false);
+  std::string notice = write_searchable(dir_ + "/notice.img", true, false);
+  std::string written = dir_ + "/out.ekot";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;  // "Command Error bogus\n" shows that the loop ran
+    int status;
+  } cases[] = {
+      {"keywords and options mixed", {"-f", full, "apple", "-p", "banana"}, kApple + kBanana, "", 0},
+      {"list alone ends", {"-f", full, "-A"}, " 1:" + full + "\n", "", 0},
+      {"list, then the keyword", {"-A", "-f", full, "apple"}, " 1:" + full + "\n" + kApple, "", 0},
+      {"copyright alone ends", {"-f", full, "-C"}, kNotice, "", 0},
+      {"copyright and menu end after the menu", {"-f", full, "-m", "-C"}, kNotice + kMenu, "", 0},
+      {"menu alone ends", {"-f", full, "-m"}, kMenu, "", 0},
+      {"copyright, then the keyword", {"-f", full, "-C", "banana"}, kNotice + kBanana, "", 0},
+      {"no copyright slot: the loop", {"-f", bare, "-C"}, "", "Command Error bogus\n", 0},
+      {"no menu slot: the loop", {"-f", bare, "-m", "-C"}, "", "Command Error bogus\n", 0},
+      {"no menu slot after the copyright: the loop", {"-f", notice, "-C", "-m"}, kNotice, "Command Error bogus\n", 0},
+      {"non with a keyword still searches", {"-N", "-f", full, "apple"}, kApple, "", 0},
+      {"image written completely", {"-f", full, "-W", written, "apple"},
+       "Dictonary Size 10240 - 0 = 10240 Byte\ncompress   0%\rcompress 100%(  8%)\n", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult r = run_kot(c.args, "/bogus\n");
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+  }
+  EXPECT_EQ(run_kot({"-f", written, "banana"}).out, kBanana);  // -W wrote a whole image
+}
+
+TEST_F(ProgramTest, EnvironmentOptionsComeBeforeTheCommandLine) {
+  std::string path = write_searchable(dir_ + "/d.img", false, false);
+  const std::string one_line = sjis("\nａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚ\n");
+  RunResult r = run_kot({"-c", "100", "-f", path, "long"}, "", {{"ZAVIZE", "-c 20"}});
+  EXPECT_EQ(r.out, one_line);  // the command line's 100 columns win
+  EXPECT_EQ(r.status, 0);
+  r = run_kot({"-f", path, "long"}, "", {{"ZAVIZE", "-c 20"}});
+  EXPECT_NE(r.out, one_line);  // 20 columns cut the line
+  EXPECT_EQ(r.out.find(sjis("ａｂｃｄｅｆｇｈｉ")), 1u);
+  r = run_kot({"-f", path}, "/bogus\n", {{"ZAVIZE", "-N"}});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(ProgramTest, DriveOptionDoesNotChangeTheQueriedDrive) {
+  std::vector<disc_builder::DiscDictionary> dictionaries(1);
+  dictionaries[0].title = "辞書";
+  dictionaries[0].contents = disc_builder::Dictionary().bytes();
+  std::string disc = dir_ + "/disc.img";
+  ASSERT_EQ(disc_builder::build_disc(dictionaries).write(disc), 0);
+  RunResult r = run_kot({"-d", "5", "-A"}, "", {{"KOT_DRIVES", "3=" + disc}});
+  EXPECT_EQ(r.out, sjis(" 1:辞書\n"));
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(ProgramTest, InteractiveLines) {
+  std::string path = write_searchable(dir_ + "/d.img", false, false);
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"the prompt turned on and off again", "/prompt on\n/prompt off\n/prompt\n",
+       "Prompt Flag On\n>Prompt Flag Off\nPrompt Flag Off\n", ""},
+      {"a command in capitals", "/KOTLIST\n", " 1:" + path + "\n", ""},
+      {"search lines and an empty line", "apple\n\nbanana\n", kApple + kBanana, ""},
+      {"lines ended by a return and a line feed", "/pause on\r\n/bogus\r\napple\r\n",
+       "Pause Flag On\n" + kApple, "Command Error bogus\n"},
+      {"the loop ends at quit", "/pause\n/QUIT\napple\n", "Pause Flag Off\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult r = run_kot({"-f", path}, c.typed);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+TEST_F(ProgramTest, SecondLogOptionLeavesTheFirstLogEmpty) {
+  std::string path = write_searchable(dir_ + "/d.img", false, false);
+  std::string first = dir_ + "/first.log";
+  std::string second = dir_ + "/second.log";
+  RunResult r = run_kot({"-L", first, "-L", second, "-f", path, "apple"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kApple);
+  EXPECT_EQ(testing_support::read_file(first), "");
+  EXPECT_NE(testing_support::read_file(second).find(sjis("ａｐｐｌｅ")), std::string::npos);
 }
 
 }  // namespace

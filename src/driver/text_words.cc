@@ -2,7 +2,8 @@
 
 namespace {
 
-bool is_separator(unsigned char b) { return b == ',' || (is_white_space(b) && b != '\n'); }
+// The line feed is white space too, so words after it are still found.
+bool is_separator(unsigned char b) { return b == ',' || is_white_space(b); }
 
 int hex_digit(unsigned char b) {
   if (b >= '0' && b <= '9') return b - '0';
@@ -17,26 +18,23 @@ int split_words(int max, char** words, char* line) {
   int count = 0;
   char* p = line;
   while (count < max && *p) {
-    while (*p && (is_separator(static_cast<unsigned char>(*p)) || *p == '\n')) {
-      // A line feed is passed over as white space once nothing is stored at it.
-      ++p;
-    }
+    while (*p && is_separator(static_cast<unsigned char>(*p))) ++p;
     if (*p == '\0' || *p == '#') break;
     if (*p == '"') {
       char* word = ++p;
       while (*p && *p != '"') ++p;
       words[count++] = word;
-      if (*p == '\0') break;
+      if (*p == '\0') {
+        // No closing quote: the word runs to the end of the line, without its line end.
+        while (p > word && (p[-1] == '\n' || p[-1] == '\r')) *--p = '\0';
+        break;
+      }
       *p++ = '\0';
       continue;
     }
     words[count++] = p;
-    while (*p && !is_separator(static_cast<unsigned char>(*p)) && *p != '\n') ++p;
+    while (*p && !is_separator(static_cast<unsigned char>(*p))) ++p;
     if (*p == '\0') break;
-    if (*p == '\n') {
-      *p = '\0';
-      break;
-    }
     *p++ = '\0';
   }
   return count;

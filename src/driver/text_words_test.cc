@@ -29,6 +29,9 @@ TEST(SplitWords, Cases) {
       {"file C:\\A.IMG \"my title, here\"", {"file", "C:\\A.IMG", "my title, here"}},
       {"\"ab\"cd", {"ab", "cd"}},
       {"\"open quote runs on", {"open quote runs on"}},
+      {"file a.img \"open title\r\n", {"file", "a.img", "open title"}},  // not its line end
+      {"a\nb", {"a", "b"}},
+      {"a\r\n", {"a"}},
       {"\x82\xa0\x82\xa2 x", {"\x82\xa0\x82\xa2", "x"}},
   };
   for (const auto& c : cases) EXPECT_EQ(split(c.line), c.words) << c.line;
