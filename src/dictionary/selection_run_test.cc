@@ -2,6 +2,7 @@
 // disc in drive 3.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,100 @@ TEST_F(SelectionRun, ListingQuestionAndIndexListing) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, c.status);
   }
+}
+
+// Three dictionaries told apart by their one search index: 一 prefix kana, 二 exact English,
+// 三 kanji, so the search kinds listed after a line show which one is open.
+DiscImage three_dictionaries() {
+  const char* titles[] = {"一", "二", "三"};
+  const uint8_t ids[] = {0x90, 0x40, 0x50};
+  std::vector<disc_builder::DiscDictionary> dictionaries;
+  for (int i = 0; i < 3; ++i) {
+    Dictionary dictionary;
+    dictionary.add_entry(IndexSpec{0x00, 2, 1});
+    dictionary.add_entry(IndexSpec{ids[i], 3, 1});
+    dictionaries.push_back({titles[i], dictionary.bytes(), {}, {}});
+  }
+  return disc_builder::build_disc(dictionaries);
+}
+
+TEST_F(SelectionRun, ListingNumbersEveryCatalogEntryInTwoColumns) {
+  // Twelve entries: the fourth and later cross sector boundaries of the catalog, which is only
+  // found as CATALOG2. One title uses all forty codes.
+  const std::string forty = "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらり";
+  const std::string titles[] = {"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸", forty, "子"};
+  std::vector<disc_builder::DiscDictionary> dictionaries;
+  std::string expected;
+  for (int n = 1; n <= 12; ++n) {
+    dictionaries.push_back({titles[n - 1], Bytes(2048, 0), {}, {}});
+    char number[8];
+    snprintf(number, sizeof number, "%2d:", n);
+    expected += number + sjis(titles[n - 1]) + "\n";
+  }
+  testing_support::RunResult r = run_kot({"-A"}, "", drive(disc_builder::build_disc(dictionaries, "CATALOG2")));
+  EXPECT_EQ(r.out, expected);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(SelectionRun, AnImageFileIsListedUnderItsPathAndNeverAsksForTheAnswer) {
+  std::string image = folder_ + "/only.img";
+  Dictionary plain;
+  plain.add_entry(IndexSpec{0x00, 2, 1});
+  ASSERT_EQ(plain.write(image), 0);
+  DiscImage one = disc_builder::build_disc({{"単独", plain.bytes(), {}, {}}});
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    testing_support::Environment env;
+    std::string out;
+  } cases[] = {
+      {"image file", {"-f", image, "-A", "-a", "-N", "-D", "5"}, {}, " 1:" + image + "\n" + sjis("\t本文データ\n")},
+      {"one catalog entry", {"-a", "-N", "-D", "x"}, drive(one), sjis("\t本文データ\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::RunResult r = run_kot(c.args, "2\n", c.env);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+TEST_F(SelectionRun, SelectedDictionariesAreSearchedInTurnAndTheFirstIsOpenAfterEachLine) {
+  const std::string ask = sjis(" 1:一\n 2:二\n 3:三\n") + "Kot No. ? ";
+  const std::string not_found = sjis("<<< 見当たりません >>\n\n");
+  const std::string two = sjis(" 2:二\n") + not_found;
+  const std::string three = sjis(" 3:三\n") + not_found;
+  const std::string english = sjis("完全英字検索\n");
+  const std::string kanji = sjis("漢字検索\n");
+  struct Case {
+    std::string typed;
+    std::string out;
+  } cases[] = {
+      {"2 3\nword\n/indexlist\n", ask + two + three + english},
+      {"2,3\nword\n/indexlist\n", ask + two + three + english},
+      {"3 2\nword\nword\n/indexlist\n", ask + three + two + three + two + kanji},
+  };
+  testing_support::Environment env = drive(three_dictionaries());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    testing_support::RunResult r = run_kot({}, c.typed, env);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+TEST_F(SelectionRun, ALongTypedAnswerIsCutAndItsRestDropped) {
+  // Read as UTF-8, the character after 160 blanks does not fit the answer; it belongs to the
+  // dropped rest of the line and is never taken for a second answer.
+  const std::string typed = std::string(160, ' ') + "あ 3\n2\n";
+  testing_support::RunResult r = run_kot({"-u", "-a", "-N"}, typed, drive(three_dictionaries()));
+  const std::string ask = " 1:一\n 2:二\n 3:三\nKot No. ? ";
+  EXPECT_EQ(r.out, ask + ask + "\t本文データ\n\t英字検索用インデックス\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
 }
 
 TEST_F(SelectionRun, EverySelectedDictionaryIsSearchedUnderItsNumberAndTitle) {
