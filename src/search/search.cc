@@ -318,8 +318,10 @@ int first_search(const uint8_t* keyword) {
   result_list.ambiguous = false;
   result_list.count = 0;
   state.last_walk_result = -1;
-  if (start_search(keyword) != 0) return 0;
-  collect_hits();
+  // A walk that cannot begin because the word sorts after every key of a branched index still
+  // leaves room for its shorter forms ("zoos" after the last key "zoo"), so the variants are
+  // tried whenever the exact English index was chosen.
+  if (start_search(keyword) == 0) collect_hits();
   if (result_list.count == 0 && state.has_chosen && state.chosen.id == kExactEnglishIndex &&
       prepare_english_variants(keyword)) {
     for (const uint8_t* variant = next_english_variant(); variant; variant = next_english_variant()) {

@@ -55,8 +55,9 @@ bool search_partial_match();
 int start_search(const uint8_t* keyword);
 
 // The search of a line's first keyword into result_list (at most 400, a position reached twice
-// in a row stored once, English suffix variants for the exact English index, else the nearest
-// entry as the ambiguous result). Returns the count.
+// in a row stored once, English suffix variants when the exact English index was chosen and gave
+// nothing, also when its walk could not begin; else the nearest entry as the ambiguous result).
+// Returns the count.
 int first_search(const uint8_t* keyword);
 
 // Keeps of result_list's first count positions those that keyword finds too, moved to the front

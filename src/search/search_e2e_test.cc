@@ -14,6 +14,29 @@ using testing_support::run_kot;
 using testing_support::RunResult;
 using testing_support::sjis;
 
+struct Case {
+  std::vector<std::string> args;  // after -f path; UTF-8
+  const char* out;                // UTF-8
+};
+
+// Runs kot -f path with each case's arguments (converted to Shift-JIS) and checks its output.
+template <size_t N>
+void expect_outputs(const std::string& path, const Case (&cases)[N]) {
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"-f", path};
+    std::string trace;
+    for (const std::string& arg : c.args) {
+      args.push_back(sjis(arg));
+      trace += arg + " ";
+    }
+    SCOPED_TRACE(trace);
+    RunResult r = run_kot(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, sjis(c.out));
+    EXPECT_EQ(r.err, "");
+  }
+}
+
 class SearchThroughBinary : public ::testing::Test {
  protected:
   void SetUp() override { folder_ = testing_support::make_temp_dir(); }
@@ -23,10 +46,7 @@ class SearchThroughBinary : public ::testing::Test {
 TEST_F(SearchThroughBinary, KeywordFormsAndReports) {
   SearchDictionary d = search_testing::standard_dictionary();
   std::string path = d.write(folder_);
-  struct Case {
-    std::vector<std::string> args;  // after -f path; UTF-8
-    const char* out;                // UTF-8
-  } cases[] = {
+  const Case cases[] = {
       {{"abc"}, "<<< 3項目 >>\n\nａｂｃ－１\nａｂｃ－２\nａｂｃ－３\n"},
       {{"study"}, "\nｓｔｕｄｙ\n"},  // a single exact result prints no report line
       {{"studies"}, "\nｓｔｕｄｙ\n"},
@@ -57,19 +77,30 @@ TEST_F(SearchThroughBinary, KeywordFormsAndReports) {
       {{"-s", "9:abc"}, "<<< 見当たりません >>\n\n"},
       {{"-s", "かな"}, "Search Index is かな検索用インデックス\n\nｋａｎａ\n"},
   };
-  for (const Case& c : cases) {
-    std::vector<std::string> args = {"-f", path};
-    std::string trace;
-    for (const std::string& arg : c.args) {
-      args.push_back(sjis(arg));
-      trace += arg + " ";
-    }
-    SCOPED_TRACE(trace);
-    RunResult r = run_kot(args);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, sjis(c.out));
-    EXPECT_EQ(r.err, "");
-  }
+  expect_outputs(path, cases);
+}
+
+// Without prefix, suffix, word, kanji or digit indexes every keyword form falls back to an exact
+// search in the index its class or the mixed class offers.
+TEST_F(SearchThroughBinary, KeywordFormsFallBackToExactIndexes) {
+  SearchDictionary d;
+  d.index({0x40, LeafLayout::variable, {{"abc", "abc-1"}, {"abcd", "abcd"}, {"b", "b-english"}}});
+  d.index({0x30, LeafLayout::grouped, {{"かな", "kana"}, {"かなもの", "kanamono"}}});
+  d.index({0x60, LeafLayout::variable, {{"漢字", "kanji"}, {"12", "twelve"}}});
+  std::string path = d.write(folder_);
+  const Case cases[] = {
+      {{"abc*"}, "\nａｂｃ－１\n"},
+      {{"*abc"}, "\nａｂｃ－１\n"},
+      {{"かな*"}, "\nｋａｎａ\n"},
+      {{"*かな"}, "\nｋａｎａ\n"},
+      {{"+b"}, "\nｂ－ｅｎｇｌｉｓｈ\n"},
+      {{"@b"}, "\nｂ－ｅｎｇｌｉｓｈ\n"},
+      {{"漢字"}, "\nｋａｎｊｉ\n"},
+      {{"12"}, "\nｔｗｅｌｖｅ\n"},
+      {{"**"}, "<<< 曖昧な検索です >>\n\nｔｗｅｌｖｅ\n"},  // the empty key, exact in the notation index
+      {{"-s", "かな*"}, "Search Index is かな検索用インデックス\n\nｋａｎａ\n"},
+  };
+  expect_outputs(path, cases);
 }
 
 TEST_F(SearchThroughBinary, TypedLinesAreSearchedLikeKeywords) {

@@ -257,6 +257,19 @@ TEST_F(SearchTest, VariantsOnlyForTheExactEnglishIndex) {
   EXPECT_TRUE(result_list.ambiguous);
 }
 
+TEST_F(SearchTest, VariantsAlsoWhenTheWordSortsAfterEveryKeyOfABranchedIndex) {
+  SearchDictionary d;
+  std::vector<std::pair<std::string, std::string>> records;
+  for (char c = 'a'; c <= 'l'; ++c) records.push_back({std::string(2, c), std::string(2, c)});
+  records.push_back({"zoo", "zoo"});  // the last key, on the second leaf page behind a branch page
+  d.index({0x40, LeafLayout::variable, records});
+  open(d);
+  EXPECT_EQ(search("zoos"), Names{"zoo"});
+  EXPECT_FALSE(result_list.ambiguous);
+  EXPECT_EQ(search("zzzs"), Names{});  // no variant there either
+  EXPECT_FALSE(result_list.ambiguous);
+}
+
 TEST_F(SearchTest, EntryReachedAgainLaterIsListedAgain) {
   SearchDictionary d;
   d.index({0x40, LeafLayout::variable, {{"again", "x"}, {"again", "y"}, {"again", "x"}}});
