@@ -13,14 +13,16 @@ namespace {
 struct LineRecord {
   LineRecord* newer;
   LineRecord* older;
-  int16_t number;
+  // 32-bit: the full-screen view reads a whole result list into one numbering, which can pass
+  // 32767 lines; a wrapped number would no longer be found.
+  int32_t number;
   char text[1];  // allocated to the line's length and its NUL
 };
 
 struct LineStoreState {
   char buffer[kLineBufferBytes] = {};
   LineRecord* current = nullptr;
-  int16_t next_number = 0;
+  int32_t next_number = 0;
   bool storing = false;
   int fail_countdown = 0;  // test hook: the allocation that brings it to 0 fails
 };

@@ -127,6 +127,24 @@ TEST_F(LineStoreTest, FailedAllocationTurnsStoringOff) {
   EXPECT_EQ(stored_line(98), nullptr);
 }
 
+TEST_F(LineStoreTest, TextsLongerThanSixteenBitLineNumbersAreStillFound) {
+  // The full-screen view reads a whole result list into the store; its numbers must not wrap.
+  const int n = 33000;
+  load_numbered_lines(n);
+  reset_line_store(1);
+  int built = 0;
+  while (next_display_line()) ++built;
+  ASSERT_EQ(built, n);
+  auto stored = [](int k) {
+    const char* line = stored_line(k);
+    return std::string(line ? line : "none");
+  };
+  EXPECT_EQ(stored(32768), numbered(32768));
+  EXPECT_EQ(stored(5), numbered(5));
+  EXPECT_EQ(stored(n - 1), numbered(n - 1));
+  EXPECT_EQ(stored(n), "none");
+}
+
 TEST_F(LineStoreTest, EndOfTextDropsOpenCandidates) {
   load(TextWriter().candidate("あ", {3, 0}).unit(0x1F43).text("い").end());
   reset_line_store(0);
