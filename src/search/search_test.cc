@@ -155,6 +155,40 @@ TEST_F(ChooseIndexTest, FallBacksOfEachClass) {
   }
 }
 
+// Each class's fall-backs under a wildcard: the flag stays on only in a prefix or suffix index, and
+// only a suffix index reverses the key.
+TEST_F(ChooseIndexTest, FallBacksUnderWildcards) {
+  struct Case {
+    std::vector<uint8_t> slots;
+    const char* keyword;
+    int id;           // -1: none
+    const char* key;  // the working key afterwards
+    bool partial;     // checked only when an index is chosen
+  } cases[] = {
+      {{0x90}, "*かな", 0x90, "かな", true},  // kana falls back to its prefix index, unreversed
+      {{0x71}, "*かな", 0x71, "なか", true},  // then to the mixed suffix index
+      {{0x60}, "*かな", 0x60, "かな", false},
+      {{0x70}, "かな*", -1, "かな", false},     // a suffix index never serves a trailing wildcard
+      {{0x91}, "*abc", 0x91, "ａｂｃ", true},
+      {{0x72, 0x92}, "abc", 0x92, "ａｂｃ", false},  // an exact key in a prefix index
+      {{0x91}, "漢字*", 0x91, "漢字", true},   // no kanji index: as for mixed
+      {{0x50, 0x91}, "漢字*", 0x50, "漢字", false},
+      {{0x71}, "12*", -1, "１２", false},
+      {{0x71}, "*12", 0x71, "２１", true},
+      {{0x30, 0x70}, "**", -1, "", false},
+      {{0x91}, "*", 0x91, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    use_slots(c.slots);
+    std::vector<uint8_t> key = line_key(c.keyword);
+    const IndexEntry* index = choose_index(key.data());
+    EXPECT_EQ(index ? index->id : -1, c.id);
+    EXPECT_EQ(key_text(key.data()), sjis(c.key));
+    if (index) EXPECT_EQ(search_partial_match(), c.partial);
+  }
+}
+
 class SearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
