@@ -22,12 +22,13 @@ struct ReaderState {
   uint64_t window_start = 0;
   size_t window_length = 0;  // 0: nothing held
   bool window_at_end = false;  // the window reaches the end of the file
-  // Where the table ends, known from sector 0's entry (its record is the first, right after the
-  // table); 0 when not known yet, UINT64_MAX when sector 0 was left out or its entry is unusable.
+  // Where the table ends (the first record's offset); 0 when not known yet.
   uint64_t table_end = 0;
 };
 
 ReaderState state;
+
+constexpr const char* kDamagedTable = "damaged offset table in compressed image";
 
 // "kot: %s\n" with the system's text; a failure that set no error number gets a description of
 // its own instead of "Success".
@@ -59,22 +60,11 @@ uint32_t get_le32(const uint8_t* p) {
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-// The end of the table: sector 0's record begins right after it.
-int find_table_end(int fd) {
-  uint8_t first[4];
-  int error = 0;
-  ssize_t n = read_at(fd, first, sizeof first, 4, &error);
-  if (n < 0) return fail(error, "cannot read the offset table of the compressed image");
-  uint32_t entry = n == 4 ? get_le32(first) : 0;
-  state.table_end = entry >= 8 && entry % 4 == 0 ? entry : UINT64_MAX;
-  return 0;
-}
-
 // Loads group g of the table. The last group ends where the table ends (its place in the file
 // holds the first records) or is cut short by the end of a small file: only the entries that the
 // table holds are taken, the rest count as left out.
 int load_group(int fd, uint32_t g) {
-  if (state.table_end == 0 && find_table_end(fd) != 0) return -1;
+  if (state.table_end == 0 && find_compressed_table_end(fd, &state.table_end) != 0) return -1;
   uint8_t raw[kOffsetGroupEntries * 4];
   int error = 0;
   ssize_t n = read_at(fd, raw, sizeof raw, 4 + static_cast<uint64_t>(g) * sizeof raw, &error);
@@ -92,6 +82,30 @@ int load_group(int fd, uint32_t g) {
 
 }  // namespace
 
+int find_compressed_table_end(int fd, uint64_t* end) {
+  uint8_t chunk[kOffsetGroupEntries * 4];
+  uint64_t at = 4;  // the entry being looked at
+  for (;;) {
+    int error = 0;
+    ssize_t n = read_at(fd, chunk, sizeof chunk, at, &error);
+    if (n < 0) return fail(error, "");
+    for (ssize_t k = 0; k + 4 <= n; k += 4, at += 4) {
+      uint32_t entry = get_le32(chunk + k);
+      if (entry == 0) continue;  // a left-out sector
+      // The first record lies past this entry, at the end of a table of whole entries.
+      if (entry < at + 4 || entry % 4 != 0) return fail(0, kDamagedTable);
+      *end = entry;
+      return 0;
+    }
+    if (static_cast<size_t>(n) < sizeof chunk) {
+      // Only left-out sectors: the table fills the file, in whole entries.
+      if (n % 4 != 0) return fail(0, kDamagedTable);
+      *end = at;
+      return 0;
+    }
+  }
+}
+
 int read_compressed_sector(uint32_t sector, uint8_t* buffer) {
   int fd = current_source().image_fd;
   if (fd < 0) return fail(EBADF, "");
@@ -99,6 +113,7 @@ int read_compressed_sector(uint32_t sector, uint8_t* buffer) {
   if (state.offsets.group != static_cast<int64_t>(g) && load_group(fd, g) != 0) return -1;
   uint32_t offset = state.offsets.entries[sector & 0xFF];
   if (offset == 0) return fail(0, "sector not in the compressed image");
+  if (offset < state.table_end) return fail(0, kDamagedTable);  // a record inside the table
 
   // The record is at most kMaxRecordSize bytes long; the window must hold that much of it, or
   // everything up to the end of the file.

@@ -20,11 +20,19 @@ struct OffsetGroup {
 // The compressed branch of the sector read: reads absolute sector `sector` of the current
 // source's image (current_source().image_fd) into a 2048-byte buffer. 0, or -1 after writing
 // "kot: %s\n" (the system's error text, or a plain description when the failure is not a
-// system error: a left-out sector, a record cut short or damaged). Entries past the end of the
-// table (sector 0's record begins right after it) or of the file count as left out, so a sector
-// beyond the image fails instead of decoding record bytes. On failure the buffer may be partly
-// written; the group in memory changes only after its table was read.
+// system error: a left-out sector, a record cut short or damaged, an entry that points into
+// the table). Entries past the end of the table (find_compressed_table_end) or of the file
+// count as left out, so a sector beyond the image fails instead of decoding record bytes. On
+// failure the buffer may be partly written; the group in memory changes only after its table
+// was read.
 int read_compressed_sector(uint32_t sector, uint8_t* buffer);
+
+// The end of the offset table of the compressed image open as fd, which is where the first
+// record begins: the first entry that is not 0 (the table is 4 + 4 * N bytes, so N = (end - 4)
+// / 4), or the end of the file when every entry is 0. 0 with *end set; -1 after "kot: %s\n"
+// when the file cannot be read or that entry does not lie past itself on a whole entry (the
+// text is then "damaged offset table in compressed image"); *end is unchanged on failure.
+int find_compressed_table_end(int fd, uint64_t* end);
 
 // Forgets the offset group in memory (the sector source calls it on every source change).
 void reset_offset_group();

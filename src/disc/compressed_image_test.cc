@@ -16,6 +16,7 @@
 #include "disc_builder/body_text_writer.h"
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/index_tree_writer.h"
+#include "disc_builder/sample_disc.h"
 #include "driver/settings.h"
 #include "platform/drives.h"
 #include "run_kot.h"
@@ -175,6 +176,51 @@ TEST_F(CompressedImageTest, RecordBytesAfterTheTableAreNoEntries) {
   }
   ASSERT_EQ(read(2, &got), 0);
   EXPECT_EQ(got, *sectors[2]);
+}
+
+TEST_F(CompressedImageTest, TableEndsAtTheFirstRecordWhenSectorZeroIsLeftOut) {
+  // The table ends at sector 1's record; the record bytes after it are no entries.
+  std::vector<Sector> sectors = {Sector(), Sector(numbered_sector(1)), Sector(numbered_sector(2))};
+  open_file(write("first-out.ekot", image_of(sectors)));
+  Bytes got;
+  std::string err;
+  EXPECT_EQ(read(0, &got, &err), -1);
+  EXPECT_EQ(err, "kot: sector not in the compressed image\n");
+  for (uint32_t s = 3; s < 256; ++s) {
+    EXPECT_EQ(read(s, &got, &err), -1);
+    EXPECT_EQ(err, "kot: sector not in the compressed image\n") << s;
+  }
+  ASSERT_EQ(read(2, &got), 0);
+  EXPECT_EQ(got, *sectors[2]);
+
+  // Every sector left out: the table is the whole file.
+  open_file(write("all-out.ekot", image_of({Sector(), Sector()})));
+  EXPECT_EQ(read(1, &got, &err), -1);
+  EXPECT_EQ(err, "kot: sector not in the compressed image\n");
+}
+
+TEST_F(CompressedImageTest, EntriesThatPointIntoTheTableAreDamage) {
+  struct Case {
+    const char* what;
+    size_t entry;    // which entry is changed
+    uint32_t value;  // to this offset
+    uint32_t sector;  // the sector read
+  } cases[] = {
+      {"a later entry into the table", 2, 8, 2},
+      {"the first entry at itself", 0, 4, 1},
+      {"the first entry not on a whole entry", 0, 18, 1},
+  };
+  std::vector<Sector> sectors = {Sector(numbered_sector(0)), Sector(numbered_sector(1)), Sector(numbered_sector(2))};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes image = image_of(sectors);
+    put_le32(image, 4 + 4 * c.entry, c.value);
+    open_file(write("into.ekot", image));
+    Bytes got;
+    std::string err;
+    EXPECT_EQ(read(c.sector, &got, &err), -1);
+    EXPECT_EQ(err, "kot: damaged offset table in compressed image\n");
+  }
 }
 
 TEST_F(CompressedImageTest, TruncatedOrDamagedImagesNeverReadOutOfBounds) {
@@ -448,6 +494,27 @@ TEST(CompressedImageEndToEnd, ReadsLikeTheRawImage) {
   auto failed = testing_support::run_kot({"-f", raw, "-W", "/dev/full"});
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(failed.err, "kot: makkot error /dev/full\n");
+}
+
+}  // namespace
+
+namespace {
+
+// From a drive, the copy holds the selected dictionary's own sectors (last - first + 1 of its
+// label), not the whole disc: the same file as from its raw image.
+TEST(CompressedImageEndToEnd, DriveCopiesTheSelectedDictionaryOnly) {
+  std::string dir = testing_support::make_temp_dir();
+  ASSERT_EQ(disc_builder::write_sample_disc(dir), 0);
+  testing_support::Environment drive = {{"KOT_DRIVES", "3=" + dir + "/disc.img"}};
+  auto from_drive = testing_support::run_kot({"-D", "1", "-W", dir + "/drive.ekot"}, "", drive);
+  auto from_file = testing_support::run_kot({"-f", dir + "/dictionary.img", "-W", dir + "/file.ekot"});
+  EXPECT_EQ(from_drive.status, 1);
+  EXPECT_EQ(from_drive.err, "");
+  uint32_t size = static_cast<uint32_t>(testing_support::read_file(dir + "/dictionary.img").size());
+  std::string first_line = "Dictonary Size " + std::to_string(size) + " - 0 = " + std::to_string(size) + " Byte\n";
+  EXPECT_EQ(from_drive.out.substr(0, first_line.size()), first_line);
+  EXPECT_EQ(from_drive.out, from_file.out);
+  EXPECT_EQ(testing_support::read_file(dir + "/drive.ekot"), testing_support::read_file(dir + "/file.ekot"));
 }
 
 }  // namespace

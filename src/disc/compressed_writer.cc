@@ -52,11 +52,6 @@ uint32_t get_be32(const uint8_t* p) {
          (static_cast<uint32_t>(p[2]) << 8) | p[3];
 }
 
-uint32_t get_le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
 bool is_left_out_id(uint8_t id) {
   for (const LeftOutIds& ids : kLeftOutIds) {
     if (id >= ids.low && id <= ids.high) return true;
@@ -69,36 +64,6 @@ bool is_left_out(const Writer& w, uint32_t s) {
     if (w.ranges[i].first <= s && s < w.ranges[i].end) return true;
   }
   return false;
-}
-
-// The number of sectors of a compressed image used as the source: its table ends where the
-// first record begins, at the smallest non-zero entry (or at the end of a file of left-out
-// sectors only). Counting it by the file size would copy the table and records as if they were
-// sectors. 0, or -1 after a message when the table cannot be read or is inconsistent.
-int count_compressed_sectors(int fd, uint64_t size, uint32_t* count) {
-  uint64_t table_end = size;
-  uint64_t at = 4;
-  uint8_t chunk[1024];
-  while (at + 4 <= table_end) {
-    uint64_t want = table_end - at < sizeof chunk ? table_end - at : sizeof chunk;
-    errno = 0;
-    ssize_t n = pread(fd, chunk, static_cast<size_t>(want), static_cast<off_t>(at));
-    if (n < 4) {
-      fprintf(stderr, "kot: %s\n", n < 0 && errno != 0 ? strerror(errno) : "unexpected end of image file");
-      return -1;
-    }
-    for (ssize_t k = 0; k + 4 <= n && at + 4 <= table_end; k += 4) {
-      uint32_t entry = get_le32(chunk + k);
-      if (entry != 0 && entry < table_end) table_end = entry;
-      at += 4;
-    }
-  }
-  if (at != table_end || (table_end - 4) / 4 > 0xFFFFFFFFu) {
-    fputs("kot: damaged offset table in compressed image\n", stderr);
-    return -1;
-  }
-  *count = static_cast<uint32_t>((table_end - 4) / 4);
-  return 0;
 }
 
 // N: the dictionary's sectors on a device, the sectors of an image file.
@@ -114,7 +79,13 @@ int count_sectors(uint32_t* count) {
     return -1;
   }
   uint64_t size = static_cast<uint64_t>(info.st_size);
-  if (source.compressed) return count_compressed_sectors(source.image_fd, size, count);
+  if (source.compressed) {
+    // Counted by its own table: its size would copy the table and records as if they were
+    // sectors.
+    uint64_t table_end = 0;
+    if (find_compressed_table_end(source.image_fd, &table_end) != 0) return -1;
+    size = (table_end - 4) / 4 * kSectorSize;
+  }
   *count = static_cast<uint32_t>((size + 2047) / 2048);
   return 0;
 }
