@@ -9,6 +9,7 @@
 #include "dictionary/index_table.h"
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
+#include "disc_builder/body_text_writer.h"
 #include "disc_builder/catalog_writer.h"
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/gaiji_font_writer.h"
@@ -316,6 +317,43 @@ TEST_F(GaijiFontTest, TextOfAGaiji) {
     const char* text = gaiji_text(c.code);
     ASSERT_NE(text, nullptr);
     EXPECT_STREQ(text, c.text);
+  }
+}
+
+// Through the binary: the copyright notice holds an unmapped full-width, a mapped and an unmapped
+// half-width gaiji. Codes in brackets need a map file (even one that cannot be read); the gaiji
+// setting has no part in it.
+TEST_F(GaijiFontTest, GaijiInShownTextAreCodesOnlyWithAMapFile) {
+  Dictionary dictionary;
+  disc_builder::TextWriter notice;
+  notice.text("あ").gaiji(0xA121).gaiji(0xA122).half_width(true).gaiji(0xA121).half_width(false).line_end().end();
+  dictionary.add_indexed_area(0x02, notice.data());
+  std::string image = dir_ + "/notice.img";
+  ASSERT_EQ(dictionary.write(image), 0);
+  std::string map = dir_ + "/gaiji.map";
+  FILE* f = fopen(map.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fputs("A122=M\n", f);
+  fclose(f);
+  std::string missing = dir_ + "/missing.map";
+
+  const struct {
+    std::vector<std::string> options;
+    std::string out;
+  } cases[] = {
+      {{}, testing_support::sjis("あ＿＿_\n")},
+      {{"-g"}, testing_support::sjis("あ＿＿_\n")},
+      {{"-M", map}, testing_support::sjis("あ[A121]M[A1A1]\n")},
+      {{"-M", map, "-g"}, testing_support::sjis("あ[A121]M[A1A1]\n")},
+      {{"-M", missing}, testing_support::sjis("あ[A121][A122][A1A1]\n")},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"-C", "-f", image});
+    auto result = run_kot(args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, c.out) << args[0];
+    EXPECT_EQ(result.err, "");
   }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -116,13 +117,26 @@ mode_t default_file_mode() {
   return 0666 & ~mask;
 }
 
+// Empties the file and writes the map into it. 0 or -1.
+int write_map_in_place(const char* name) {
+  FILE* file = fopen(name, "w");
+  if (!file) return -1;
+  bool ok = write_entries(file) == 0;
+  ok = fclose(file) == 0 && ok;
+  return ok ? 0 : -1;
+}
+
 // Writes the map into a temporary file in the map file's folder and renames it over the map
 // file, so that a full disk or a crash leaves the old file as it was. 0 or -1 (the old file is
-// untouched and the temporary file is gone).
+// untouched and the temporary file is gone). What is not a plain file (a device, a pipe) is
+// written in place, never replaced; so is a file in a folder that lets no new file be made.
 int rewrite_map_file(const char* name) {
   // Write beside the file a symbolic link points at, so the link itself stays.
   char resolved[PATH_MAX];
   const char* target = realpath(name, resolved) ? resolved : name;
+  struct stat old;
+  bool exists = stat(target, &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return write_map_in_place(target);
 
   size_t target_length = strlen(target);
   const char* slash = strrchr(target, '/');
@@ -139,10 +153,11 @@ int rewrite_map_file(const char* name) {
   int fd = mkstemp(temp);
   if (fd < 0) {
     free(temp);
+    // Only a folder closed to new files: a full disk must not cost the old file.
+    if (errno == EACCES || errno == EPERM) return write_map_in_place(target);
     return -1;
   }
-  struct stat old;
-  if (stat(target, &old) == 0) {
+  if (exists) {
     fchmod(fd, old.st_mode & 07777);
     if (fchown(fd, old.st_uid, old.st_gid) != 0) {
       // Not the owner's to give away: the file keeps its permissions, owned by the writer.

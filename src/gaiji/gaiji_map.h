@@ -32,8 +32,9 @@ int load_map_file(const char* path);
 // Maps code (bit 7 of the low byte: half-width, else full-width) to replacement, disabling every
 // older entry of exactly that code, and rewrites the map file when a name is defined. The new file
 // is written beside the old one and renamed over it, keeping the old file's permissions, so a
-// failed write leaves the old file whole. 0; -1 when memory runs out (message on stderr, map
-// unchanged) or when the file cannot be written (the mapping stays in memory).
+// failed write leaves the old file whole; a name that is no plain file (a device, a pipe), or a
+// file in a folder closed to new files, is written in place. 0; -1 when memory runs out (message
+// on stderr, map unchanged) or when the file cannot be written (the mapping stays in memory).
 int set_gaiji_mapping(uint16_t code, const char* replacement);
 
 // The replacement of the newest entry that matches code (an either-width entry matches both

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -225,6 +226,36 @@ TEST_F(GaijiMapTest, RewriteThroughASymbolicLinkKeepsTheLink) {
   ASSERT_EQ(lstat(link.c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(read_file(target), "A121=X\nA122z=Y\n");
+}
+
+// A device is written to, never replaced by a file of its own name.
+TEST_F(GaijiMapTest, RewriteOfADeviceWritesIntoIt) {
+  std::string device = dir_ + "/null.map";
+  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    ASSERT_EQ(symlink("/dev/null", device.c_str()), 0);
+  }
+  ASSERT_EQ(load_map_file(device.c_str()), 0);
+  EXPECT_EQ(set_gaiji_mapping(0xA121, "X"), 0);
+  struct stat st;
+  ASSERT_EQ(stat(device.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_EQ(entries_in(dir_), 1);
+}
+
+// A folder that lets no new file be made still lets its map file be rewritten.
+TEST_F(GaijiMapTest, RewriteInAClosedFolderWritesInPlace) {
+  if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
+  std::string folder = dir_ + "/closed";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  std::string path = folder + "/map.txt";
+  write_text(path, "A121=X\n");
+  ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+  ASSERT_EQ(load_map_file(path.c_str()), 0);
+  int result = set_gaiji_mapping(0xA122, "Y");
+  chmod(folder.c_str(), 0755);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(read_file(path), "A121=X\nA122z=Y\n");
+  EXPECT_EQ(entries_in(folder), 1);
 }
 
 TEST_F(GaijiMapTest, FailedWritesKeepTheOldFileAndTheMappingInMemory) {
