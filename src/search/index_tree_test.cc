@@ -377,6 +377,97 @@ TEST_F(IndexTreeTest, DamagedPagesEndTheWalkInsideThePage) {
   }
 }
 
+// Appends a branch entry: the key padded with zeros to length, then the lower page.
+void add_branch_entry(Bytes& page, Bytes key_bytes, size_t length, uint32_t lower) {
+  key_bytes.resize(length, 0);
+  disc_builder::append(page, key_bytes);
+  disc_builder::append_be32(page, lower);
+}
+
+// Appends a fixed-length leaf record: the key padded with zeros to length, then the position of
+// record number sector.
+void add_fixed_record(Bytes& page, Bytes key_bytes, size_t length, uint32_t sector) {
+  key_bytes.resize(length, 0);
+  disc_builder::append(page, key_bytes);
+  disc_builder::append_be32(page, sector);
+  disc_builder::append_be16(page, static_cast<uint16_t>(sector * 2));
+}
+
+// Legal pages that our writer never produces: other flag bits, a root that is a leaf followed by
+// more leaves, branch levels with their own key lengths and an empty page, stray members.
+TEST_F(IndexTreeTest, LayoutsOtherToolsMayWrite) {
+  names_ = {"1", "2", "3"};
+  struct Search {
+    const char* key;
+    bool partial;
+    const char* expected;
+  };
+  struct Case {
+    const char* what;
+    IndexEntry index;
+    std::vector<Search> searches;
+  };
+  Dictionary dictionary;
+  std::vector<Case> cases;
+  // Adds the pages (the first is the root) as an index of their own.
+  auto add = [&](const char* what, const std::vector<Bytes>& pages, const std::vector<Search>& searches) {
+    cases.push_back({what, raw_index(dictionary, 0x30, pages), searches});
+  };
+  {
+    Bytes leaf = page_head(0xFF, 2, 2);  // fixed, whatever the grouped and unused bits say
+    add_fixed_record(leaf, jis("A"), 2, 1);
+    add_fixed_record(leaf, jis("B"), 2, 2);
+    add("fixed leaf with every flag bit", {leaf}, {{"A", false, "1 >2"}, {"B", false, "2 ."}});
+  }
+  {
+    Bytes leaf = page_head(0xA0, 3, 2);  // keys of one and a half codes, zero padded
+    add_fixed_record(leaf, jis("A"), 3, 1);
+    add_fixed_record(leaf, jis("AB"), 3, 2);
+    add("fixed leaf of an odd key length", {leaf}, {{"A", false, ">1"}, {"A", true, "1 2 ."}, {"AB", false, "."}});
+  }
+  {
+    Bytes one = page_head(0x80, 0, 1), two = page_head(0xA0, 0, 2);
+    add_record(one, -1, jis("A"), 1);
+    add_record(two, -1, jis("B"), 2);
+    add_record(two, -1, jis("C"), 3);
+    add("a root leaf that is not the last of its level", {one, two},
+        {{"A", false, "1 >2"}, {"C", false, "3 ."}, {"D", false, "."}});
+  }
+  {
+    uint32_t first = dictionary.next_sector();  // the pages below land here, in order
+    Bytes empty = page_head(0x10, 2, 0);  // no entries, not the last: the level goes on
+    Bytes root = page_head(0x30, 4, 2);
+    add_branch_entry(root, jis("B"), 4, first + 2);
+    add_branch_entry(root, jis("C"), 4, first + 3);
+    Bytes one = page_head(0x80, 0, 2), two = page_head(0xA0, 0, 1);
+    add_record(one, -1, jis("A"), 1);
+    add_record(one, -1, jis("B"), 2);
+    add_record(two, -1, jis("C"), 3);
+    add("a top level of an empty page and a page with longer keys", {empty, root, one, two},
+        {{"A", false, "1 >2"}, {"B", false, "2 >3"}, {"C", false, "3 ."}, {"D", false, "begin -1"}});
+  }
+  {
+    Bytes leaf = page_head(0xB0, 0, 2);  // a member before any group head belongs to no group
+    add_record(leaf, 0xC0, jis("A"), 1);
+    add_record(leaf, 0x00, jis("B"), 2);
+    add("a grouped leaf that begins with a member", {leaf}, {{"A", false, ">2"}});
+  }
+  {
+    Bytes leaf = page_head(0xA0, 0, 2);
+    add_record(leaf, -1, Bytes{}, 1);  // an empty key sorts first
+    add_record(leaf, -1, jis("B"), 2);
+    add("a variable leaf with an empty key", {leaf}, {{"", false, "1 >2"}, {"B", false, "2 ."}});
+  }
+  open(dictionary);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const Search& s : c.searches) {
+      SCOPED_TRACE(s.key);
+      EXPECT_EQ(walk(c.index, s.key, s.key, s.partial), s.expected);
+    }
+  }
+}
+
 TEST_F(IndexTreeTest, BranchLoopsEndAtTheDepthBound) {
   Dictionary dictionary;
   uint32_t root = dictionary.next_sector();
