@@ -162,6 +162,25 @@ TEST_F(PagerTerminal, FullScreenViewScrollsWithLettersAndPageKeys) {
   EXPECT_EQ(tmux_.wait_for_exit(), 0);
 }
 
+TEST_F(PagerTerminal, FullScreenViewInColourRedrawsEveryRow) {
+  ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary_, "-X", "-x", "apple"}));
+  ASSERT_TRUE(tmux_.wait_for_text(row_text(10)));
+  tmux_.wait_for_quiet();
+  EXPECT_TRUE(tmux_.wait_for_text("\x1b[32mａｐｐｌｅ", 10, true)) << tmux_.capture(true);
+  tmux_.send_keys({"f"});
+  std::vector<std::string> rows = wait_for_row(tmux_, 0, row_text(21));
+  for (int r = 0; r < 23; ++r) EXPECT_EQ(row_number(rows[r]), r + 21 <= 60 ? r + 21 : -1) << r;
+  EXPECT_EQ(rows[23], "");
+  EXPECT_EQ(tmux_.capture().find("ａｐｐｌｅ"), std::string::npos);  // the heading scrolled away
+  tmux_.send_keys({"b"});
+  EXPECT_TRUE(tmux_.wait_for_text("\x1b[32mａｐｐｌｅ", 10, true)) << tmux_.capture(true);
+  rows = rows_of(tmux_.capture());
+  EXPECT_EQ(rows[1], row_text(1));
+  EXPECT_EQ(rows[22], row_text(22));
+  tmux_.send_keys({"q"});
+  EXPECT_EQ(tmux_.wait_for_exit(), 0);
+}
+
 TEST_F(PagerTerminal, CtrlCEndsTheProgramFromAnyDisplay) {
   ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary_, "-X", "apple"}));
   ASSERT_TRUE(tmux_.wait_for_text(row_text(10)));
