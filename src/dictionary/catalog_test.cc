@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,38 @@ TEST_F(CatalogTest, TitlesUseAllFortyCodesOrStopAtTheZeroCode) {
   EXPECT_EQ(list->next->next, nullptr);
   free_catalog(list);
   EXPECT_EQ(read_catalog("CATALOG3"), nullptr);
+}
+
+TEST_F(CatalogTest, DamagedEntriesKeepTheirTitlesInsideTheField) {
+  // Entries of random bytes: every one is read, and no title runs past its 80 bytes of text.
+  Bytes catalog(4 + 6 * 542);
+  uint32_t seed = 99;
+  for (uint8_t& b : catalog) {
+    seed = seed * 1103515245u + 12345u;
+    b = static_cast<uint8_t>(seed >> 16);
+  }
+  catalog[2] = 0;
+  catalog[3] = 6;
+  for (int k = 0; k < 6; ++k) {
+    for (int i = 0; i < 80; i += 2) catalog[4 + 542 * k + 2 + i] = static_cast<uint8_t>(0x30 + (k + i) % 0x40);
+  }
+  catalog[4 + 542 * 5 + 2] = 0x80;  // the last title ends at once
+  DiscImage disc;
+  disc.append_file("CATALOG1", catalog);
+  insert(disc);
+  ASSERT_EQ(open_source(SourceKind::device, "3"), 0);
+  CatalogEntry* list = read_catalog("CATALOG1");
+  int count = 0;
+  for (const CatalogEntry* e = list; e; e = e->next) {
+    ++count;
+    if (count < 6) {
+      EXPECT_LE(strlen(e->title), 80u);
+    } else {
+      EXPECT_STREQ(e->title, "");
+    }
+  }
+  EXPECT_EQ(count, 6);
+  free_catalog(list);
 }
 
 TEST_F(CatalogTest, NoDeviceOrNoVolumeTableGivesNoCatalog) {

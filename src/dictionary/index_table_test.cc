@@ -329,6 +329,120 @@ TEST_F(IndexTableTest, ShortOrOddTablesAreHandledWithoutReadingPastTheirData) {
   }
 }
 
+TEST_F(IndexTableTest, AMultiSearchTableRunsOnAcrossSectorBoundaries) {
+  // Twenty items of five entries take 2256 bytes: item 18's head and the entries after it lie
+  // across the end of the table's first sector.
+  Dictionary dictionary;
+  dictionary.add_entry(IndexSpec{0x30, 2, 1});
+  std::vector<MultiSearchItemSpec> items;
+  for (uint32_t k = 0; k < 20; ++k) {
+    std::vector<IndexSpec> entries;
+    for (uint32_t j = 0; j < 5; ++j) entries.push_back(IndexSpec{0x90, 1000 + 5 * k + j, j + 1});
+    items.push_back(MultiSearchItemSpec{{static_cast<uint16_t>(0x3021 + k)}, entries});
+  }
+  dictionary.add_indexed_area(0xFF, multi_search_table_bytes(items));
+  ASSERT_EQ(load(dictionary), 0);
+  ASSERT_EQ(index_table.main_count, 2);
+  ASSERT_EQ(index_table.total_count, 102);
+  ASSERT_EQ(multi_search_item_count(), 20);
+  for (int p = 2; p < 102; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(index_table.entries[p].id, 0x90);
+    EXPECT_EQ(index_table.entries[p].start, static_cast<uint32_t>(1000 + p - 2));
+    EXPECT_EQ(index_table.entries[p].length, static_cast<uint32_t>((p - 2) % 5 + 1));
+  }
+  for (int n = 1; n <= 20; ++n) {
+    SCOPED_TRACE(n);
+    const MultiSearchItem* it = multi_search_item(n);
+    ASSERT_NE(it, nullptr);
+    int k = 20 - n;  // item 1 is the last one read
+    EXPECT_EQ(it->first, 2 + 5 * k);
+    EXPECT_EQ(it->end, 7 + 5 * k);
+    std::string title = {static_cast<char>(0x88), static_cast<char>(0x9F + k)};  // 亜 and on
+    EXPECT_EQ(std::string(it->title), title);
+  }
+}
+
+TEST_F(IndexTableTest, MultiSearchEntriesPointingAnywhereNeverBreakTheLoad) {
+  struct Case {
+    const char* name;
+    uint32_t start;  // of the one 0xFF entry
+  } cases[] = {
+      {"the index table itself", 1},
+      {"dictionary sector 0", 0},
+      {"past the end of the file", 50},
+      {"the last sector number", 0xFFFFFFFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dictionary dictionary;
+    dictionary.add_entry(IndexSpec{0x30, 2, 1});
+    dictionary.add_entry(IndexSpec{0xFF, c.start, 1});
+    dictionary.add_area(Bytes(2048, 0x11));
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(load(dictionary), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(index_table.main_count, 2);
+    EXPECT_EQ(index_table.entries[0].id, 0x30);
+    EXPECT_EQ(index_table.entries[1].id, 0xFF);
+    EXPECT_LE(index_table.total_count, kIndexCapacity - 1);
+    EXPECT_EQ(slot_entry(0x30), &index_table.entries[0]);
+  }
+}
+
+TEST_F(IndexTableTest, ManyTablesAreAllKeptUntilTheNextDictionary) {
+  // A hundred 0xFF entries naming one table of one empty item: a hundred tables, numbered in
+  // reverse; a table whose item would start at position 127 is refused.
+  Bytes table = multi_search_table_bytes({item("M", {})});
+  for (int entries : {100, 127}) {
+    SCOPED_TRACE(entries);
+    Dictionary dictionary;
+    uint32_t start = dictionary.add_area(table);
+    for (int i = 0; i < entries; ++i) dictionary.add_entry(IndexSpec{0xFF, start, 1});
+    ASSERT_EQ(load(dictionary), 0);
+    EXPECT_EQ(index_table.main_count, entries);
+    EXPECT_EQ(multi_search_item_count(), entries == 100 ? 100 : 0);
+    EXPECT_EQ(has_multi_search_tables(), entries == 100);
+  }
+}
+
+TEST_F(IndexTableTest, DamagedSectorsAreReadWithinTheirBounds) {
+  // Random index tables and areas, with some entries made multi-search tables that point into
+  // the damaged areas. Whatever is read, the counts and ranges stay inside the table.
+  uint32_t seed = 12345;
+  auto next_byte = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<uint8_t>(seed >> 16);
+  };
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    Bytes bytes(4 * 2048);
+    for (uint8_t& b : bytes) b = next_byte();
+    bytes[0] = static_cast<uint8_t>(round % 2 ? 0x00 : 0x7F);  // keep most counts positive
+    for (int k = 0; k < 127; k += 1 + next_byte() % 16) {
+      size_t at = 16 + 16 * static_cast<size_t>(k);
+      bytes[at] = 0xFF;
+      disc_builder::put_be32(bytes, at + 2, 1 + next_byte() % 5);
+    }
+    std::string path = folder_ + "/damaged.img";
+    ASSERT_EQ(disc_builder::write_file(path, bytes), 0);
+    ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(load_index_table(), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_LE(index_table.main_count, kIndexCapacity);
+    EXPECT_GE(index_table.total_count, index_table.main_count);
+    EXPECT_LE(index_table.total_count, kIndexCapacity);
+    for (int n = 1; n <= multi_search_item_count(); ++n) {
+      const MultiSearchItem* it = multi_search_item(n);
+      EXPECT_GE(it->first, index_table.main_count);
+      EXPECT_LE(it->first, it->end);
+      EXPECT_LT(it->end, kIndexCapacity);
+    }
+    printed(print_multi_search_tables);
+  }
+}
+
 TEST_F(IndexTableTest, AnItemWithoutEntriesSelectsAnEmptyIndexSet) {
   Dictionary dictionary;
   dictionary.add_entry(IndexSpec{0x30, 2, 1});
