@@ -113,14 +113,14 @@ Bytes DiscImage::image() const {
 
 int DiscImage::write(const std::string& path) const { return write_file(path, image()); }
 
-Bytes index_entry_bytes(const IndexSpec& spec) {
+Bytes index_entry_bytes(const IndexSpec& area) {
   Bytes entry(16, 0);
-  entry[0] = spec.id;
-  put_be32(entry, 2, spec.start);
-  put_be32(entry, 6, spec.length);
-  entry[11] = spec.style[0];
-  entry[12] = spec.style[1];
-  entry[13] = spec.style[2];
+  entry[0] = area.id;
+  put_be32(entry, 2, area.start);
+  put_be32(entry, 6, area.length);
+  entry[11] = area.style[0];
+  entry[12] = area.style[1];
+  entry[13] = area.style[2];
   return entry;
 }
 

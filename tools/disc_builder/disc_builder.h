@@ -74,7 +74,7 @@ struct IndexSpec {
 };
 
 // The 16-byte index-table entry layout (also used inside multi-search tables).
-Bytes index_entry_bytes(const IndexSpec& spec);
+Bytes index_entry_bytes(const IndexSpec& area);
 
 // A dictionary file: dictionary sector 1 is the index table, the areas follow in the order added.
 class Dictionary {
@@ -85,7 +85,7 @@ class Dictionary {
   uint32_t add_area(const Bytes& bytes);
   // Appends an area and names it in the index table under id.
   uint32_t add_indexed_area(uint8_t id, const Bytes& bytes, std::array<uint8_t, 3> style = {0, 0, 0});
-  void add_entry(const IndexSpec& spec) { entries_.push_back(spec); }
+  void add_entry(const IndexSpec& area) { entries_.push_back(area); }
   // The count written at bytes 0-1 (default: the number of entries).
   int count_override = -1;
 
