@@ -75,6 +75,22 @@ TEST_F(DiscFileTest, LabelsNameTheFiles) {
   EXPECT_STREQ(disc_file.name, "CATALOG1");
 }
 
+TEST_F(DiscFileTest, LabelNumbersOutsideTheTableAreRefusedWithoutARead) {
+  disc_builder::DiscImage disc;
+  disc.add_file("CATALOG1", 200, Bytes(kSector, 1));
+  disc.add_file("DICT", 1000, numbered_file(10));
+  open_disc(disc);
+  ASSERT_EQ(read_file_label(2), 0);
+  Bytes label(sector_buffer, sector_buffer + kSectorSize);
+  uint32_t before = source_read_count();
+  for (uint32_t n : {0u, 3u, 0xFFFFFFFFu}) {
+    EXPECT_EQ(read_file_label(n), -1) << n;
+    // Label 0 would be the volume table's own sector, label 3 the next one on the disc.
+    EXPECT_EQ(Bytes(sector_buffer, sector_buffer + kSectorSize), label) << n;
+  }
+  EXPECT_EQ(source_read_count(), before);
+}
+
 TEST_F(DiscFileTest, LabelOfTheWrongKindIsRefused) {
   disc_builder::DiscImage disc;
   disc.add_file("DICT", 1000, numbered_file(2));
