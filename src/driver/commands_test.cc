@@ -18,6 +18,7 @@
 #include "driver/settings.h"
 #include "gaiji/gaiji_font.h"
 #include "gaiji/gaiji_map.h"
+#include "driver/test_dictionary.h"
 #include "run_kot.h"
 
 namespace {
@@ -228,6 +229,28 @@ TEST_F(CommandsTest, WithoutDictionaryOrTables) {
   EXPECT_FALSE(settings.menu);
 }
 
+TEST_F(CommandsTest, MenuCommandLeavesTheMenuSettingOff) {
+  std::string path = driver_testing::write_searchable(dir_ + "/d.img", true, true);
+  init_sector_cache();
+  ASSERT_EQ(add_dictionary(SourceKind::file, path.c_str(), nullptr, 0, 0, 0), 0);
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(select_dictionary(1, nullptr), 0);
+  testing::internal::GetCapturedStdout();
+  for (bool before : {false, true}) {
+    settings.menu = before;
+    Output o = command("/menu");
+    EXPECT_EQ(o.out, driver_testing::kMenu);
+    EXPECT_FALSE(settings.menu);
+    settings.menu = before;
+    o = command("/copyright");
+    EXPECT_EQ(o.out, driver_testing::kNotice);
+    EXPECT_EQ(settings.menu, before);
+  }
+  reset_catalog_state();
+  reset_disc_file_state();
+  reset_sector_source_state();
+}
+
 // Through the binary: a dictionary with a multi-search table, fonts of its own and a menu.
 class CommandsRunTest : public ::testing::Test {
  protected:
@@ -308,3 +331,15 @@ TEST_F(CommandsRunTest, KotselectAndItsFailureEndingTheLoop) {
 }
 
 }  // namespace
+
+TEST_F(CommandsRunTest, SeparateMenuAndCopyright) {
+  using driver_testing::kApple;
+  std::string full = driver_testing::write_searchable(dir_ + "/full.img", true, true);
+  std::string run_on = kApple + sjis("ｂａｎａｎａ\nｙｅｌｌｏｗ\nｌｏｎｇ\nａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚ\n");
+  auto result = run_kot({"-f", full}, "/separate on\napple\n/separate off\napple\n/menu\n/copyright\n");
+  EXPECT_EQ(result.out, "Separate Flag On\n" + run_on + "Separate Flag Off\n" + kApple + driver_testing::kMenu +
+                            driver_testing::kNotice);
+  EXPECT_EQ(result.err, "");
+  result = run_kot({"-S", "-f", full, "apple"});
+  EXPECT_EQ(result.out, run_on);
+}

@@ -6,12 +6,16 @@
 #include "disc_builder/body_text_writer.h"
 #include "disc_builder/catalog_writer.h"
 #include "disc_builder/disc_builder.h"
-#include "disc_builder/index_tree_writer.h"
+#include "driver/test_dictionary.h"
 #include "run_kot.h"
 
 namespace {
 
-using disc_builder::TextWriter;
+using driver_testing::kApple;
+using driver_testing::kBanana;
+using driver_testing::kMenu;
+using driver_testing::kNotice;
+using driver_testing::write_searchable;
 using testing_support::run_kot;
 using testing_support::RunResult;
 using testing_support::sjis;
@@ -161,31 +165,6 @@ TEST_F(ProgramTest, WritingACompressedImageAlwaysEndsWithStatusOne) {
   EXPECT_EQ(r.err, "kot: makkot error " + dir_ + "/no/such/dir/out.ekot\n");
 }
 
-// A dictionary whose English index finds apple, banana and long (a line of 26 letters), with a
-// copyright notice and a menu of plain text when asked for.
-std::string write_searchable(const std::string& path, bool copyright, bool menu) {
-  disc_builder::Dictionary dictionary;
-  disc_builder::BodyArea body(dictionary.next_sector());
-  TextPosition apple = body.add(TextWriter().text("apple").line_end().end());
-  TextPosition banana = body.add(TextWriter().text("banana").line_end().end());
-  TextPosition letters = body.add(TextWriter().text("abcdefghijklmnopqrstuvwxyz").line_end().end());
-  dictionary.add_indexed_area(0x00, body.data());
-  if (menu) dictionary.add_indexed_area(0x01, TextWriter().text("menu").line_end().end().data());
-  if (copyright) dictionary.add_indexed_area(0x02, TextWriter().text("notice").line_end().end().data());
-  disc_builder::IndexTreeOptions options;
-  options.id = 0x40;
-  disc_builder::add_index_tree(dictionary, {{"apple", apple, apple}, {"banana", banana, banana}, {"long", letters, letters}},
-                               options);
-  EXPECT_EQ(dictionary.write(path), 0);
-  return path;
-}
-
-// What the program prints for the texts above (ASCII comes out full width).
-const std::string kApple = sjis("\nａｐｐｌｅ\n");
-const std::string kBanana = sjis("\nｂａｎａｎａ\n");
-const std::string kNotice = sjis("ｎｏｔｉｃｅ\n");
-const std::string kMenu = sjis("ｍｅｎｕ\n");
-
 TEST_F(ProgramTest, OneShotActionsKeywordsAndTheLoopInOrder) {
   std::string full = write_searchable(dir_ + "/full.img", true, true);
   std::string bare = write_searchable(dir_ + "/bare.img", false, false);
@@ -224,13 +203,11 @@ TEST_F(ProgramTest, OneShotActionsKeywordsAndTheLoopInOrder) {
 
 TEST_F(ProgramTest, EnvironmentOptionsComeBeforeTheCommandLine) {
   std::string path = write_searchable(dir_ + "/d.img", false, false);
-  const std::string one_line = sjis("\nａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚ\n");
   RunResult r = run_kot({"-c", "100", "-f", path, "long"}, "", {{"ZAVIZE", "-c 20"}});
-  EXPECT_EQ(r.out, one_line);  // the command line's 100 columns win
+  EXPECT_EQ(r.out, driver_testing::kLong);  // the command line's 100 columns win
   EXPECT_EQ(r.status, 0);
   r = run_kot({"-f", path, "long"}, "", {{"ZAVIZE", "-c 20"}});
-  EXPECT_NE(r.out, one_line);  // 20 columns cut the line
-  EXPECT_EQ(r.out.find(sjis("ａｂｃｄｅｆｇｈｉ")), 1u);
+  EXPECT_NE(r.out.find(sjis("\nａｂｃｄｅｆｇｈｉ\n")), std::string::npos) << r.out;  // 20 columns wrap
   r = run_kot({"-f", path}, "/bogus\n", {{"ZAVIZE", "-N"}});
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
