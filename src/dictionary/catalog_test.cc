@@ -208,6 +208,37 @@ TEST_F(CatalogTest, TitlesUseAllFortyCodesOrStopAtTheZeroCode) {
   EXPECT_EQ(read_catalog("CATALOG3"), nullptr);
 }
 
+TEST_F(CatalogTest, BytesThatAreNotReadMayHoldAnything) {
+  // Other tools fill the unread parts of the head and the entries; our builder writes zeros.
+  Bytes catalog = catalog_bytes({CatalogEntrySpec{jis_codes_from_utf8("辞書"), 0x0102, 0x0304, 0x0506},
+                                 entry_spec("二", 7)});
+  struct Range {
+    size_t first, end;
+  } unread[] = {{0, 2}, {84, 174}, {176, 358}, {360, 542}};
+  catalog[0] = catalog[1] = 0xA5;
+  for (size_t k = 0; k < 2; ++k) {
+    size_t base = 4 + 542 * k;
+    for (const Range& r : unread) {
+      for (size_t i = r.first; i < r.end; ++i) catalog[base + i] = 0xA5;
+    }
+  }
+  DiscImage disc;
+  disc.append_file("CATALOG1", catalog);
+  insert(disc);
+  ASSERT_EQ(open_source(SourceKind::device, "3"), 0);
+  CatalogEntry* list = read_catalog("CATALOG1");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(std::string(list->title), sjis("辞書"));
+  EXPECT_EQ(list->file_number, 0x0102);
+  EXPECT_EQ(list->full_font, 0x0304);
+  EXPECT_EQ(list->half_font, 0x0506);
+  ASSERT_NE(list->next, nullptr);
+  EXPECT_EQ(std::string(list->next->title), sjis("二"));
+  EXPECT_EQ(list->next->file_number, 7);
+  EXPECT_EQ(list->next->next, nullptr);
+  free_catalog(list);
+}
+
 TEST_F(CatalogTest, DamagedEntriesKeepTheirTitlesInsideTheField) {
   // Entries of random bytes: every one is read, and no title runs past its 80 bytes of text.
   Bytes catalog(4 + 6 * 542);

@@ -329,6 +329,38 @@ TEST_F(IndexTableTest, ShortOrOddTablesAreHandledWithoutReadingPastTheirData) {
   }
 }
 
+TEST_F(IndexTableTest, BytesThatAreNotReadMayHoldAnything) {
+  // Other tools fill the unread bytes of heads and entries; our builder writes zeros there.
+  Dictionary dictionary;
+  dictionary.add_entry(IndexSpec{0x30, 2, 1, {1, 2, 3}});
+  dictionary.add_indexed_area(0xFF, multi_search_table_bytes({item("A", {IndexSpec{0x40, 7, 2}})}));
+  Bytes bytes = dictionary.bytes();
+  const size_t table = 2048;  // the multi-search table is dictionary sector 2
+  const size_t filler[] = {2, 3, 15,                                   // index table head
+                           16 + 1, 16 + 10, 16 + 14, 16 + 15,          // main entry 0
+                           32 + 1, 32 + 10, 32 + 14, 32 + 15,          // main entry 1
+                           table + 2, table + 15,                      // multi-search head
+                           table + 16 + 1,                             // item head
+                           table + 48 + 1, table + 48 + 10, table + 48 + 15};  // item entry
+  for (size_t at : filler) bytes[at] = 0xA5;
+  std::string path = folder_ + "/filled.img";
+  ASSERT_EQ(disc_builder::write_file(path, bytes), 0);
+  ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+  ASSERT_EQ(load_index_table(), 0);
+  EXPECT_EQ(index_table.main_count, 2);
+  const IndexEntry& e = index_table.entries[0];
+  EXPECT_EQ(e.id, 0x30);
+  EXPECT_EQ(e.start, 2u);
+  EXPECT_EQ(e.length, 1u);
+  EXPECT_EQ(std::vector<uint8_t>(e.style, e.style + 3), (std::vector<uint8_t>{1, 2, 3}));
+  ASSERT_EQ(multi_search_item_count(), 1);
+  EXPECT_EQ(std::string(multi_search_item(1)->title), sjis("Ａ"));
+  const IndexEntry& m = index_table.entries[2];
+  EXPECT_EQ(m.id, 0x40);
+  EXPECT_EQ(m.start, 7u);
+  EXPECT_EQ(m.length, 2u);
+}
+
 TEST_F(IndexTableTest, AMultiSearchTableRunsOnAcrossSectorBoundaries) {
   // Twenty items of five entries take 2256 bytes: item 18's head and the entries after it lie
   // across the end of the table's first sector.
