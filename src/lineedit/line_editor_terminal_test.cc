@@ -146,6 +146,39 @@ TEST_F(LineEditorTerminalTest, EscapeThenLetterAndLineFeedStayInTheLine) {
   EXPECT_TRUE(shows(session, ">hello w", 7));
 }
 
+// The control keys that stand for the cursor keys and the history keys reach the editor as such.
+TEST_F(LineEditorTerminalTest, ControlKeysActAsTheirKeys) {
+  TmuxSession session;
+  start(session, {"-h"});
+  ASSERT_TRUE(shows(session, ">", 1));
+  for (const char* line : {"one", "two"}) {
+    session.type(line);
+    session.send_keys({"Enter"});
+  }
+  ASSERT_TRUE(shows(session, ">", 1));
+  const struct {
+    const char* key;
+    const char* row;
+    int column;
+  } steps[] = {
+      {"C-^", ">two", 4},  // up
+      {"C-^", ">one", 4},
+      {"C-_", ">two", 4},  // down
+      {"C-]", ">two", 3},  // left
+      {"C-]", ">two", 2},
+      {"C-\\", ">two", 3},  // right
+      {"C-k", ">", 1},     // the other buffer, empty
+      {"C-k", ">two", 4},
+      {"C-x", ">", 1},
+      {"C-v", ">one", 1},  // previous history line, filled in from the cursor
+      {"C-w", ">two", 1},  // next one
+  };
+  for (const auto& step : steps) {
+    session.send_keys({step.key});
+    EXPECT_TRUE(shows(session, step.row, step.column)) << "after " << step.key;
+  }
+}
+
 // The line stops one byte below the limit of min(cols - 2, 126) - 1, and a narrow screen still
 // leaves room to type a command.
 TEST_F(LineEditorTerminalTest, TypingStopsAtTheLimitOfTheScreenWidth) {
