@@ -45,6 +45,6 @@ uint32_t offset_table_read_count();
 // compressed image: the sectors its table holds), leaving out the picture (ids 0xD0-0xDF) and
 // colour (0xE0) areas of its index table when omit_picture_areas is set. Progress goes to the
 // standard output. 0, or -1 when memory, the output file, a source read, a write or a seek
-// fails (the driver reports; what was written stays on disk), and when path is the image file
-// being read (refused before anything is opened).
+// fails (the driver reports; what was written stays on disk), and when path is the file being
+// read, an image file or the disc image behind the drive (refused before anything is opened).
 int write_compressed_image(bool omit_picture_areas, const char* path);

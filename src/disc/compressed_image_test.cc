@@ -361,6 +361,17 @@ TEST_F(CompressedImageTest, WriterFailures) {
   EXPECT_EQ(last_err_, "kot: the image being read cannot be its own output\n");
   EXPECT_EQ(testing_support::read_file(source).size(), 4 * kSector);
 
+  // Nor the disc image behind the drive.
+  disc_builder::DiscImage disc;
+  int label = disc.append_file("DICT", small_dictionary().bytes());
+  std::string disc_path = write("self-disc.img", disc.image());
+  use_drive("3", disc_path);
+  ASSERT_EQ(open_source(SourceKind::device, "3"), 0);
+  ASSERT_EQ(read_file_label(static_cast<uint32_t>(label)), 0);
+  EXPECT_EQ(write_image(disc_path), -1);
+  EXPECT_EQ(last_err_, "kot: the image being read cannot be its own output\n");
+  EXPECT_EQ(testing_support::read_file(disc_path).size(), disc.image().size());
+
   // No index table to read.
   open_file(write("empty.img", Bytes()));
   EXPECT_EQ(write_image(dir_ + "/empty.ekot"), -1);

@@ -11,6 +11,7 @@
 #include "disc/compressed_image.h"
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
+#include "platform/drives.h"
 
 namespace {
 
@@ -185,13 +186,18 @@ int write_image(Writer& w, bool omit_picture_areas) {
   return copy_sectors(w);
 }
 
-// True when path names the image file being read: opening it for writing would truncate the
-// source before a sector of it was copied.
+// True when path names the file being read (the image file, or the disc image behind a drive):
+// opening it for writing would truncate the source before a sector of it was copied.
 bool is_the_source(const char* path) {
   const SectorSource& source = current_source();
   struct stat out_info, in_info;
-  if (source.kind != SourceKind::file || source.image_fd < 0) return false;
-  if (stat(path, &out_info) != 0 || fstat(source.image_fd, &in_info) != 0) return false;
+  if (stat(path, &out_info) != 0) return false;
+  if (source.kind == SourceKind::file) {
+    if (source.image_fd < 0 || fstat(source.image_fd, &in_info) != 0) return false;
+  } else {
+    const char* drive = drive_path(source.drive);
+    if (!drive || stat(drive, &in_info) != 0) return false;
+  }
   return out_info.st_dev == in_info.st_dev && out_info.st_ino == in_info.st_ino;
 }
 

@@ -124,6 +124,11 @@ int read_drive_sectors(int drive, uint32_t first, uint32_t count, uint8_t* buffe
   return result;
 }
 
+const char* drive_path(int drive) {
+  Drive* d = find_drive(drive);
+  return d ? d->path : nullptr;
+}
+
 void reset_drives() {
   for (int i = 0; i < list.count; ++i) {
     if (list.drives[i].fd >= 0) close(list.drives[i].fd);

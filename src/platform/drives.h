@@ -12,5 +12,9 @@ int query_drives(int* count, int* first_drive);
 // drive, a short read or an I/O error.
 int read_drive_sectors(int drive, uint32_t first, uint32_t count, uint8_t* buffer);
 
+// The path that drive reads from (a block device or a disc image), or nullptr for an unknown
+// drive.
+const char* drive_path(int drive);
+
 // Test support: forget the parsed drive list so that KOT_DRIVES is read again.
 void reset_drives();
