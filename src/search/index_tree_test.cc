@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -466,6 +467,57 @@ TEST_F(IndexTreeTest, LayoutsOtherToolsMayWrite) {
       EXPECT_EQ(walk(c.index, s.key, s.key, s.partial), s.expected);
     }
   }
+}
+
+// Damaged trees of random pages, mostly with plausible heads: every walk ends, inside the pages
+// (the sanitizer build checks the reads).
+TEST_F(IndexTreeTest, RandomPagesEndEveryWalk) {
+  std::mt19937 random(20261220);
+  const uint8_t flags[] = {0x80, 0xA0, 0x90, 0xB0, 0x00, 0x20, 0xFF};
+  const uint8_t ids[] = {0x30, 0x70, 0x71, 0x80, 0x90, 0xA0};
+  constexpr int kPages = 24;
+  Dictionary dictionary;
+  uint32_t first = dictionary.next_sector();
+  std::vector<Bytes> pages;
+  for (int p = 0; p < kPages; ++p) {
+    Bytes page(disc_builder::kSector);
+    for (uint8_t& byte : page) byte = static_cast<uint8_t>(random() % 4 == 0 ? random() : random() % 8);
+    page[0] = flags[random() % sizeof flags];
+    page[1] = static_cast<uint8_t>(random() % 3 == 0 ? random() % 8 : 0);
+    page[2] = static_cast<uint8_t>(random() % 2 == 0 ? 0 : random());
+    page[3] = static_cast<uint8_t>(random());
+    // Record positions and branch pointers near the tree, so that descents and walks go on.
+    for (int k = 0; k < 40; ++k) {
+      size_t at = 4 + random() % (disc_builder::kSector - 8);
+      disc_builder::put_be32(page, at, first + static_cast<uint32_t>(random() % kPages));
+    }
+    pages.push_back(page);
+  }
+  IndexEntry index = raw_index(dictionary, 0x30, pages);
+  open(dictionary);
+  const char* keys[] = {"", "A", "\x01", "ZZZZ"};
+  int walks = 0, hits = 0;
+  for (int start = 0; start < kPages; ++start) {
+    for (uint8_t id : ids) {
+      for (const char* k : keys) {
+        for (bool partial : {false, true}) {
+          IndexEntry entry = index;
+          entry.id = id;
+          entry.start = first + static_cast<uint32_t>(start);
+          Bytes normalised = key(k), working = key(k);
+          if (begin_index_search(entry, normalised.data(), working.data(), partial) != 0) continue;
+          ++walks;
+          int calls = 0;
+          while (next_hit() == 0 && calls < kPages * disc_builder::kSector) ++calls;
+          hits += calls;
+          EXPECT_LT(calls, kPages * disc_builder::kSector) << "page " << start << " id " << int(id);
+          EXPECT_EQ(next_hit(), -1);
+        }
+      }
+    }
+  }
+  EXPECT_GT(walks, 100);  // the pages are plausible enough to be walked
+  EXPECT_GT(hits, 100);
 }
 
 TEST_F(IndexTreeTest, BranchLoopsEndAtTheDepthBound) {
