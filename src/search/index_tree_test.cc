@@ -476,6 +476,7 @@ TEST_F(IndexTreeTest, RandomPagesEndEveryWalk) {
   const uint8_t flags[] = {0x80, 0xA0, 0x90, 0xB0, 0x00, 0x20, 0xFF};
   const uint8_t ids[] = {0x30, 0x70, 0x71, 0x80, 0x90, 0xA0};
   constexpr int kPages = 24;
+  constexpr int kCallBound = kPages * static_cast<int>(disc_builder::kSector);
   Dictionary dictionary;
   uint32_t first = dictionary.next_sector();
   std::vector<Bytes> pages;
@@ -508,9 +509,9 @@ TEST_F(IndexTreeTest, RandomPagesEndEveryWalk) {
           if (begin_index_search(entry, normalised.data(), working.data(), partial) != 0) continue;
           ++walks;
           int calls = 0;
-          while (next_hit() == 0 && calls < kPages * disc_builder::kSector) ++calls;
+          while (next_hit() == 0 && calls < kCallBound) ++calls;
           hits += calls;
-          EXPECT_LT(calls, kPages * disc_builder::kSector) << "page " << start << " id " << int(id);
+          EXPECT_LT(calls, kCallBound) << "page " << start << " id " << int(id);
           EXPECT_EQ(next_hit(), -1);
         }
       }

@@ -185,7 +185,9 @@ TEST_F(ChooseIndexTest, FallBacksUnderWildcards) {
     const IndexEntry* index = choose_index(key.data());
     EXPECT_EQ(index ? index->id : -1, c.id);
     EXPECT_EQ(key_text(key.data()), sjis(c.key));
-    if (index) EXPECT_EQ(search_partial_match(), c.partial);
+    if (index) {
+      EXPECT_EQ(search_partial_match(), c.partial);
+    }
   }
 }
 
