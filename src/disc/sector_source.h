@@ -37,11 +37,16 @@ int16_t name_id(const char* path);
 int select_source_id(int16_t id);
 
 // Makes the source of kind and path current (a device path is its drive number in hexadecimal).
-// 0 on success; -1 on failure, after which the source has no id.
+// The path already current: 0 and nothing changes. Otherwise the previous image file is closed
+// and disc_file becomes the whole source (0 .. all ones); a device needs its volume table (three
+// attempts), a file needs to open ("EKOT" at its start makes it compressed). 0 on success; -1
+// on failure, after which the source has no id, so the next opening starts afresh.
 int open_source(SourceKind kind, const char* path);
 
-// Reads count consecutive absolute sectors from the current source, without the cache.
-// A raw image read that fails or comes up short writes "kot: %s\n" and returns -1.
+// Reads count consecutive absolute sectors (count * 2048 bytes) from the current source,
+// without the cache. -1 when a sector cannot be read: a drive fails without a message, an image
+// file writes "kot: %s\n" once (the system's error text; "unexpected end of image file" when
+// the file ends first). The buffer may be partly written on failure.
 int read_sectors(uint32_t first, uint32_t count, uint8_t* buffer);
 
 // The same through the cache; every sector read of the system goes through this one. A sector
