@@ -178,6 +178,28 @@ TEST_F(GaijiFontTest, DumpStepsCodesAcrossRowsAndMarksHalfWidth) {
                         drawn(0xA1A2, {"#-------", "-#######", "", "---####-"}, 8));
 }
 
+// The codes a half-width dump shows, whether or not the header's first code carries bit 7.
+TEST_F(GaijiFontTest, HalfWidthDumpCodesWhateverTheHeadersBit7) {
+  const struct {
+    uint16_t first_code;
+    const char* codes;
+  } cases[] = {
+      {0xA121, "A1A1 A1A2 A1A3 "},
+      {0xA1A1, "A1A1 A1A2 A1A3 "},
+      {0xA17D, "A1FD A1FE A2A1 "},
+      {0xA1FE, "A1FE A2A1 A2A2 "},
+  };
+  for (const auto& c : cases) {
+    open_image(write_dictionary(GaijiFont(), half_font(c.first_code, {kGlyphHalf, kGlyphHalf, kGlyphHalf})));
+    std::string out = dump();
+    std::string codes;
+    for (size_t at = out.find("Code : "); at != std::string::npos; at = out.find("Code : ", at + 1)) {
+      codes += out.substr(at + 7, 4) + " ";
+    }
+    EXPECT_EQ(codes, c.codes) << std::hex << c.first_code;
+  }
+}
+
 TEST_F(GaijiFontTest, DumpThroughTheBinaryWithBitmapOption) {
   std::string path = write_dictionary(full_font(0xA121, {kGlyphA}), half_font(0xA121, {kGlyphHalf}));
   auto result = run_kot({"-B", "-f", path});
