@@ -32,4 +32,5 @@ void insert_environment_options(int& count, char**& vector, int keep, const char
 // final ".exe" cut off.
 char* program_basename(char* path);
 
+// Writes the eight lines of the usage text to stderr, name in the first.
 void print_usage(const char* name);

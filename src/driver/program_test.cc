@@ -237,6 +237,7 @@ TEST_F(ProgramTest, InteractiveLines) {
       {"the prompt turned on and off again", "/prompt on\n/prompt off\n/prompt\n",
        "Prompt Flag On\n>Prompt Flag Off\nPrompt Flag Off\n", ""},
       {"a command in capitals", "/KOTLIST\n", " 1:" + path + "\n", ""},
+      {"the search kinds", "/indexlist\n", sjis("完全英字検索\n"), ""},
       {"search lines and an empty line", "apple\n\nbanana\n", kApple + kBanana, ""},
       {"lines ended by a return and a line feed", "/pause on\r\n/bogus\r\napple\r\n",
        "Pause Flag On\n" + kApple, "Command Error bogus\n"},
@@ -260,6 +261,22 @@ TEST_F(ProgramTest, SecondLogOptionLeavesTheFirstLogEmpty) {
   EXPECT_EQ(r.out, kApple);
   EXPECT_EQ(testing_support::read_file(first), "");
   EXPECT_NE(testing_support::read_file(second).find(sjis("ａｐｐｌｅ")), std::string::npos);
+}
+
+// The name kot gives itself comes from its own path, whatever that looks like.
+TEST_F(ProgramTest, DosPathOfTheProgramGivesTheNameKot) {
+  for (const char* args : {"-y", "--bogus", "-c", "-V", "-L /no/such/folder/log"}) {
+    std::string line = std::string("exec -a 'A:\\KOT.EXE' '") + KOT_BINARY + "' " + args + " 2>&1 </dev/null";
+    FILE* pipe = popen(("bash -c \"" + line + "\"").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[512];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+    EXPECT_EQ(out.rfind("kot", 0), 0u) << args << ": " << out;
+    EXPECT_EQ(out.find("KOT"), std::string::npos) << args << ": " << out;
+  }
 }
 
 }  // namespace

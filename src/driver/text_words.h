@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
-// Splits line in place into at most max words (white space and commas separate, "#" starts a
-// comment, double quotes group) and stores a pointer to each in words. Returns the number stored.
+// Splits line in place into at most max words (white space, line feeds included, and commas
+// separate, "#" at the start of a word starts a comment, double quotes group; a quote left open
+// runs to the end of the line, its line end not included) and stores a pointer to each in words.
+// Returns the number stored.
 int split_words(int max, char** words, char* line);
 
 // Turns ASCII capitals into small letters in place; every other byte stays. Returns text.
