@@ -404,6 +404,25 @@ TEST_F(CompressedImageTest, LeftOutRangesComeFromPictureAndColourIds) {
   }
 }
 
+TEST_F(CompressedImageTest, IndexTableCountPastTheSectorStopsAtItsLastEntry) {
+  // A count of 65535 entries: only entries 1 .. 127 lie inside the sector; the last of them
+  // names a picture area at dictionary sector 2.
+  Bytes raw(3 * kSector, 0);
+  raw[0] = 0xFF;
+  raw[1] = 0xFF;
+  const size_t last = 16 * 127;
+  raw[last] = 0xD0;
+  raw[last + 5] = 2;  // start sector 2
+  raw[last + 9] = 1;  // one sector
+  for (size_t i = kSector; i < raw.size(); ++i) raw[i] = static_cast<uint8_t>(i / kSector);
+  open_file(write("count.img", raw));
+  std::string progress;
+  ASSERT_EQ(write_image(dir_ + "/count.ekot", &progress), 0) << last_err_;
+  EXPECT_EQ(progress.substr(0, progress.find('\n')), "Dictonary Size 6144 - 2048 = 4096 Byte");
+  Bytes expected = image_of({Sector(slice(raw, 0)), Sector(), Sector(slice(raw, 2))});
+  EXPECT_EQ(testing_support::read_file(dir_ + "/count.ekot"), std::string(expected.begin(), expected.end()));
+}
+
 TEST_F(CompressedImageTest, SeventeenthPictureAreaIsCopied) {
   disc_builder::Dictionary d;
   for (int k = 0; k < 17; ++k) d.add_indexed_area(0xD0, numbered_sector(static_cast<uint32_t>(k)));
