@@ -75,6 +75,10 @@ TEST_F(SearchThroughBinary, KeywordFormsAndReports) {
       {{"-s", "abc"}, "Search Index is 英字検索用インデックス\n<<< 3項目 >>\n\nａｂｃ－１\nａｂｃ－２\nａｂｃ－３\n"},
       {{"-s", "1:abc"}, "－－ 01:Ｉｔｅｍ －－\nSearch Index is 英字検索用インデックス\n\nｉｔｅｍ－ａｂｃ\n"},
       {{"-s", "9:abc"}, "<<< 見当たりません >>\n\n"},
+      {{"-s", "0:abc"}, "－－ 00:Standard Index －－\nSearch Index is 英字検索用インデックス\n<<< 3項目 >>\n\n"
+                        "ａｂｃ－１\nａｂｃ－２\nａｂｃ－３\n"},
+      {{"-s", "1:abc abc"}, "－－ 01:Ｉｔｅｍ －－\n１：ａｂｃ\t1 項目\nａｂｃ\t3/1:0 項目\n"
+                            "Search Index is 英字検索用インデックス\n<<< 見当たりません >>\n\n"},
       {{"-s", "かな"}, "Search Index is かな検索用インデックス\n\nｋａｎａ\n"},
   };
   expect_outputs(path, cases);
