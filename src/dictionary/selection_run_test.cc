@@ -1,5 +1,6 @@
 // The catalog, the dictionary question and the index listing through the real binary, with the
 // disc in drive 3.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -207,6 +208,26 @@ TEST_F(SelectionRun, CatalogAndDictionaryFailuresEndTheRun) {
     testing_support::RunResult r = run_kot({"-N"}, "", drive(c.disc));
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
+TEST_F(SelectionRun, AnImageFileThatCannotBeOpenedOrReadEndsTheRun) {
+  std::string missing = folder_ + "/missing.img";
+  std::string empty = folder_ + "/empty.img";
+  ASSERT_EQ(disc_builder::write_file(empty, Bytes()), 0);
+  struct Case {
+    std::string path;
+    std::string err_end;  // a failed image read may have said why before
+  } cases[] = {
+      {missing, "Can't open Device " + missing + "\nkot: kot select error\n"},
+      {empty, "Dictionary Init Error " + empty + "\nkot: kot select error\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    testing_support::RunResult r = run_kot({"-f", c.path, "word"});
+    EXPECT_EQ(r.out, "");
+    EXPECT_THAT(r.err, testing::EndsWith(c.err_end));
     EXPECT_EQ(r.status, 1);
   }
 }
