@@ -319,6 +319,22 @@ TEST_F(CompressedImageTest, WriterGroupsTheTableAndReportsProgress) {
   EXPECT_EQ(progress, "Dictonary Size 614400 - 0 = 614400 Byte\ncompress   0%\r" + std::string(first) + last);
 }
 
+TEST_F(CompressedImageTest, WholeGroupIsWrittenOnceAndStillEndsWithTheFinalLine) {
+  Bytes raw = disc_builder::Dictionary().bytes();
+  for (uint32_t s = 1; s < 256; ++s) disc_builder::append(raw, numbered_sector(s));
+  open_file(write("256.img", raw));
+  std::string out = dir_ + "/256.ekot";
+  std::string progress;
+  ASSERT_EQ(write_image(out, &progress), 0) << last_err_;
+  std::vector<Sector> sectors;
+  for (uint32_t s = 0; s < 256; ++s) sectors.push_back(Sector(slice(raw, s)));
+  Bytes expected = image_of(sectors);
+  EXPECT_EQ(testing_support::read_file(out), std::string(expected.begin(), expected.end()));
+  char line[64];
+  snprintf(line, sizeof line, "compress 100%%(%3d%%)", static_cast<int>(expected.size() / 20 / 256));
+  EXPECT_EQ(progress, "Dictonary Size 524288 - 0 = 524288 Byte\ncompress   0%\r" + std::string(line) + "\r" + line + "\n");
+}
+
 TEST_F(CompressedImageTest, CompressedSourceIsCountedByItsTable) {
   disc_builder::Dictionary d = small_dictionary();
   open_file(write("small.img", d.bytes()));
