@@ -39,12 +39,12 @@ void dump_gaiji_fonts();
 
 // Where the bitmap of code lies in the present font of its width: 0 with *sector (absolute) and
 // *offset; -1 when the font is absent, the code lies before the font's first code, or the sector
-// lies outside the font. Nothing is read.
+// lies outside the font, with *sector and *offset unchanged. Nothing is read.
 int locate_gaiji_bitmap(uint16_t code, uint32_t* sector, int* offset);
 
 // Draws the bitmap of code (0xA121..0xFEFE; bit 7 of the low byte picks the half-width font),
-// locating the fonts first when both are absent. 0, or -1 for a code out of range, a code not in
-// the fonts, or a failed read.
+// locating the fonts first when both are absent. 0, or -1 with nothing printed for a code out of
+// range (nothing read then), a code not in the fonts, or a failed read.
 int show_gaiji(uint16_t code);
 
 // The mapped text, "[%04X]" when a map file is defined, or none. The bracketed text stays valid
