@@ -43,7 +43,7 @@ void dump_gaiji_fonts();
 int locate_gaiji_bitmap(uint16_t code, uint32_t* sector, int* offset);
 
 // Draws the bitmap of code (0xA121..0xFEFE; bit 7 of the low byte picks the half-width font),
-// locating the fonts first when both are absent. 0, or -1 with nothing printed for a code out of
+// locating the fonts first when both are absent. 0, or -1 with nothing drawn for a code out of
 // range (nothing read then), a code not in the fonts, or a failed read.
 int show_gaiji(uint16_t code);
 
