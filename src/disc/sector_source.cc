@@ -169,45 +169,39 @@ int read_sectors(uint32_t first, uint32_t count, uint8_t* buffer) {
 }
 
 int read_cached_sectors(uint32_t first, uint32_t count, uint8_t* buffer) {
+  int16_t id = state.source.source_id;
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t sector = first + i;
     uint8_t* out = buffer + static_cast<size_t>(i) * kSectorSize;
+    // Walk to the slot of the sector or, on a miss, to the last (least recently used) slot.
+    // Without a source id nothing is a hit: an empty slot (id -1, sector all ones) holds no
+    // sector at all.
     CacheSlot* previous = nullptr;
     CacheSlot* slot = state.most_recent;
     bool hit = false;
     while (slot) {
-      if (slot->sector == sector && slot->source_id == state.source.source_id) {
-        hit = true;
-        break;
-      }
-      if (!slot->next) break;
+      hit = id >= 0 && slot->sector == sector && slot->source_id == id;
+      if (hit || !slot->next) break;
       previous = slot;
       slot = slot->next;
     }
-    if (hit) {
-      if (previous) {
-        previous->next = slot->next;
-        slot->next = state.most_recent;
-        state.most_recent = slot;
-      }
-      memcpy(out, slot->buffer, kSectorSize);
-      continue;
-    }
-    if (!slot) {  // no slot could be allocated: read through
+    if (!hit) {
+      // A miss is read into the caller's buffer, so a failed read leaves every slot as it was.
       if (read_sectors(sector, 1, out) != 0) return -1;
-      continue;
+      if (!slot) continue;  // no slot could be allocated: read through
     }
-    // A miss is read into the caller's buffer, so a failed read leaves every slot as it was;
-    // then the least recently used slot takes the sector.
-    if (read_sectors(sector, 1, out) != 0) return -1;
     if (previous) {
       previous->next = slot->next;
       slot->next = state.most_recent;
       state.most_recent = slot;
     }
-    slot->source_id = state.source.source_id;
-    slot->sector = sector;
-    memcpy(slot->buffer, out, kSectorSize);
+    if (hit) {
+      memcpy(out, slot->buffer, kSectorSize);
+    } else {
+      slot->source_id = id;
+      slot->sector = sector;
+      memcpy(slot->buffer, out, kSectorSize);
+    }
   }
   return 0;
 }

@@ -51,7 +51,8 @@ int read_sectors(uint32_t first, uint32_t count, uint8_t* buffer);
 
 // The same through the cache; every sector read of the system goes through this one. A sector
 // of the current source id already cached is copied from its slot (which becomes the most
-// recent); a miss is read into buffer and then takes the least recently used slot. -1 at the
+// recent); a miss is read into buffer and then takes the least recently used slot. With no
+// source id (a failed opening) nothing is served from the cache. -1 at the
 // first sector that cannot be read: the cache is left as it was before that sector, and later
 // sectors are not read.
 int read_cached_sectors(uint32_t first, uint32_t count, uint8_t* buffer);

@@ -74,6 +74,18 @@ TEST_F(SectorSourceTest, FailedMissLeavesTheCacheAsItWas) {
   EXPECT_EQ(three[kSectorSize], 15);
 }
 
+TEST_F(SectorSourceTest, WithoutASourceNoEmptySlotIsAHit) {
+  // Empty slots carry the id -1 and the sector all ones, like a read with no source open.
+  setenv("KOT_DRIVES", "", 1);
+  reset_drives();
+  EXPECT_EQ(read_cached_sectors(0xFFFFFFFFu, 1, buffer_), -1);
+  std::string missing = dir_ + "/missing.img";
+  EXPECT_EQ(open_source(SourceKind::file, missing.c_str()), -1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(read_cached_sectors(0xFFFFFFFFu, 1, buffer_), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "kot: Bad file descriptor\n");
+}
+
 TEST_F(SectorSourceTest, SourcesKeepTheirSectorsApart) {
   std::string a = write_counting_image("a.img", 8, 0);
   std::string b = write_counting_image("b.img", 8, 100);
