@@ -185,6 +185,30 @@ int find_position(const TextPosition* positions, int first, int end, const TextP
   return (low < end && positions[low] == position) ? low : -1;
 }
 
+// The codes of the keyword's multi-search prefix (leading digits and "："), with the digits'
+// value in n (kept from growing once past 0x7FFF); 0 when the keyword has no colon after its
+// digits, which then belong to the keyword.
+int multi_search_prefix(const uint8_t* keyword, int32_t* n) {
+  int i = 0;
+  *n = 0;
+  while (is_digit(code_at(keyword, i))) {
+    if (*n <= 0x7FFF) *n = *n * 10 + (code_at(keyword, i) - kFullZero);
+    ++i;
+  }
+  return code_at(keyword, i) == kFullColon ? i + 1 : 0;
+}
+
+// Selects multi-search item n (0: the standard index) that a search has already found, without
+// the announcement.
+void select_item_quietly(int16_t n) {
+  if (n == 0) {
+    select_standard_index();
+    return;
+  }
+  const MultiSearchItem* item = multi_search_item(n);
+  if (item) select_index_range(item->first, item->end);
+}
+
 bool nothing_found(int count) { return count == 0; }
 bool too_many(int count) { return count >= kResultCapacity; }
 bool ambiguous_result(int) { return result_list.ambiguous; }
@@ -288,28 +312,20 @@ int start_search(const uint8_t* keyword) {
   state.has_chosen = false;
   int16_t first = index_slots.range_first;
   int16_t end = index_slots.range_end;
-  int i = 0;
   int32_t n = 0;
-  while (is_digit(code_at(keyword, i))) {
-    if (n <= 0x7FFF) n = n * 10 + (code_at(keyword, i) - kFullZero);
-    ++i;
-  }
-  const uint8_t* rest = keyword;
-  bool item_selected = false;
-  if (code_at(keyword, i) == kFullColon) {
+  int prefix = multi_search_prefix(keyword, &n);
+  if (prefix > 0) {
     // A number past the 16-bit range names no item.
     if (n > 0x7FFF || select_multi_search(static_cast<int16_t>(n)) != 0) return -1;
-    item_selected = true;
-    rest = keyword + 2 * (i + 1);
   }
-  next_keyword(state.working_key, rest);
+  next_keyword(state.working_key, keyword + 2 * prefix);
   const IndexEntry* index = choose_index(state.working_key);
   if (index) {
     state.chosen = *index;
     state.has_chosen = true;
     normalise_key(state.normalised_key, state.working_key, state.chosen);
   }
-  if (item_selected) select_index_range(first, end);
+  if (prefix > 0) select_index_range(first, end);
   if (!index) return -1;
   return begin_index_search(state.chosen, state.normalised_key, state.working_key, state.partial_match);
 }
@@ -322,11 +338,19 @@ int first_search(const uint8_t* keyword) {
   // leaves room for its shorter forms ("zoos" after the last key "zoo"), so the variants are
   // tried whenever the exact English index was chosen.
   if (start_search(keyword) == 0) collect_hits();
+  // The variants come from the word as searched (without its "n:" prefix, wildcards, "+" or
+  // "@") and are searched in the same index set, which is not announced again.
   if (result_list.count == 0 && state.has_chosen && state.chosen.id == kExactEnglishIndex &&
-      prepare_english_variants(keyword)) {
+      prepare_english_variants(state.working_key)) {
+    int16_t first = index_slots.range_first;
+    int16_t end = index_slots.range_end;
+    int32_t n = 0;
+    int prefix = multi_search_prefix(keyword, &n);
+    if (prefix > 0) select_item_quietly(static_cast<int16_t>(n));
     for (const uint8_t* variant = next_english_variant(); variant; variant = next_english_variant()) {
       if (start_search(variant) == 0) collect_hits();
     }
+    if (prefix > 0) select_index_range(first, end);
   }
   if (result_list.count == 0 && state.last_walk_result == 1) {
     result_list.positions[0] = state.beyond;

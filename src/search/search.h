@@ -57,7 +57,8 @@ int start_search(const uint8_t* keyword);
 // The search of a line's first keyword into result_list (at most 400, a position reached twice
 // in a row stored once, English suffix variants when the exact English index was chosen and gave
 // nothing, also when its walk could not begin; else the nearest entry as the ambiguous result).
-// Returns the count.
+// The variants are made from the word without its "n:" prefix, wildcards, "+" or "@", and are
+// searched in the index set the prefix named. Returns the count.
 int first_search(const uint8_t* keyword);
 
 // Keeps of result_list's first count positions those that keyword finds too, moved to the front

@@ -91,6 +91,7 @@ TEST_F(SearchThroughBinary, KeywordFormsFallBackToExactIndexes) {
   d.index({0x40, LeafLayout::variable, {{"abc", "abc-1"}, {"abcd", "abcd"}, {"b", "b-english"}}});
   d.index({0x30, LeafLayout::grouped, {{"かな", "kana"}, {"かなもの", "kanamono"}}});
   d.index({0x60, LeafLayout::variable, {{"漢字", "kanji"}, {"12", "twelve"}}});
+  d.item("Item", {{0x40, LeafLayout::variable, {{"abc", "item-abc"}}}});
   std::string path = d.write(folder_);
   const Case cases[] = {
       {{"abc*"}, "\nａｂｃ－１\n"},
@@ -103,6 +104,8 @@ TEST_F(SearchThroughBinary, KeywordFormsFallBackToExactIndexes) {
       {{"12"}, "\nｔｗｅｌｖｅ\n"},
       {{"**"}, "<<< 曖昧な検索です >>\n\nｔｗｅｌｖｅ\n"},  // the empty key, exact in the notation index
       {{"-s", "かな*"}, "Search Index is かな検索用インデックス\n\nｋａｎａ\n"},
+      // English variants in the item the prefix named, announced once
+      {{"-s", "1:abcs"}, "－－ 01:Ｉｔｅｍ －－\nSearch Index is 英字検索用インデックス\n\nｉｔｅｍ－ａｂｃ\n"},
   };
   expect_outputs(path, cases);
 }

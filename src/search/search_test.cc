@@ -306,6 +306,29 @@ TEST_F(SearchTest, VariantsAlsoWhenTheWordSortsAfterEveryKeyOfABranchedIndex) {
   EXPECT_FALSE(result_list.ambiguous);
 }
 
+// The variants are of the word as searched, in the index set its prefix named.
+TEST_F(SearchTest, VariantsOfTheWordWithoutItsPrefixWildcardsOrPlus) {
+  SearchDictionary d;
+  d.index({0x40, LeafLayout::variable, {{"study", "study"}}});
+  d.item("Item", {{0x40, LeafLayout::variable, {{"study", "item-study"}}}});
+  open(d);
+  struct Case {
+    const char* line;
+    Names expected;
+  } cases[] = {
+      {"studies", {"study"}},       {"1:studies", {"item-study"}}, {"0:studies", {"study"}},
+      {"studies*", {"study"}},      {"*studies", {"study"}},       {"+studies", {"study"}},
+      {"@studies", {"study"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(search(c.line), c.expected);
+    EXPECT_FALSE(result_list.ambiguous);
+    EXPECT_EQ(index_slots.range_first, 0);  // the standard index again
+    EXPECT_EQ(index_slots.range_end, index_table.main_count);
+  }
+}
+
 TEST_F(SearchTest, EntryReachedAgainLaterIsListedAgain) {
   SearchDictionary d;
   d.index({0x40, LeafLayout::variable, {{"again", "x"}, {"again", "y"}, {"again", "x"}}});
