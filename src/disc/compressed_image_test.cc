@@ -64,6 +64,21 @@ Bytes slice(const Bytes& bytes, size_t sector) {
   return Bytes(bytes.begin() + static_cast<long>(sector * kSector), bytes.begin() + static_cast<long>((sector + 1) * kSector));
 }
 
+// A dictionary of the given number of sectors: an index table of no entry, then numbered
+// sectors.
+Bytes numbered_dictionary(uint32_t sectors) {
+  Bytes raw = disc_builder::Dictionary().bytes();
+  for (uint32_t s = 1; s < sectors; ++s) disc_builder::append(raw, numbered_sector(s));
+  return raw;
+}
+
+// The image of raw with every sector copied.
+Bytes image_copying_all_of(const Bytes& raw) {
+  std::vector<Sector> sectors;
+  for (size_t s = 0; s < raw.size() / kSector; ++s) sectors.push_back(Sector(slice(raw, s)));
+  return image_of(sectors);
+}
+
 class CompressedImageTest : public disc_testing::SourceTest {
  protected:
   // Opens path as the current file source from a clean state.
@@ -297,15 +312,12 @@ TEST_F(CompressedImageTest, WriterMatchesTheHandMadeImage) {
 }
 
 TEST_F(CompressedImageTest, WriterGroupsTheTableAndReportsProgress) {
-  Bytes raw = disc_builder::Dictionary().bytes();  // an index table of no entry
-  for (uint32_t s = 1; s < 300; ++s) disc_builder::append(raw, numbered_sector(s));
+  Bytes raw = numbered_dictionary(300);
   open_file(write("big.img", raw));
   std::string out = dir_ + "/big.ekot";
   std::string progress;
   ASSERT_EQ(write_image(out, &progress), 0) << last_err_;
-  std::vector<Sector> sectors;
-  for (uint32_t s = 0; s < 300; ++s) sectors.push_back(Sector(slice(raw, s)));
-  Bytes expected = image_of(sectors);
+  Bytes expected = image_copying_all_of(raw);
   std::string written = testing_support::read_file(out);
   ASSERT_EQ(written, std::string(expected.begin(), expected.end()));
   EXPECT_EQ(static_cast<uint8_t>(written[4]) | (static_cast<uint8_t>(written[5]) << 8), 1204);
@@ -320,15 +332,12 @@ TEST_F(CompressedImageTest, WriterGroupsTheTableAndReportsProgress) {
 }
 
 TEST_F(CompressedImageTest, WholeGroupIsWrittenOnceAndStillEndsWithTheFinalLine) {
-  Bytes raw = disc_builder::Dictionary().bytes();
-  for (uint32_t s = 1; s < 256; ++s) disc_builder::append(raw, numbered_sector(s));
+  Bytes raw = numbered_dictionary(256);
   open_file(write("256.img", raw));
   std::string out = dir_ + "/256.ekot";
   std::string progress;
   ASSERT_EQ(write_image(out, &progress), 0) << last_err_;
-  std::vector<Sector> sectors;
-  for (uint32_t s = 0; s < 256; ++s) sectors.push_back(Sector(slice(raw, s)));
-  Bytes expected = image_of(sectors);
+  Bytes expected = image_copying_all_of(raw);
   EXPECT_EQ(testing_support::read_file(out), std::string(expected.begin(), expected.end()));
   char line[64];
   snprintf(line, sizeof line, "compress 100%%(%3d%%)", static_cast<int>(expected.size() / 20 / 256));
