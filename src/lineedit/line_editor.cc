@@ -328,6 +328,11 @@ char* edit_line(char* out, int w) {
   edit.accepted = false;
   while (!edit.accepted) {
     int code = read_key_code();
+    if (key_input_ended()) {  // nobody is left to type the Enter
+      end_key_input();
+      strcpy(out, "\n");
+      return nullptr;
+    }
     handle_key_code(edit, code);
     edit.previous_code = code;
   }

@@ -27,6 +27,7 @@ struct ConsoleState {
   SjisToUtf8 console_converter;  // put_console_byte with settings.utf8
   char line_pending[2] = {};     // a converted character that did not fit the last line read
   int line_pending_count = 0;
+  bool keys_ended = false;  // the keyboard's input has ended; keys read as ESC from now on
 };
 
 ConsoleState console;
@@ -126,13 +127,19 @@ int next_key_event() {
   }
   if (!keyboard_is_terminal()) {
     int b = piped_byte(-1);
-    if (b == kEndOfInput) return 0x1B;
+    if (b == kEndOfInput) {
+      console.keys_ended = true;
+      return 0x1B;
+    }
     if (b >= 0x80 && settings.utf8) return typed_character(b, piped_byte);
     return b;
   }
   for (;;) {
     int b = terminal_byte(-1);
-    if (b == kEndOfInput) return 0x1B;
+    if (b == kEndOfInput) {
+      console.keys_ended = true;
+      return 0x1B;
+    }
     if (b == 0x03) interrupt_program();
     if (b == 0x7F) return 0x08;
     if (b == 0x1B) {
@@ -206,6 +213,8 @@ char* read_converted_line(char* buffer, int size) {
 }  // namespace
 
 bool is_terminal(int handle) { return isatty(handle) == 1; }
+
+bool key_input_ended() { return console.keys_ended; }
 
 int read_key() {
   if (console.pending_scan >= 0) {

@@ -27,6 +27,10 @@ int read_display_key();
 // until the next key is read. Typed-ahead keys are kept.
 void end_key_input();
 
+// Whether the keyboard's input has ended (the terminal hung up or closed): read_key then gives
+// ESC for ever, so a caller that would otherwise wait for a particular key stops.
+bool key_input_ended();
+
 // Writes one byte straight to the console, unbuffered (the standard output is flushed first).
 // With settings.utf8 a lead byte is held until its trail byte comes.
 void put_console_byte(int byte);
