@@ -42,12 +42,12 @@ bool takes_next_argument(const OptionReader& reader, int count, char** vector) {
 
 int next_short_option(OptionReader& reader, int count, char** vector) {
   char letter = *reader.group++;
-  const OptionSpec* spec = find_letter(letter);
-  if (!spec) {
+  const OptionSpec* option = find_letter(letter);
+  if (!option) {
     if (!reader.quiet) fprintf(stderr, "%s: unrecognized option `-%c'\n", message_name(vector), letter);
     return static_cast<unsigned char>(letter);
   }
-  if (!spec->has_argument) return letter;
+  if (!option->has_argument) return letter;
   const char* rest = reader.group;
   reader.group = nullptr;
   if (*rest == '=') ++rest;
@@ -65,24 +65,24 @@ int next_short_option(OptionReader& reader, int count, char** vector) {
 
 int next_long_option(OptionReader& reader, int count, char** vector, const char* text) {
   for (int i = 0; i < kOptionCount; ++i) {
-    const OptionSpec& spec = kOptionTable[i];
-    size_t length = strlen(spec.name);
-    if (strncmp(text, spec.name, length) != 0) continue;
+    const OptionSpec& option = kOptionTable[i];
+    size_t length = strlen(option.name);
+    if (strncmp(text, option.name, length) != 0) continue;
     const char* rest = text + length;
-    if (!spec.has_argument) {
+    if (!option.has_argument) {
       if (*rest) continue;
-      return spec.letter;
+      return option.letter;
     }
     if (*rest == '=') ++rest;
     if (*rest) {
       reader.argument = rest;
-      return spec.letter;
+      return option.letter;
     }
     if (takes_next_argument(reader, count, vector)) {
       reader.argument = vector[reader.index++];
-      return spec.letter;
+      return option.letter;
     }
-    if (!reader.quiet) fprintf(stderr, "%s: option `--%s' requires an argument\n", message_name(vector), spec.name);
+    if (!reader.quiet) fprintf(stderr, "%s: option `--%s' requires an argument\n", message_name(vector), option.name);
     return 0;
   }
   if (!reader.quiet) fprintf(stderr, "%s: unrecognized option `--%s'\n", message_name(vector), text);

@@ -35,16 +35,16 @@ class SearchDictionary {
       positions_[name] = TextPosition{};
     }
   }
-  void index(const TreeSpec& spec) {
-    for (const auto& record : spec.records) entry(record.second);
-    trees_.push_back(spec);
+  void index(const TreeSpec& tree) {
+    for (const auto& record : tree.records) entry(record.second);
+    trees_.push_back(tree);
   }
   // A multi-search item of indexes, numbered by the program from the last item read.
-  void item(const std::string& title, const std::vector<TreeSpec>& specs) {
-    for (const TreeSpec& spec : specs) {
-      for (const auto& record : spec.records) entry(record.second);
+  void item(const std::string& title, const std::vector<TreeSpec>& trees) {
+    for (const TreeSpec& tree : trees) {
+      for (const auto& record : tree.records) entry(record.second);
     }
-    items_.push_back({title, specs});
+    items_.push_back({title, trees});
   }
 
   // Builds the image: body text first, then the trees, then the multi-search table.
@@ -55,18 +55,18 @@ class SearchDictionary {
       positions_[name] = body.add(disc_builder::TextWriter().text(name).line_end().end());
     }
     dictionary.add_indexed_area(0x00, body.data());
-    for (const TreeSpec& spec : trees_) disc_builder::add_index_tree(dictionary, records(spec), options(spec));
+    for (const TreeSpec& tree : trees_) disc_builder::add_index_tree(dictionary, records(tree), options(tree));
     if (!items_.empty()) {
       std::vector<disc_builder::MultiSearchItemSpec> items;
       for (const Item& item : items_) {
-        disc_builder::MultiSearchItemSpec spec{disc_builder::jis_codes_from_utf8(item.title), {}};
+        disc_builder::MultiSearchItemSpec item_fields{disc_builder::jis_codes_from_utf8(item.title), {}};
         for (const TreeSpec& tree : item.trees) {
           Bytes area = disc_builder::build_index_tree(disc_builder::tree_records(records(tree), options(tree)),
                                                       options(tree), dictionary.next_sector());
           uint32_t start = dictionary.add_area(area);
-          spec.entries.push_back({tree.id, start, static_cast<uint32_t>(area.size() / disc_builder::kSector)});
+          item_fields.entries.push_back({tree.id, start, static_cast<uint32_t>(area.size() / disc_builder::kSector)});
         }
-        items.push_back(spec);
+        items.push_back(item_fields);
       }
       dictionary.add_indexed_area(0xFF, disc_builder::multi_search_table_bytes(items));
     }
@@ -96,17 +96,17 @@ class SearchDictionary {
     std::vector<TreeSpec> trees;
   };
 
-  std::vector<IndexRecord> records(const TreeSpec& spec) const {
+  std::vector<IndexRecord> records(const TreeSpec& tree) const {
     std::vector<IndexRecord> out;
-    for (const auto& record : spec.records) {
+    for (const auto& record : tree.records) {
       out.push_back({testing_support::sjis(record.first), positions_.at(record.second), TextPosition{}});
     }
     return out;
   }
-  static IndexTreeOptions options(const TreeSpec& spec) {
+  static IndexTreeOptions options(const TreeSpec& tree) {
     IndexTreeOptions options;
-    options.id = spec.id;
-    options.layout = spec.layout;
+    options.id = tree.id;
+    options.layout = tree.layout;
     options.leaf_capacity = 8;  // several pages even for small indexes
     return options;
   }

@@ -23,13 +23,13 @@ Bytes title_field(const std::vector<uint16_t>& codes, size_t field_bytes) {
   return field;
 }
 
-Bytes catalog_entry_bytes(const CatalogEntrySpec& spec) {
+Bytes catalog_entry_bytes(const CatalogEntrySpec& entry_fields) {
   Bytes entry(kCatalogEntryBytes, 0);
-  Bytes title = title_field(spec.title, kCatalogTitleBytes);
+  Bytes title = title_field(entry_fields.title, kCatalogTitleBytes);
   std::copy(title.begin(), title.end(), entry.begin() + kTitleOffset);
-  put_be16(entry, kFileNumberOffset, spec.file_number);
-  put_be16(entry, kFullFontOffset, spec.full_font);
-  put_be16(entry, kHalfFontOffset, spec.half_font);
+  put_be16(entry, kFileNumberOffset, entry_fields.file_number);
+  put_be16(entry, kFullFontOffset, entry_fields.full_font);
+  put_be16(entry, kHalfFontOffset, entry_fields.half_font);
   return entry;
 }
 
@@ -37,7 +37,7 @@ Bytes catalog_bytes(const std::vector<CatalogEntrySpec>& entries, int count_over
   Bytes out(kCatalogHeadBytes, 0);
   size_t count = count_override >= 0 ? static_cast<size_t>(count_override) : entries.size();
   put_be16(out, 2, static_cast<uint16_t>(count));
-  for (const CatalogEntrySpec& spec : entries) append(out, catalog_entry_bytes(spec));
+  for (const CatalogEntrySpec& entry_fields : entries) append(out, catalog_entry_bytes(entry_fields));
   return out;
 }
 
@@ -46,12 +46,12 @@ DiscImage build_disc(const std::vector<DiscDictionary>& dictionaries, std::strin
   std::vector<CatalogEntrySpec> entries;
   uint16_t next_label = 2;
   for (const DiscDictionary& dictionary : dictionaries) {
-    CatalogEntrySpec spec;
-    spec.title = jis_codes_from_utf8(dictionary.title);
-    spec.file_number = next_label++;
-    if (!dictionary.full_font.empty()) spec.full_font = next_label++;
-    if (!dictionary.half_font.empty()) spec.half_font = next_label++;
-    entries.push_back(spec);
+    CatalogEntrySpec entry_fields;
+    entry_fields.title = jis_codes_from_utf8(dictionary.title);
+    entry_fields.file_number = next_label++;
+    if (!dictionary.full_font.empty()) entry_fields.full_font = next_label++;
+    if (!dictionary.half_font.empty()) entry_fields.half_font = next_label++;
+    entries.push_back(entry_fields);
   }
   DiscImage disc;
   disc.append_file(catalog_name, catalog_bytes(entries));

@@ -26,7 +26,7 @@ struct CatalogEntrySpec {
 };
 
 // One 542-byte catalog entry.
-Bytes catalog_entry_bytes(const CatalogEntrySpec& spec);
+Bytes catalog_entry_bytes(const CatalogEntrySpec& entry_fields);
 
 // The catalog file: the head, then every entry. count_override >= 0 replaces the count written
 // at bytes 2-3 (damage tests).

@@ -11,8 +11,8 @@ namespace {
 uint16_t be16_at(const Bytes& bytes, size_t at) { return static_cast<uint16_t>(bytes[at] << 8 | bytes[at + 1]); }
 
 TEST(CatalogWriter, EntryFieldsSitAtTheirOffsets) {
-  CatalogEntrySpec spec{{0x3021, 0x3022}, 0x0102, 0x0304, 0x0506};
-  Bytes entry = catalog_entry_bytes(spec);
+  CatalogEntrySpec entry_fields{{0x3021, 0x3022}, 0x0102, 0x0304, 0x0506};
+  Bytes entry = catalog_entry_bytes(entry_fields);
   ASSERT_EQ(entry.size(), kCatalogEntryBytes);
   EXPECT_EQ(be16_at(entry, 2), 0x3021);
   EXPECT_EQ(be16_at(entry, 4), 0x3022);
@@ -21,10 +21,10 @@ TEST(CatalogWriter, EntryFieldsSitAtTheirOffsets) {
   EXPECT_EQ(be16_at(entry, 174), 0x0304);
   EXPECT_EQ(be16_at(entry, 358), 0x0506);
 
-  Bytes catalog = catalog_bytes({spec, spec});
+  Bytes catalog = catalog_bytes({entry_fields, entry_fields});
   ASSERT_EQ(catalog.size(), 4 + 2 * kCatalogEntryBytes);
   EXPECT_EQ(be16_at(catalog, 2), 2);
-  EXPECT_EQ(be16_at(catalog_bytes({spec}, 300), 2), 300);
+  EXPECT_EQ(be16_at(catalog_bytes({entry_fields}, 300), 2), 300);
 }
 
 TEST(CatalogWriter, TitlesAreCutToTheirField) {

@@ -24,7 +24,7 @@ Bytes multi_search_table_bytes(const std::vector<MultiSearchItemSpec>& items, in
     Bytes title = title_field(item.title, kMultiSearchTitleBytes);
     std::copy(title.begin(), title.end(), head.begin() + 2);
     append(out, head);
-    for (const IndexSpec& spec : item.entries) append(out, index_entry_bytes(spec));
+    for (const IndexSpec& entry : item.entries) append(out, index_entry_bytes(entry));
   }
   return out;
 }
