@@ -74,14 +74,16 @@ std::vector<uint8_t> body_text(size_t bytes) {
       }
       if (random.below(5) == 0) {
         put_unit(out, 0x1F04);  // a half-width gloss
-        for (uint32_t k = 0, m = 3 + random.below(8); k < m; ++k) put_unit(out, static_cast<uint16_t>(0x2361 + random.below(26)));
+        for (uint32_t k = 0, m = 3 + random.below(8); k < m; ++k)
+          put_unit(out, static_cast<uint16_t>(0x2361 + random.below(26)));
         put_unit(out, 0x1F05);
       }
       put_unit(out, 0x2123);  // 。
     }
     if (random.below(4) == 0) {
       put_unit(out, 0x1F42);  // a reference with its BCD position
-      for (int k = 0; k < 6; ++k) out.push_back(static_cast<uint8_t>(random.below(10) << 4 | random.below(10)));
+      for (int k = 0; k < 6; ++k)
+        out.push_back(static_cast<uint8_t>(random.below(10) << 4 | random.below(10)));
       put_unit(out, 0x1F62);
     }
     put_unit(out, 0x1F0A);
@@ -97,8 +99,9 @@ const std::vector<uint8_t>& data() {
 
 // Input bytes per second in MB of 10^6 bytes, the unit zstd and lz4 report.
 void report_rate(benchmark::State& state, size_t bytes_per_iteration) {
-  state.counters["MB/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(bytes_per_iteration) / 1e6,
-                                              benchmark::Counter::kIsRate);
+  state.counters["MB/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * static_cast<double>(bytes_per_iteration) / 1e6,
+      benchmark::Counter::kIsRate);
 }
 
 void BM_CompressSector(benchmark::State& state) {
@@ -108,7 +111,8 @@ void BM_CompressSector(benchmark::State& state) {
   for (auto _ : state) {
     packed = 0;
     for (size_t s = 0; s < kBenchSectors; ++s) {
-      packed += static_cast<size_t>(compress_sector(sectors.data() + s * kSectorSize, kSectorSize, out.data()));
+      packed +=
+          static_cast<size_t>(compress_sector(sectors.data() + s * kSectorSize, kSectorSize, out.data()));
     }
     benchmark::DoNotOptimize(packed);
   }
@@ -202,12 +206,24 @@ double fastest(const std::vector<double>& v) {
   return best;
 }
 
-BENCHMARK(BM_CompressSector)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
-    ->ComputeStatistics("max", fastest)->DisplayAggregatesOnly(true);
-BENCHMARK(BM_DecompressSector)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5)
-    ->ComputeStatistics("max", fastest)->DisplayAggregatesOnly(true);
-BENCHMARK(BM_ReadCompressedImage)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5)
-    ->ComputeStatistics("max", fastest)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_CompressSector)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("max", fastest)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(BM_DecompressSector)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(5)
+    ->ComputeStatistics("max", fastest)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(BM_ReadCompressedImage)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(5)
+    ->ComputeStatistics("max", fastest)
+    ->DisplayAggregatesOnly(true);
 
 }  // namespace
 

@@ -56,7 +56,8 @@ int make_dictionary(int n, const std::string& path) {
   std::vector<disc_builder::IndexRecord> records;
   records.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    records.push_back({word(static_cast<uint32_t>(i)), texts[static_cast<size_t>(i) % texts.size()], TextPosition{}});
+    records.push_back(
+        {word(static_cast<uint32_t>(i)), texts[static_cast<size_t>(i) % texts.size()], TextPosition{}});
   }
   disc_builder::IndexTreeOptions options;
   options.id = 0x40;

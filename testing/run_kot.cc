@@ -24,7 +24,8 @@ double now_seconds() {
 
 }  // namespace
 
-RunResult run_kot(const std::vector<std::string>& args, const std::string& stdin_text, const Environment& env) {
+RunResult run_kot(const std::vector<std::string>& args, const std::string& stdin_text,
+                  const Environment& env) {
   RunResult result;
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return result;
@@ -114,9 +115,12 @@ RunResult run_kot(const std::vector<std::string>& args, const std::string& stdin
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  if (timed_out) result.status = -1;
-  else if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
-  else if (WIFSIGNALED(status)) result.status = 128 + WTERMSIG(status);
+  if (timed_out)
+    result.status = -1;
+  else if (WIFEXITED(status))
+    result.status = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status))
+    result.status = 128 + WTERMSIG(status);
   return result;
 }
 

@@ -53,7 +53,8 @@ TmuxResult run_tmux(const std::vector<std::string>& args) {
   close(out_pipe[1]);
   char buffer[4096];
   ssize_t n;
-  while ((n = read(out_pipe[0], buffer, sizeof buffer)) > 0) result.out.append(buffer, static_cast<size_t>(n));
+  while ((n = read(out_pipe[0], buffer, sizeof buffer)) > 0)
+    result.out.append(buffer, static_cast<size_t>(n));
   close(out_pipe[0]);
   int status = 0;
   if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
@@ -63,8 +64,10 @@ TmuxResult run_tmux(const std::vector<std::string>& args) {
 std::string shell_quote(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) {
-    if (c == '\'') quoted += "'\\''";
-    else quoted += c;
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted += c;
   }
   return quoted + "'";
 }
@@ -117,11 +120,11 @@ bool TmuxSession::start(const std::vector<std::string>& args, const Environment&
   for (const auto& [name, value] : full_env) command += " " + shell_quote(name + "=" + value);
   command += " " + shell_quote(KOT_BINARY);
   for (const auto& a : args) command += " " + shell_quote(a);
-  command += "; echo $? > " + shell_quote(status_file_ + ".part") + " && mv " + shell_quote(status_file_ + ".part") + " " +
-             shell_quote(status_file_);
+  command += "; echo $? > " + shell_quote(status_file_ + ".part") + " && mv " +
+             shell_quote(status_file_ + ".part") + " " + shell_quote(status_file_);
 
-  TmuxResult result = run_tmux({"-u", "-L", socket_, "-f", config_, "new-session", "-d", "-x", std::to_string(width), "-y",
-                                std::to_string(height), command});
+  TmuxResult result = run_tmux({"-u", "-L", socket_, "-f", config_, "new-session", "-d", "-x",
+                                std::to_string(width), "-y", std::to_string(height), command});
   running_ = result.status == 0;
   return running_;
 }
@@ -136,7 +139,9 @@ void TmuxSession::send_keys_at_once(const std::vector<std::string>& keys) {
   run_tmux(args);
 }
 
-void TmuxSession::type(const std::string& text) { run_tmux({"-L", socket_, "send-keys", "-t", "0", "-l", text}); }
+void TmuxSession::type(const std::string& text) {
+  run_tmux({"-L", socket_, "send-keys", "-t", "0", "-l", text});
+}
 
 std::string TmuxSession::capture(bool with_escapes) {
   std::vector<std::string> args = {"-L", socket_, "capture-pane", "-p", "-t", "0"};
@@ -171,7 +176,8 @@ std::string TmuxSession::wait_for_quiet(double settle_seconds, double timeout_se
 }
 
 bool TmuxSession::cursor(int* column, int* row) {
-  TmuxResult result = run_tmux({"-L", socket_, "display-message", "-p", "-t", "0", "#{cursor_x} #{cursor_y}"});
+  TmuxResult result =
+      run_tmux({"-L", socket_, "display-message", "-p", "-t", "0", "#{cursor_x} #{cursor_y}"});
   return result.status == 0 && sscanf(result.out.c_str(), "%d %d", column, row) == 2;
 }
 

@@ -20,7 +20,8 @@ class TmuxSession {
   // Starts kot with args (not counting argument 0) in a new session of width x height. The
   // environment is that of run_kot (PATH, HOME, KOT_DRIVES empty, no ZAVIZE), a UTF-8 locale,
   // then env on top. Returns false when tmux could not start it.
-  bool start(const std::vector<std::string>& args, const Environment& env = {}, int width = 80, int height = 24);
+  bool start(const std::vector<std::string>& args, const Environment& env = {}, int width = 80,
+             int height = 24);
 
   // Sends keys by their tmux names, one after another: "Enter", "Escape", "Up", "PageDown",
   // "C-c", "Space", or a single character.

@@ -22,14 +22,14 @@
 
 namespace {
 
+using disc_builder::build_disc;
 using disc_builder::Bytes;
+using disc_builder::catalog_bytes;
 using disc_builder::CatalogEntrySpec;
+using disc_builder::Dictionary;
 using disc_builder::DiscDictionary;
 using disc_builder::DiscImage;
-using disc_builder::Dictionary;
 using disc_builder::IndexSpec;
-using disc_builder::build_disc;
-using disc_builder::catalog_bytes;
 using disc_builder::jis_codes_from_utf8;
 using testing::HasSubstr;
 using testing_support::sjis;
@@ -153,7 +153,8 @@ TEST_F(CatalogTest, FallsBackToCatalog2WhenCatalog1IsMissingShortOrEmpty) {
     SCOPED_TRACE(c.name);
     reset_all();
     DiscImage disc;
-    if (c.catalog1_count != -2) disc.append_file("CATALOG1", catalog_bytes({entry_spec("一", 3)}, c.catalog1_count));
+    if (c.catalog1_count != -2)
+      disc.append_file("CATALOG1", catalog_bytes({entry_spec("一", 3)}, c.catalog1_count));
     if (c.catalog2) disc.append_file("CATALOG2", catalog_bytes({entry_spec("二", 3)}));
     disc.append_file("DICT", marked_dictionary(10));
     insert(disc);
@@ -210,8 +211,8 @@ TEST_F(CatalogTest, TitlesUseAllFortyCodesOrStopAtTheZeroCode) {
 
 TEST_F(CatalogTest, BytesThatAreNotReadMayHoldAnything) {
   // Other tools fill the unread parts of the head and the entries; our builder writes zeros.
-  Bytes catalog = catalog_bytes({CatalogEntrySpec{jis_codes_from_utf8("辞書"), 0x0102, 0x0304, 0x0506},
-                                 entry_spec("二", 7)});
+  Bytes catalog = catalog_bytes(
+      {CatalogEntrySpec{jis_codes_from_utf8("辞書"), 0x0102, 0x0304, 0x0506}, entry_spec("二", 7)});
   struct Range {
     size_t first, end;
   } unread[] = {{0, 2}, {84, 174}, {176, 358}, {360, 542}};
@@ -250,7 +251,8 @@ TEST_F(CatalogTest, DamagedEntriesKeepTheirTitlesInsideTheField) {
   catalog[2] = 0;
   catalog[3] = 6;
   for (int k = 0; k < 6; ++k) {
-    for (int i = 0; i < 80; i += 2) catalog[4 + 542 * k + 2 + i] = static_cast<uint8_t>(0x30 + (k + i) % 0x40);
+    for (int i = 0; i < 80; i += 2)
+      catalog[4 + 542 * k + 2 + i] = static_cast<uint8_t>(0x30 + (k + i) % 0x40);
   }
   catalog[4 + 542 * 5 + 2] = 0x80;  // the last title ends at once
   DiscImage disc;
@@ -355,19 +357,32 @@ TEST_F(CatalogTest, TheQuestionAsksUntilAnAnswerIsInRange) {
     const char* answer;  // the -D text, or none
     std::string typed;
     int result;
-    int current;  // 0: none
+    int current;                     // 0: none
     std::vector<int16_t> selection;  // empty: a selection count of 1
     std::string out;
     std::string err;
   } cases[] = {
       {"one number", nullptr, "2\n", 0, 2, {}, ask, ""},
-      {"out of range and not numbers", nullptr, "0\n4\nx\n3\n", 0, 3, {}, ask + ask + ask + ask,
+      {"out of range and not numbers",
+       nullptr,
+       "0\n4\nx\n3\n",
+       0,
+       3,
+       {},
+       ask + ask + ask + ask,
        complaint + complaint + complaint},
       {"empty and comment lines ask again quietly", nullptr, "\n# 2\n1\n", 0, 1, {}, ask + ask + ask, ""},
       {"commas", nullptr, "1,3\n", 0, 1, {1, 3}, ask, ""},
       {"blanks", nullptr, "3 1\n", 0, 3, {3, 1}, ask, ""},
       {"one bad number spoils the list", nullptr, "1 5\n2\n", 0, 2, {}, ask + ask, complaint},
-      {"eleven numbers keep ten", nullptr, "1 2 3 1 2 3 1 2 3 1 2\n", 0, 1, {1, 2, 3, 1, 2, 3, 1, 2, 3, 1}, ask, ""},
+      {"eleven numbers keep ten",
+       nullptr,
+       "1 2 3 1 2 3 1 2 3 1 2\n",
+       0,
+       1,
+       {1, 2, 3, 1, 2, 3, 1, 2, 3, 1},
+       ask,
+       ""},
       {"end of input", nullptr, "", -1, 0, {}, ask, ""},
       {"end of input after a bad answer", nullptr, "9\n", -1, 0, {}, ask + ask, complaint},
       {"answer given", "2", "", 0, 2, {}, "", ""},

@@ -18,9 +18,9 @@ namespace {
 using disc_builder::Bytes;
 using disc_builder::Dictionary;
 using disc_builder::IndexSpec;
-using disc_builder::MultiSearchItemSpec;
 using disc_builder::jis_codes_from_utf8;
 using disc_builder::multi_search_table_bytes;
+using disc_builder::MultiSearchItemSpec;
 using testing_support::sjis;
 
 class IndexTableTest : public ::testing::Test {
@@ -72,11 +72,9 @@ TEST_F(IndexTableTest, MainEntryCountStopsAtCountCapacityOrZeroEntry) {
     int zero_at;  // position of an all-zero entry, or -1
     int expected;
   } cases[] = {
-      {200, 130, -1, 127},  // the sector holds no more than 127
-      {0, 3, -1, 0},
-      {0x8000, 3, -1, 0},  // signed: negative counts are no entries
-      {0xFFFF, 3, -1, 0},
-      {2, 5, -1, 2},
+      {200, 130, -1, 127},                      // the sector holds no more than 127
+      {0, 3, -1, 0},       {0x8000, 3, -1, 0},  // signed: negative counts are no entries
+      {0xFFFF, 3, -1, 0},  {2, 5, -1, 2},
       {5, 5, 2, 2},  // the zero entry ends the table despite the count
       {127, 127, -1, 127},
   };
@@ -84,8 +82,10 @@ TEST_F(IndexTableTest, MainEntryCountStopsAtCountCapacityOrZeroEntry) {
     SCOPED_TRACE(c.count);
     Dictionary dictionary;
     for (int i = 0; i < c.entries; ++i) {
-      if (i == c.zero_at) dictionary.add_entry(IndexSpec{});
-      else dictionary.add_entry(IndexSpec{static_cast<uint8_t>(0x30 + i % 4), static_cast<uint32_t>(i + 2), 1});
+      if (i == c.zero_at)
+        dictionary.add_entry(IndexSpec{});
+      else
+        dictionary.add_entry(IndexSpec{static_cast<uint8_t>(0x30 + i % 4), static_cast<uint32_t>(i + 2), 1});
     }
     dictionary.count_override = c.count;
     ASSERT_EQ(load(dictionary), 0);
@@ -247,8 +247,7 @@ TEST_F(IndexTableTest, SelectionIsAnnouncedOnlyWithSerachIndex) {
   select_multi_search(2);
   select_multi_search(0);
   select_multi_search(9);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            sjis("－－ 02:Ｂ －－\n－－ 00:Standard Index －－\n"));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), sjis("－－ 02:Ｂ －－\n－－ 00:Standard Index －－\n"));
 }
 
 TEST_F(IndexTableTest, ItemTitlesStopAtTheFirstCodeOutsideJis) {
@@ -336,12 +335,23 @@ TEST_F(IndexTableTest, BytesThatAreNotReadMayHoldAnything) {
   dictionary.add_indexed_area(0xFF, multi_search_table_bytes({item("A", {IndexSpec{0x40, 7, 2}})}));
   Bytes bytes = dictionary.bytes();
   const size_t table = 2048;  // the multi-search table is dictionary sector 2
-  const size_t filler[] = {2, 3, 15,                                   // index table head
-                           16 + 1, 16 + 10, 16 + 14, 16 + 15,          // main entry 0
-                           32 + 1, 32 + 10, 32 + 14, 32 + 15,          // main entry 1
-                           table + 2, table + 15,                      // multi-search head
-                           table + 16 + 1,                             // item head
-                           table + 48 + 1, table + 48 + 10, table + 48 + 15};  // item entry
+  const size_t filler[] = {2,
+                           3,
+                           15,  // index table head
+                           16 + 1,
+                           16 + 10,
+                           16 + 14,
+                           16 + 15,  // main entry 0
+                           32 + 1,
+                           32 + 10,
+                           32 + 14,
+                           32 + 15,  // main entry 1
+                           table + 2,
+                           table + 15,      // multi-search head
+                           table + 16 + 1,  // item head
+                           table + 48 + 1,
+                           table + 48 + 10,
+                           table + 48 + 15};  // item entry
   for (size_t at : filler) bytes[at] = 0xA5;
   std::string path = folder_ + "/filled.img";
   ASSERT_EQ(disc_builder::write_file(path, bytes), 0);

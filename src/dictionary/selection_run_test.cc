@@ -17,8 +17,8 @@ namespace {
 
 using disc_builder::Bytes;
 using disc_builder::CatalogEntrySpec;
-using disc_builder::DiscImage;
 using disc_builder::Dictionary;
+using disc_builder::DiscImage;
 using disc_builder::IndexSpec;
 using disc_builder::jis_codes_from_utf8;
 using testing_support::run_kot;
@@ -29,8 +29,9 @@ DiscImage two_dictionaries() {
   Dictionary first;
   first.add_entry(IndexSpec{0x00, 2, 1});
   first.add_entry(IndexSpec{0x90, 3, 1});
-  first.add_indexed_area(0xFF, disc_builder::multi_search_table_bytes(
-                                   {{jis_codes_from_utf8("見出し"), {IndexSpec{0x40, 3, 1}, IndexSpec{0x25, 4, 1}}}}));
+  first.add_indexed_area(
+      0xFF, disc_builder::multi_search_table_bytes(
+                {{jis_codes_from_utf8("見出し"), {IndexSpec{0x40, 3, 1}, IndexSpec{0x25, 4, 1}}}}));
   Dictionary second;
   second.add_entry(IndexSpec{0x00, 2, 1});
   second.add_entry(IndexSpec{0x02, 3, 1});
@@ -55,9 +56,9 @@ class SelectionRun : public ::testing::Test {
 TEST_F(SelectionRun, ListingQuestionAndIndexListing) {
   const std::string list = sjis(" 1:英和\n 2:国語\n");
   const std::string ask = list + "Kot No. ? ";
-  const std::string first_indexes =
-      sjis("\t本文データ\n\t前方一致かな検索用インデックス\n\t複合インデックステ－ブル\n"
-           "見出し\n\t英字検索用インデックス\n\t25 デ－タ\n");
+  const std::string first_indexes = sjis(
+      "\t本文データ\n\t前方一致かな検索用インデックス\n\t複合インデックステ－ブル\n"
+      "見出し\n\t英字検索用インデックス\n\t25 デ－タ\n");
   const std::string second_indexes = sjis("\t本文データ\n\t著作権表示データ\n\tf1 その他\n");
   struct Case {
     const char* name;
@@ -70,8 +71,18 @@ TEST_F(SelectionRun, ListingQuestionAndIndexListing) {
       {"list only", {"-A"}, "", list, "", 0},
       {"list, answer given, indexes", {"-A", "-a", "-N", "-D", "2"}, "", list + second_indexes, "", 0},
       {"answer given with multi-search", {"-a", "-N", "--dictionary=1"}, "", first_indexes, "", 0},
-      {"asked until in range", {"-a", "-N"}, "5\n2\n", ask + ask + second_indexes, "kot: kot select 1-2\n", 0},
-      {"bad answer given, then asked", {"-a", "-N", "-D", "x"}, "1\n", ask + first_indexes, "kot: kot select 1-2\n", 0},
+      {"asked until in range",
+       {"-a", "-N"},
+       "5\n2\n",
+       ask + ask + second_indexes,
+       "kot: kot select 1-2\n",
+       0},
+      {"bad answer given, then asked",
+       {"-a", "-N", "-D", "x"},
+       "1\n",
+       ask + first_indexes,
+       "kot: kot select 1-2\n",
+       0},
       {"end of input at the question", {"-a", "-N"}, "", ask, "kot: kot select error\n", 1},
   };
   testing_support::Environment env = drive(two_dictionaries());
@@ -102,7 +113,8 @@ DiscImage three_dictionaries() {
 TEST_F(SelectionRun, ListingNumbersEveryCatalogEntryInTwoColumns) {
   // Twelve entries: the fourth and later cross sector boundaries of the catalog, which is only
   // found as CATALOG2. One title uses all forty codes.
-  const std::string forty = "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらり";
+  const std::string forty =
+      "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらり";
   const std::string titles[] = {"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸", forty, "子"};
   std::vector<disc_builder::DiscDictionary> dictionaries;
   std::string expected;
@@ -112,7 +124,8 @@ TEST_F(SelectionRun, ListingNumbersEveryCatalogEntryInTwoColumns) {
     snprintf(number, sizeof number, "%2d:", n);
     expected += number + sjis(titles[n - 1]) + "\n";
   }
-  testing_support::RunResult r = run_kot({"-A"}, "", drive(disc_builder::build_disc(dictionaries, "CATALOG2")));
+  testing_support::RunResult r =
+      run_kot({"-A"}, "", drive(disc_builder::build_disc(dictionaries, "CATALOG2")));
   EXPECT_EQ(r.out, expected);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
@@ -130,7 +143,10 @@ TEST_F(SelectionRun, AnImageFileIsListedUnderItsPathAndNeverAsksForTheAnswer) {
     testing_support::Environment env;
     std::string out;
   } cases[] = {
-      {"image file", {"-f", image, "-A", "-a", "-N", "-D", "5"}, {}, " 1:" + image + "\n" + sjis("\t本文データ\n")},
+      {"image file",
+       {"-f", image, "-A", "-a", "-N", "-D", "5"},
+       {},
+       " 1:" + image + "\n" + sjis("\t本文データ\n")},
       {"one catalog entry", {"-a", "-N", "-D", "x"}, drive(one), sjis("\t本文データ\n")},
   };
   for (const Case& c : cases) {
@@ -181,7 +197,8 @@ TEST_F(SelectionRun, ALongTypedAnswerIsCutAndItsRestDropped) {
 TEST_F(SelectionRun, EverySelectedDictionaryIsSearchedUnderItsNumberAndTitle) {
   testing_support::RunResult r = run_kot({"-D", "2,1", "word", "other"}, "", drive(two_dictionaries()));
   EXPECT_EQ(r.status, 0);
-  std::vector<std::string> order = {sjis(" 2:国語\n"), sjis(" 1:英和\n"), sjis(" 2:国語\n"), sjis(" 1:英和\n")};
+  std::vector<std::string> order = {sjis(" 2:国語\n"), sjis(" 1:英和\n"), sjis(" 2:国語\n"),
+                                    sjis(" 1:英和\n")};
   size_t at = 0;
   for (const std::string& line : order) {
     at = r.out.find(line, at);
@@ -194,14 +211,16 @@ TEST_F(SelectionRun, CatalogAndDictionaryFailuresEndTheRun) {
   DiscImage no_catalog;
   no_catalog.append_file("DICT", Bytes(2048, 0));
   DiscImage lost_file;
-  lost_file.append_file("CATALOG2", disc_builder::catalog_bytes({CatalogEntrySpec{jis_codes_from_utf8("壊れ"), 9, 0, 0}}));
+  lost_file.append_file(
+      "CATALOG2", disc_builder::catalog_bytes({CatalogEntrySpec{jis_codes_from_utf8("壊れ"), 9, 0, 0}}));
   struct Case {
     const char* name;
     DiscImage disc;
     std::string err;
   } cases[] = {
       {"no catalog", no_catalog, "kot: catalog load error\n"},
-      {"catalog names a missing label", lost_file, sjis("Can't open Dictionary 壊れ\n") + "kot: kot select error\n"},
+      {"catalog names a missing label", lost_file,
+       sjis("Can't open Dictionary 壊れ\n") + "kot: kot select error\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

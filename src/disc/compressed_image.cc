@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "disc/sector_source.h"
@@ -20,7 +20,7 @@ struct ReaderState {
   uint32_t table_reads = 0;
   uint8_t window[kWindowSize];
   uint64_t window_start = 0;
-  size_t window_length = 0;  // 0: nothing held
+  size_t window_length = 0;    // 0: nothing held
   bool window_at_end = false;  // the window reaches the end of the file
   // Where the table ends (the first record's offset); 0 when not known yet.
   uint64_t table_end = 0;
@@ -132,7 +132,9 @@ int read_compressed_sector(uint32_t sector, uint8_t* buffer) {
   }
   size_t at = static_cast<size_t>(offset - state.window_start);
   size_t available = state.window_length - at;
-  ByteReader reader = {state.window + at, available < static_cast<size_t>(kMaxRecordSize) ? available : static_cast<size_t>(kMaxRecordSize), 0};
+  ByteReader reader = {
+      state.window + at,
+      available < static_cast<size_t>(kMaxRecordSize) ? available : static_cast<size_t>(kMaxRecordSize), 0};
   if (decompress_sector(buffer, kCodecSectorSize, &reader) == kCodecSectorSize) return 0;
   // Running out of bytes before the longest possible record means the file ended early.
   if (reader.position >= reader.length && reader.length < static_cast<size_t>(kMaxRecordSize)) {

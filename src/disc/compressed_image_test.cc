@@ -54,14 +54,16 @@ Bytes numbered_sector(uint32_t s) {
   Bytes out;
   char text[64];
   while (out.size() < kSector) {
-    int n = snprintf(text, sizeof text, "\x82\xa0 sector %u \x88\xd3\x96\xa1 %u; ", s, static_cast<unsigned>(out.size()));
+    int n = snprintf(text, sizeof text, "\x82\xa0 sector %u \x88\xd3\x96\xa1 %u; ", s,
+                     static_cast<unsigned>(out.size()));
     for (int k = 0; k < n && out.size() < kSector; ++k) out.push_back(static_cast<uint8_t>(text[k]));
   }
   return out;
 }
 
 Bytes slice(const Bytes& bytes, size_t sector) {
-  return Bytes(bytes.begin() + static_cast<long>(sector * kSector), bytes.begin() + static_cast<long>((sector + 1) * kSector));
+  return Bytes(bytes.begin() + static_cast<long>(sector * kSector),
+               bytes.begin() + static_cast<long>((sector + 1) * kSector));
 }
 
 // A dictionary of the given number of sectors: an index table of no entry, then numbered
@@ -181,7 +183,8 @@ TEST_F(CompressedImageTest, SectorsBeyondASmallTableAreAbsent) {
 TEST_F(CompressedImageTest, RecordBytesAfterTheTableAreNoEntries) {
   // Three sectors of text: the rest of group 0's place in the file holds record bytes, which
   // must never be taken for offsets.
-  std::vector<Sector> sectors = {Sector(numbered_sector(0)), Sector(numbered_sector(1)), Sector(numbered_sector(2))};
+  std::vector<Sector> sectors = {Sector(numbered_sector(0)), Sector(numbered_sector(1)),
+                                 Sector(numbered_sector(2))};
   open_file(write("three.ekot", image_of(sectors)));
   Bytes got;
   for (uint32_t s = 3; s < 256; ++s) {
@@ -217,15 +220,16 @@ TEST_F(CompressedImageTest, TableEndsAtTheFirstRecordWhenSectorZeroIsLeftOut) {
 TEST_F(CompressedImageTest, EntriesThatPointIntoTheTableAreDamage) {
   struct Case {
     const char* what;
-    size_t entry;    // which entry is changed
-    uint32_t value;  // to this offset
+    size_t entry;     // which entry is changed
+    uint32_t value;   // to this offset
     uint32_t sector;  // the sector read
   } cases[] = {
       {"a later entry into the table", 2, 8, 2},
       {"the first entry at itself", 0, 4, 1},
       {"the first entry not on a whole entry", 0, 18, 1},
   };
-  std::vector<Sector> sectors = {Sector(numbered_sector(0)), Sector(numbered_sector(1)), Sector(numbered_sector(2))};
+  std::vector<Sector> sectors = {Sector(numbered_sector(0)), Sector(numbered_sector(1)),
+                                 Sector(numbered_sector(2))};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Bytes image = image_of(sectors);
@@ -294,7 +298,8 @@ TEST_F(CompressedImageTest, WriterMatchesTheHandMadeImage) {
   std::string out = dir_ + "/small.ekot";
   std::string progress;
   ASSERT_EQ(write_image(out, &progress), 0) << last_err_;
-  Bytes expected = image_of({Sector(slice(raw, 0)), Sector(Bytes(kSector, 0)), Sector(), Sector(Bytes(kSector, 0))});
+  Bytes expected =
+      image_of({Sector(slice(raw, 0)), Sector(Bytes(kSector, 0)), Sector(), Sector(Bytes(kSector, 0))});
   EXPECT_EQ(testing_support::read_file(out), std::string(expected.begin(), expected.end()));
   char last[64];
   snprintf(last, sizeof last, "compress 100%%(%3d%%)\n", static_cast<int>(expected.size() / 20 / 4));
@@ -324,7 +329,8 @@ TEST_F(CompressedImageTest, WriterGroupsTheTableAndReportsProgress) {
 
   // D after 256 records, from the hand-made image: the offset of record 256.
   uint32_t d256 = 0;
-  for (int k = 0; k < 4; ++k) d256 |= static_cast<uint32_t>(expected[4 + 4 * 256 + static_cast<size_t>(k)]) << (8 * k);
+  for (int k = 0; k < 4; ++k)
+    d256 |= static_cast<uint32_t>(expected[4 + 4 * 256 + static_cast<size_t>(k)]) << (8 * k);
   char first[64], last[64];
   snprintf(first, sizeof first, "compress  85%%(%3d%%)\r", static_cast<int>(d256 / 20 / 256));
   snprintf(last, sizeof last, "compress 100%%(%3d%%)\n", static_cast<int>(expected.size() / 20 / 300));
@@ -341,7 +347,8 @@ TEST_F(CompressedImageTest, WholeGroupIsWrittenOnceAndStillEndsWithTheFinalLine)
   EXPECT_EQ(testing_support::read_file(out), std::string(expected.begin(), expected.end()));
   char line[64];
   snprintf(line, sizeof line, "compress 100%%(%3d%%)", static_cast<int>(expected.size() / 20 / 256));
-  EXPECT_EQ(progress, "Dictonary Size 524288 - 0 = 524288 Byte\ncompress   0%\r" + std::string(line) + "\r" + line + "\n");
+  EXPECT_EQ(progress, "Dictonary Size 524288 - 0 = 524288 Byte\ncompress   0%\r" + std::string(line) + "\r" +
+                          line + "\n");
 }
 
 TEST_F(CompressedImageTest, CompressedSourceIsCountedByItsTable) {
@@ -566,7 +573,8 @@ TEST(CompressedImageEndToEnd, DriveCopiesTheSelectedDictionaryOnly) {
   EXPECT_EQ(from_drive.status, 1);
   EXPECT_EQ(from_drive.err, "");
   uint32_t size = static_cast<uint32_t>(testing_support::read_file(dir + "/dictionary.img").size());
-  std::string first_line = "Dictonary Size " + std::to_string(size) + " - 0 = " + std::to_string(size) + " Byte\n";
+  std::string first_line =
+      "Dictonary Size " + std::to_string(size) + " - 0 = " + std::to_string(size) + " Byte\n";
   EXPECT_EQ(from_drive.out.substr(0, first_line.size()), first_line);
   EXPECT_EQ(from_drive.out, from_file.out);
   EXPECT_EQ(testing_support::read_file(dir + "/drive.ekot"), testing_support::read_file(dir + "/file.ekot"));

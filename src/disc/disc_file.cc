@@ -59,8 +59,8 @@ const char* decode_label_text(const uint8_t* bytes, int n) {
 uint32_t decode_label_address(const uint8_t* field) {
   int digits[6];
   for (int i = 0; i < 6; ++i) digits[i] = field[i] & 0x0F;
-  return static_cast<uint32_t>(msf_to_sector(digits[0] * 10 + digits[1], digits[2] * 10 + digits[3],
-                                             digits[4] * 10 + digits[5]));
+  return static_cast<uint32_t>(
+      msf_to_sector(digits[0] * 10 + digits[1], digits[2] * 10 + digits[3], digits[4] * 10 + digits[5]));
 }
 
 int read_volume_table() {

@@ -92,8 +92,14 @@ Bytes random_bytes(uint32_t seed, size_t length = 2048, int alphabet = 256) {
 // Shift-JIS dictionary text: a few entries with the same words over and over.
 Bytes dictionary_text() {
   // 見出し、意味、用例 and an ASCII gloss, mixed with body-text control codes.
-  const std::string words[] = {"\x8c\xa9\x8f\x6f\x82\xb5", "\x88\xd3\x96\xa1", "\x97\x70\x97\xe1",
-                               " meaning; ", "\x1f\x04", "\x1f\x05", "(n) ", "\x81\x41"};
+  const std::string words[] = {"\x8c\xa9\x8f\x6f\x82\xb5",
+                               "\x88\xd3\x96\xa1",
+                               "\x97\x70\x97\xe1",
+                               " meaning; ",
+                               "\x1f\x04",
+                               "\x1f\x05",
+                               "(n) ",
+                               "\x81\x41"};
   Bytes out;
   uint32_t seed = 7;
   while (out.size() < 2048) {
@@ -150,7 +156,8 @@ TEST(CompressSector, RepeatedThreeBytesIs133Bytes) {
   expected.insert(expected.end(), items.begin(), items.begin() + 3 + 10);
   for (size_t at = 13; at < items.size(); at += 16) {
     expected.push_back(0x00);
-    expected.insert(expected.end(), items.begin() + static_cast<long>(at), items.begin() + static_cast<long>(at + 16));
+    expected.insert(expected.end(), items.begin() + static_cast<long>(at),
+                    items.begin() + static_cast<long>(at + 16));
   }
   ASSERT_EQ(expected.size(), 133u);
   Bytes record = compress(repeat("abc"));
@@ -170,14 +177,34 @@ TEST(CompressSector, RoundTripsEverySectorKind) {
       {"period 5", repeat("abcde")},
       {"period 9", repeat("abcdefghi")},
       {"period 40", repeat("0123456789abcdefghijklmnopqrstuvwxyzABCD")},
-      {"counting", [] { Bytes b(2048); for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i); return b; }()},
+      {"counting",
+       [] {
+         Bytes b(2048);
+         for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i);
+         return b;
+       }()},
       {"random", random_bytes(1)},
       {"random over 4 letters", random_bytes(2, 2048, 4)},
       {"random over 2 letters", random_bytes(3, 2048, 2)},
       {"dictionary text", dictionary_text()},
-      {"text then zeros", [] { Bytes b = dictionary_text(); std::fill(b.begin() + 1000, b.end(), 0); return b; }()},
-      {"zeros then one byte", [] { Bytes b(2048, 0); b[2047] = 1; return b; }()},
-      {"run ending two before the end", [] { Bytes b = random_bytes(4); std::fill(b.begin() + 1900, b.end() - 2, 'x'); return b; }()},
+      {"text then zeros",
+       [] {
+         Bytes b = dictionary_text();
+         std::fill(b.begin() + 1000, b.end(), 0);
+         return b;
+       }()},
+      {"zeros then one byte",
+       [] {
+         Bytes b(2048, 0);
+         b[2047] = 1;
+         return b;
+       }()},
+      {"run ending two before the end",
+       [] {
+         Bytes b = random_bytes(4);
+         std::fill(b.begin() + 1900, b.end() - 2, 'x');
+         return b;
+       }()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -236,7 +263,11 @@ TEST(DecompressSector, DamagedAndShortRecords) {
       {"reference to the current index", {0x01, 'a', 0x00, 0x20}, 2048, 1, {'a'}},
       {"reference past the current index", {0x01, 'a', 0xFF, 0xFF}, 2048, 1, {'a'}},
       {"half a reference", {0x01, 'a', 0x00}, 2048, 1, {'a'}},
-      {"overlapping reference", {0x03, 'a', 'b', 0x00, 0x04}, 9, 9, {'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b', 'a'}},
+      {"overlapping reference",
+       {0x03, 'a', 'b', 0x00, 0x04},
+       9,
+       9,
+       {'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b', 'a'}},
       {"reference cut at the end of the buffer", {0x01, 'z', 0x00, 0x1F}, 5, 5, {'z', 'z', 'z', 'z', 'z'}},
       {"literals stop at the buffer end", {0xFF, '1', '2', '3', '4'}, 2, 2, {'1', '2'}},
   };

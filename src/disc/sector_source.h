@@ -12,8 +12,8 @@ enum class SourceKind { device, file };
 
 struct SectorSource {
   SourceKind kind = SourceKind::device;
-  uint16_t drive = 0;     // drive number of a device source (0 is A:)
-  int image_fd = -1;      // the open image file of a file source, or -1
+  uint16_t drive = 0;       // drive number of a device source (0 is A:)
+  int image_fd = -1;        // the open image file of a file source, or -1
   bool compressed = false;  // the image begins with "EKOT"
   int16_t source_id = -1;   // NameIdTable id of the current path, -1 for none
 };

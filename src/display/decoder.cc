@@ -276,16 +276,10 @@ int next_text_code() {
     }
     discard_bytes(rule->discarded);
     switch (rule->action) {
-      case Action::end:
-        return end_text();
-      case Action::ignore:
-        break;
-      case Action::half_width_on:
-        state.half_width = true;
-        break;
-      case Action::half_width_off:
-        state.half_width = false;
-        break;
+      case Action::end: return end_text();
+      case Action::ignore: break;
+      case Action::half_width_on: state.half_width = true; break;
+      case Action::half_width_off: state.half_width = false; break;
       case Action::indent: {
         uint32_t n = read_bcd(2);
         state.indent = n > 1 ? static_cast<int>(2 * (n - 1)) : 0;
@@ -294,27 +288,17 @@ int next_text_code() {
       case Action::line_end:
         if (state.separation < 2) ++state.separation;
         return kCodeLineEnd;
-      case Action::emphasis_on:
-        return kCodeEmphasisOn;
-      case Action::emphasis_off:
-        return kCodeEmphasisOff;
-      case Action::skip_run:
-        skip_run();
-        break;
+      case Action::emphasis_on: return kCodeEmphasisOn;
+      case Action::emphasis_off: return kCodeEmphasisOff;
+      case Action::skip_run: skip_run(); break;
       case Action::heading:
         if (read_unit() == kUnrecordedHeading) break;
         if (state.separation == 0 || state.separation == 2) ++state.separation;
         return kCodeEmphasisOn;
-      case Action::reference_start:
-        return kCodeReferenceStart;
-      case Action::candidate_start:
-        return kCodeCandidateStart;
-      case Action::reference_end:
-        read_position();
-        return kCodeReferenceEnd;
-      case Action::candidate_end:
-        read_position();
-        return kCodeCandidateEnd;
+      case Action::reference_start: return kCodeReferenceStart;
+      case Action::candidate_start: return kCodeCandidateStart;
+      case Action::reference_end: read_position(); return kCodeReferenceEnd;
+      case Action::candidate_end: read_position(); return kCodeCandidateEnd;
     }
   }
 }

@@ -47,7 +47,8 @@ std::string write_dictionary(const std::string& folder) {
   dictionary.add_indexed_area(0x01, menu.data());
   dictionary.add_indexed_area(0x02, TextWriter().text("こ").unit(0x1F08).text("ぴ").line_end().end().data());
   std::vector<IndexRecord> records = {IndexRecord{"apple", apple, apple}};
-  for (uint8_t id : {0x40, 0x92}) disc_builder::add_index_tree(dictionary, records, IndexTreeOptions{.id = id});
+  for (uint8_t id : {0x40, 0x92})
+    disc_builder::add_index_tree(dictionary, records, IndexTreeOptions{.id = id});
   std::string path = folder + "/dictionary.img";
   EXPECT_EQ(disc_builder::write_file(path, dictionary.bytes()), 0);
   return path;
@@ -89,8 +90,10 @@ TEST_F(DisplayThroughBinary, EachDestinationWritesTheMarkersByItsOwnRules) {
        {"-x", "-t", "-L", log, "apple"},
        sjis("\x1b[32mあ\x1b[37m\x1b[0K\nう\x1b[36mい\x1b[37m\x1b[0K\n"),
        sjis("\\bold{あ}\nう\\slide{い}\n")},
-      {"plain log beside colours", {"-x", "-L", log, "apple"},
-       sjis("\x1b[32mあ\x1b[37m\x1b[0K\nう\x1b[36mい\x1b[37m\x1b[0K\n"), sjis("あ\nうい\n")},
+      {"plain log beside colours",
+       {"-x", "-L", log, "apple"},
+       sjis("\x1b[32mあ\x1b[37m\x1b[0K\nう\x1b[36mい\x1b[37m\x1b[0K\n"),
+       sjis("あ\nうい\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

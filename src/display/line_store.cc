@@ -138,15 +138,19 @@ void write_display_line(const char* line, FILE* destination) {
   if (!line) return;
   FILE* out = destination ? destination : stdout;
   const OutputRules* rules = nullptr;
-  if (destination) rules = settings.tex ? &kStreamTex : &kStreamPlain;
-  else rules = settings.extcolor ? &kConsoleColour : &kConsolePlain;
+  if (destination)
+    rules = settings.tex ? &kStreamTex : &kStreamPlain;
+  else
+    rules = settings.extcolor ? &kConsoleColour : &kConsolePlain;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(line); *p; ++p) {
     const char* text = nullptr;
     for (int k = 0; k < rules->count; ++k) {
       if (rules->rules[k].byte == *p) text = rules->rules[k].text;
     }
-    if (text) fputs(text, out);
-    else if (*p >= rules->lowest_written) putc(*p, out);
+    if (text)
+      fputs(text, out);
+    else if (*p >= rules->lowest_written)
+      putc(*p, out);
   }
 }
 

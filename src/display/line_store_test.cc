@@ -61,7 +61,8 @@ class LineStoreTest : public ::testing::Test {
 // Line i of load_numbered_lines: its number in full-width digits.
 std::string numbered(int i) {
   std::string wide;
-  for (char digit : std::to_string(i)) wide += std::string("\xef\xbc") + static_cast<char>(0x90 + (digit - '0'));
+  for (char digit : std::to_string(i))
+    wide += std::string("\xef\xbc") + static_cast<char>(0x90 + (digit - '0'));
   return sjis(wide + "\n");
 }
 

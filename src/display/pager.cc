@@ -27,7 +27,18 @@ PagerState pager;
 
 // Key groups of the menu selection and the full-screen view: the bytes that do one action, and
 // the one extended key that does it too (0 for none).
-enum class KeyAction { none, next, previous, choose, leave, line_forward, line_back, page_forward, page_back, copy_to_log };
+enum class KeyAction {
+  none,
+  next,
+  previous,
+  choose,
+  leave,
+  line_forward,
+  line_back,
+  page_forward,
+  page_back,
+  copy_to_log
+};
 
 struct KeyGroup {
   const char* keys;
@@ -44,9 +55,13 @@ const KeyGroup kMenuKeys[] = {
 
 const KeyGroup kViewKeys[] = {
     {"\x0a\x0d\x15\x18\x1fJUXjux", 0, KeyAction::line_forward},
-    {"\x04\x05\x0b\x1e" "DEKdek", 0, KeyAction::line_back},
+    {"\x04\x05\x0b\x1e"
+     "DEKdek",
+     0, KeyAction::line_back},
     {"\x03\x06\x0e CFNcfn", kExtendedKey + kScanPageDown, KeyAction::page_forward},
-    {"\x02\x08\x10\x12" "BPRbpr", kExtendedKey + kScanPageUp, KeyAction::page_back},
+    {"\x02\x08\x10\x12"
+     "BPRbpr",
+     kExtendedKey + kScanPageUp, KeyAction::page_back},
     {"\x11\x1bQq", 0, KeyAction::leave},
     {"\x13LSls", 0, KeyAction::copy_to_log},
 };
@@ -261,7 +276,9 @@ void view_body(const TextPosition* positions, int count, int lines_ready) {
     KeyAction action = action_of(kViewKeys, sizeof kViewKeys / sizeof kViewKeys[0], read_display_key());
     switch (action) {
       case KeyAction::line_forward: ++top; break;
-      case KeyAction::line_back: if (top > 0) --top; break;
+      case KeyAction::line_back:
+        if (top > 0) --top;
+        break;
       case KeyAction::page_forward: top += page; break;
       case KeyAction::page_back: top = top - page < 0 ? 0 : top - page; break;
       case KeyAction::leave: going = false; break;
@@ -269,8 +286,10 @@ void view_body(const TextPosition* positions, int count, int lines_ready) {
         if (!settings.log) break;
         for (int r = 0; going && r < settings.line - 1; ++r) {
           const char* line = view_line(top + r, positions, &next, count);
-          if (line) write_display_line(line, settings.log);
-          else going = false;
+          if (line)
+            write_display_line(line, settings.log);
+          else
+            going = false;
         }
         break;
       default: break;

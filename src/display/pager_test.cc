@@ -37,7 +37,8 @@ int scripted_key() {
 // Line i of a numbered text, as the decoder gives it: full-width digits and a line feed.
 std::string numbered(int i) {
   std::string wide;
-  for (char digit : std::to_string(i)) wide += std::string("\xef\xbc") + static_cast<char>(0x90 + (digit - '0'));
+  for (char digit : std::to_string(i))
+    wide += std::string("\xef\xbc") + static_cast<char>(0x90 + (digit - '0'));
   return sjis(wide);
 }
 
@@ -261,7 +262,8 @@ class MenuTest : public PagerTest {
  protected:
   TextPosition add_menu(const std::vector<std::string>& labels) {
     std::vector<TextPosition> items;
-    for (size_t i = 0; i < labels.size(); ++i) items.push_back(add(TextWriter().text("item" + std::to_string(i)).line_end().end()));
+    for (size_t i = 0; i < labels.size(); ++i)
+      items.push_back(add(TextWriter().text("item" + std::to_string(i)).line_end().end()));
     TextWriter menu;
     menu.text("M").line_end();
     for (size_t i = 0; i < labels.size(); ++i) menu.candidate(labels[i], items[i]).line_end();
@@ -296,8 +298,8 @@ TEST_F(MenuTest, SelectionWrapsRedrawsOnlyChangedRowsAndShowsTheChosenItem) {
   std::string expected = menu_screen(0);
   expected += menu_row(1, 2) + menu_row(3, 2) + at(5) + kErase;  // "p" on the first: the last
   expected += menu_row(1, 0) + menu_row(3, 0) + at(5) + kErase;  // "n" on the last: the first
-  expected += wide("\uff49\uff54\uff45\uff4d\uff10") + "\n";  // ｉｔｅｍ０
-  expected += menu_screen(0);  // read again, from the first candidate
+  expected += wide("\uff49\uff54\uff45\uff4d\uff10") + "\n";     // ｉｔｅｍ０
+  expected += menu_screen(0);                                    // read again, from the first candidate
   EXPECT_EQ(out(), expected);
   EXPECT_EQ(extra_reads, 0);
 }
@@ -316,7 +318,7 @@ TEST_F(MenuTest, AMenuItemThatIsAMenuOpensAFurtherSelectionAndEscapeReturnsToThe
     return at(1) + wide(title) + kErase + at(2) + kOn + wide(label) + kOff + kErase + at(3) + kErase + at(4) +
            kErase + at(5) + kErase;
   };
-  const std::string first = screen("\uff2d", "\uff58");  // Ｍ ｘ
+  const std::string first = screen("\uff2d", "\uff58");          // Ｍ ｘ
   EXPECT_EQ(out(), first + screen("\uff2e", "\uff59") + first);  // Ｎ ｙ, then Ｍ ｘ again
   EXPECT_EQ(extra_reads, 0);
 }
@@ -327,10 +329,16 @@ TEST_F(MenuTest, KeyTable) {
     int chosen;  // the item shown, or -1
   };
   const Case cases[] = {
-      {{'j', '\r'}, 1},        {{0x1F, 0x1F, '\n'}, 2}, {{' ', 'D', 'N', '\r'}, 0},
-      {{'k', '\r'}, 2},        {{0x1E, 'u', '\r'}, 1},  {{0x08, 'P', 'U', 'K', '\r'}, 2},
+      {{'j', '\r'}, 1},
+      {{0x1F, 0x1F, '\n'}, 2},
+      {{' ', 'D', 'N', '\r'}, 0},
+      {{'k', '\r'}, 2},
+      {{0x1E, 'u', '\r'}, 1},
+      {{0x08, 'P', 'U', 'K', '\r'}, 2},
       {{'x', 0, 0x50, '\r'}, 0},  // other keys and extended keys do nothing
-      {{'Q'}, -1},              {{0x11}, -1},            {{0x1B}, -1},
+      {{'Q'}, -1},
+      {{0x11}, -1},
+      {{0x1B}, -1},
   };
   TextPosition menu = add_menu({"a", "b", "c"});
   open();
@@ -354,7 +362,15 @@ TEST_F(MenuTest, CandidateSpanningTwoLinesIsReversedFromStartToEnd) {
   TextPosition target = add(TextWriter().text("t").end());
   TextWriter menu;
   menu.text("0").line_end().text("1").line_end().text("2").line_end();
-  menu.text("x").unit(0x1F43).text("あ").line_end().text("い").unit(0x1F63).position(target).text("y").line_end();
+  menu.text("x")
+      .unit(0x1F43)
+      .text("あ")
+      .line_end()
+      .text("い")
+      .unit(0x1F63)
+      .position(target)
+      .text("y")
+      .line_end();
   TextPosition position = add(menu.end());
   open();
   settings.menu = true;
@@ -450,12 +466,19 @@ TEST_F(ViewTest, KeysMoveTheTop) {
   };
   // A screen of 6 lines: 5 text rows, pages of 3.
   const Case cases[] = {
-      {{'j'}, 1},          {{0x0D, 0x0A, 'J', 'u', 'X'}, 5}, {{0x1F}, 1},
-      {{'f'}, 3},          {{' ', 'N', 'c'}, 9},             {{0, 0x51}, 3},  // PgDn
-      {{'f', 'f', 'b'}, 3}, {{'f', 'b', 'b'}, 0},            {{'f', 'f', 0, 0x49}, 3},  // PgUp
-      {{'j', 'j', 'k'}, 1}, {{'j', 'K', 'e', 'd', 0x1E}, 0},
-      {{'f', 'f', 'f', 'f', 'f'}, 15},                       // beyond the end: blank rows
-      {{'f', 0, 0x47, 0, 0x4F, 'z'}, 3},                     // other keys do nothing
+      {{'j'}, 1},
+      {{0x0D, 0x0A, 'J', 'u', 'X'}, 5},
+      {{0x1F}, 1},
+      {{'f'}, 3},
+      {{' ', 'N', 'c'}, 9},
+      {{0, 0x51}, 3},  // PgDn
+      {{'f', 'f', 'b'}, 3},
+      {{'f', 'b', 'b'}, 0},
+      {{'f', 'f', 0, 0x49}, 3},  // PgUp
+      {{'j', 'j', 'k'}, 1},
+      {{'j', 'K', 'e', 'd', 0x1E}, 0},
+      {{'f', 'f', 'f', 'f', 'f'}, 15},    // beyond the end: blank rows
+      {{'f', 0, 0x47, 0, 0x4F, 'z'}, 3},  // other keys do nothing
   };
   TextPosition text = add_numbered(0, 12);
   open();
@@ -470,7 +493,8 @@ TEST_F(ViewTest, KeysMoveTheTop) {
     std::string shown = out();
     std::string last = screen(c.top, 12) + at(6);
     ASSERT_GE(shown.size(), last.size());
-    EXPECT_EQ(shown.substr(shown.size() - last.size()), last) << "first key " << c.keys[0] << " top " << c.top;
+    EXPECT_EQ(shown.substr(shown.size() - last.size()), last)
+        << "first key " << c.keys[0] << " top " << c.top;
     EXPECT_EQ(extra_reads, 0);
   }
 }

@@ -23,7 +23,8 @@ using testing_support::TmuxSession;
 // Full-width digits of n, as the body text writer turns ASCII into full width.
 std::string wide_number(int n) {
   std::string out;
-  for (char digit : std::to_string(n)) out += std::string("\xef\xbc") + static_cast<char>(0x90 + (digit - '0'));
+  for (char digit : std::to_string(n))
+    out += std::string("\xef\xbc") + static_cast<char>(0x90 + (digit - '0'));
   return out;
 }
 
@@ -56,7 +57,8 @@ std::string write_dictionary(const std::string& folder) {
   dictionary.add_indexed_area(0x02, copyright.data());
 
   std::vector<IndexRecord> records = {IndexRecord{"apple", apple, apple}};
-  for (uint8_t id : {0x40, 0x92}) disc_builder::add_index_tree(dictionary, records, IndexTreeOptions{.id = id});
+  for (uint8_t id : {0x40, 0x92})
+    disc_builder::add_index_tree(dictionary, records, IndexTreeOptions{.id = id});
   std::string path = folder + "/dictionary.img";
   disc_builder::write_file(path, dictionary.bytes());
   return path;
@@ -148,9 +150,9 @@ TEST_F(PagerTerminal, FullScreenViewScrollsWithLettersAndPageKeys) {
     int top;  // the line now in screen row 1: the heading is line 0, entry row i is line i
   };
   const Step steps[] = {
-      {{"j"}, 1},         {{"Down"}, 2},      {{"k"}, 1},
-      {{"f"}, 22},        {{"PageDown"}, 43},  // PgDn's scan code is no "Q": it pages
-      {{"PageUp"}, 22},   {{"b"}, 1},         {{"Home"}, 1},  // other extended keys do nothing
+      {{"j"}, 1},       {{"Down"}, 2},      {{"k"}, 1},
+      {{"f"}, 22},      {{"PageDown"}, 43},                 // PgDn's scan code is no "Q": it pages
+      {{"PageUp"}, 22}, {{"b"}, 1},         {{"Home"}, 1},  // other extended keys do nothing
   };
   for (const Step& step : steps) {
     tmux_.send_keys(step.keys);

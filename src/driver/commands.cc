@@ -140,8 +140,10 @@ int command_log(char* argument) {
     settings.log = log;
     strcpy(settings.log_name, argument);
   }
-  if (settings.log) printf("Log Open %s\n", settings.log_name);
-  else printf("Log Close\n");
+  if (settings.log)
+    printf("Log Open %s\n", settings.log_name);
+  else
+    printf("Log Close\n");
   return 0;
 }
 
@@ -169,8 +171,10 @@ int command_mapfile(char* argument) {
     return 0;
   }
   const char* name = map_file_name();
-  if (name) printf("Gaiji Map File is %s\n", name);
-  else printf("Not Define Gaiji Map File\n");
+  if (name)
+    printf("Gaiji Map File is %s\n", name);
+  else
+    printf("Not Define Gaiji Map File\n");
   return 0;
 }
 
@@ -182,8 +186,10 @@ int command_gaiji(char* argument) {
   }
   settings.gaiji = parse_on_off(settings.gaiji, argument) != 0;
   if (settings.gaiji) {
-    if (record) locate_gaiji_fonts(record->full_font, record->half_font);
-    else locate_gaiji_fonts(0, 0);
+    if (record)
+      locate_gaiji_fonts(record->full_font, record->half_font);
+    else
+      locate_gaiji_fonts(0, 0);
   } else {
     forget_gaiji_fonts();
   }

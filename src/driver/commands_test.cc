@@ -16,9 +16,9 @@
 #include "disc_builder/gaiji_font_writer.h"
 #include "disc_builder/multi_search_writer.h"
 #include "driver/settings.h"
+#include "driver/test_dictionary.h"
 #include "gaiji/gaiji_font.h"
 #include "gaiji/gaiji_map.h"
-#include "driver/test_dictionary.h"
 #include "run_kot.h"
 
 namespace {
@@ -211,12 +211,9 @@ TEST_F(CommandsTest, WithoutDictionaryOrTables) {
     const char* line;
     const char* err;
   } cases[] = {
-      {"/gaiji on", "Not Gaiji Font\n"},
-      {"/bitmap A121", "Not Gaiji Font\n"},
-      {"/bitmap A120", "Not Gaiji Font\n"},
-      {"/multilist", "Not Multi Index\n"},
-      {"/multiselect 1", "Not Multi Index\n"},
-      {"/menu", "Not Menu Block\n"},
+      {"/gaiji on", "Not Gaiji Font\n"},       {"/bitmap A121", "Not Gaiji Font\n"},
+      {"/bitmap A120", "Not Gaiji Font\n"},    {"/multilist", "Not Multi Index\n"},
+      {"/multiselect 1", "Not Multi Index\n"}, {"/menu", "Not Menu Block\n"},
       {"/copyright", "Not Copyright Block\n"},
   };
   for (const Case& c : cases) {
@@ -278,8 +275,8 @@ TEST_F(CommandsRunTest, MultiSearchItems) {
                         "/multilist\n/multiselect 2\n/multiselect 0\n/multiselect x\n/multiselect 3\n");
   EXPECT_EQ(result.status, 0);
   // Item 1 is the last item of the table.
-  EXPECT_EQ(result.out, "00:Standard Indexs\n01:" + sjis("地名") + "\n02:" + sjis("名前") + "\nChange Index " +
-                            sjis("名前") + "\n");
+  EXPECT_EQ(result.out, "00:Standard Indexs\n01:" + sjis("地名") + "\n02:" + sjis("名前") +
+                            "\nChange Index " + sjis("名前") + "\n");
   EXPECT_EQ(result.err, "Change Standard Index\nChange Standard Index\nNot Multi Index\n");
 }
 
@@ -289,8 +286,9 @@ TEST_F(CommandsRunTest, GaijiAndBitmapOnTheDictionarysOwnFont) {
     for (int i = 0; i < 15; ++i) rows += "----------------\n";
     return rows;
   }();
-  auto result = run_kot({"-f", write_dictionary()},
-                        "/bitmap A121\n/gaiji off\n/gaiji\n/gaiji on\n/bitmap A121\n/bitmap A1A1\n/bitmap 0\n");
+  auto result =
+      run_kot({"-f", write_dictionary()},
+              "/bitmap A121\n/gaiji off\n/gaiji\n/gaiji on\n/bitmap A121\n/bitmap A1A1\n/bitmap 0\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, bitmap + "Gaiji Flag Off\nGaiji Flag Off\nGaiji Flag On\n" + bitmap);
   EXPECT_EQ(result.err, "Not Gaiji Font\nNot Gaiji Font\n");
@@ -335,10 +333,12 @@ TEST_F(CommandsRunTest, KotselectAndItsFailureEndingTheLoop) {
 TEST_F(CommandsRunTest, SeparateMenuAndCopyright) {
   using driver_testing::kApple;
   std::string full = driver_testing::write_searchable(dir_ + "/full.img", true, true);
-  std::string run_on = kApple + sjis("ｂａｎａｎａ\nｙｅｌｌｏｗ\nｌｏｎｇ\nａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚ\n");
+  std::string run_on =
+      kApple +
+      sjis("ｂａｎａｎａ\nｙｅｌｌｏｗ\nｌｏｎｇ\nａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚ\n");
   auto result = run_kot({"-f", full}, "/separate on\napple\n/separate off\napple\n/menu\n/copyright\n");
-  EXPECT_EQ(result.out, "Separate Flag On\n" + run_on + "Separate Flag Off\n" + kApple + driver_testing::kMenu +
-                            driver_testing::kNotice);
+  EXPECT_EQ(result.out, "Separate Flag On\n" + run_on + "Separate Flag Off\n" + kApple +
+                            driver_testing::kMenu + driver_testing::kNotice);
   EXPECT_EQ(result.err, "");
   result = run_kot({"-S", "-f", full, "apple"});
   EXPECT_EQ(result.out, run_on);

@@ -7,16 +7,13 @@
 #include "driver/text_words.h"
 
 const OptionSpec kOptionTable[] = {
-    {'A', "catalog", false},    {'B', "bitmap", false},       {'C', "copr", false},
-    {'D', "dictionary", true},  {'L', "log", true},           {'M', "map", true},
-    {'N', "non", false},        {'P', "noprompt", false},     {'S', "noseparate", false},
-    {'V', "version", false},    {'W', "makkot", true},        {'X', "pager", false},
-    {'a', "all_index", false},  {'c', "cols", true},          {'d', "device", true},
-    {'f', "file", true},        {'g', "gaiji", false},        {'h', "history", false},
-    {'l', "line", true},        {'m', "menu", false},         {'n', "no_towns", false},
-    {'p', "pause", false},      {'q', "config", true},        {'s', "serach_index", false},
-    {'x', "extcolor", false},   {'t', "tex", false},          {'Z', "debug", false},
-    {'u', "utf8", false},
+    {'A', "catalog", false},    {'B', "bitmap", false},  {'C', "copr", false},  {'D', "dictionary", true},
+    {'L', "log", true},         {'M', "map", true},      {'N', "non", false},   {'P', "noprompt", false},
+    {'S', "noseparate", false}, {'V', "version", false}, {'W', "makkot", true}, {'X', "pager", false},
+    {'a', "all_index", false},  {'c', "cols", true},     {'d', "device", true}, {'f', "file", true},
+    {'g', "gaiji", false},      {'h', "history", false}, {'l', "line", true},   {'m', "menu", false},
+    {'n', "no_towns", false},   {'p', "pause", false},   {'q', "config", true}, {'s', "serach_index", false},
+    {'x', "extcolor", false},   {'t', "tex", false},     {'Z', "debug", false}, {'u', "utf8", false},
 };
 const int kOptionCount = static_cast<int>(sizeof kOptionTable / sizeof kOptionTable[0]);
 
@@ -82,7 +79,8 @@ int next_long_option(OptionReader& reader, int count, char** vector, const char*
       reader.argument = vector[reader.index++];
       return option.letter;
     }
-    if (!reader.quiet) fprintf(stderr, "%s: option `--%s' requires an argument\n", message_name(vector), option.name);
+    if (!reader.quiet)
+      fprintf(stderr, "%s: option `--%s' requires an argument\n", message_name(vector), option.name);
     return 0;
   }
   if (!reader.quiet) fprintf(stderr, "%s: unrecognized option `--%s'\n", message_name(vector), text);

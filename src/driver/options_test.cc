@@ -35,7 +35,8 @@ Parsed parse(std::vector<std::string> args) {
     }
     std::string text(1, static_cast<char>(letter));
     for (int i = 0; i < kOptionCount; ++i) {
-      if (kOptionTable[i].letter == letter && kOptionTable[i].has_argument) text += "=" + std::string(reader.argument);
+      if (kOptionTable[i].letter == letter && kOptionTable[i].has_argument)
+        text += "=" + std::string(reader.argument);
     }
     parsed.options.push_back(text);
   }
@@ -56,7 +57,10 @@ TEST(NextOption, Cases) {
       {{"-c", "80"}, {"c=80"}, {}, ""},
       {{"-cp"}, {"c=p"}, {}, ""},
       {{"-pc", "60", "w"}, {"p", "c=60"}, {"w"}, ""},
-      {{"-c", "-5"}, {"error", "5"}, {}, "kot: option `-c' requires an argument\nkot: unrecognized option `-5'\n"},
+      {{"-c", "-5"},
+       {"error", "5"},
+       {},
+       "kot: option `-c' requires an argument\nkot: unrecognized option `-5'\n"},
       {{"-c"}, {"error"}, {}, "kot: option `-c' requires an argument\n"},
       {{"--cols80"}, {"c=80"}, {}, ""},
       {{"--cols=80"}, {"c=80"}, {}, ""},
@@ -97,9 +101,8 @@ TEST(ProgramBasename, Cases) {
     const char* path;
     const char* name;
   } cases[] = {
-      {"C:\\BIN\\KOT.EXE", "kot"}, {"A:\\KOT.EXE", "kot"}, {"/usr/bin/kot", "kot"},
-      {"build/KOT", "kot"},        {"kot.exe.bak", "kot.exe.bak"}, {"x\\y/Z.EXE", "z"},
-      {"kot.Exe", "kot"},          {"", ""},
+      {"C:\\BIN\\KOT.EXE", "kot"},    {"A:\\KOT.EXE", "kot"}, {"/usr/bin/kot", "kot"}, {"build/KOT", "kot"},
+      {"kot.exe.bak", "kot.exe.bak"}, {"x\\y/Z.EXE", "z"},    {"kot.Exe", "kot"},      {"", ""},
   };
   for (const auto& c : cases) {
     std::string path = c.path;

@@ -197,7 +197,8 @@ int run_program(int argc, char** argv) {
 
   if (settings.catalog) {
     list_dictionaries();
-    if (keyword_count == 0 && !settings.copr && !settings.menu && !settings.bitmap && !settings.all_index) exit(0);
+    if (keyword_count == 0 && !settings.copr && !settings.menu && !settings.bitmap && !settings.all_index)
+      exit(0);
   }
   if (select_dictionary(-1, settings.dictionary) != 0) {
     fputs("kot: kot select error\n", stderr);

@@ -186,10 +186,17 @@ TEST_F(ProgramTest, OneShotActionsKeywordsAndTheLoopInOrder) {
       {"copyright, then the keyword", {"-f", full, "-C", "banana"}, kNotice + kBanana, "", 0},
       {"no copyright slot: the loop", {"-f", bare, "-C"}, "", "Command Error bogus\n", 0},
       {"no menu slot: the loop", {"-f", bare, "-m", "-C"}, "", "Command Error bogus\n", 0},
-      {"no menu slot after the copyright: the loop", {"-f", notice, "-C", "-m"}, kNotice, "Command Error bogus\n", 0},
+      {"no menu slot after the copyright: the loop",
+       {"-f", notice, "-C", "-m"},
+       kNotice,
+       "Command Error bogus\n",
+       0},
       {"non with a keyword still searches", {"-N", "-f", full, "apple"}, kApple, "", 0},
-      {"image written completely", {"-f", full, "-W", written, "apple"},
-       "Dictonary Size 10240 - 0 = 10240 Byte\ncompress   0%\rcompress 100%(  8%)\n", "", 1},
+      {"image written completely",
+       {"-f", full, "-W", written, "apple"},
+       "Dictonary Size 10240 - 0 = 10240 Byte\ncompress   0%\rcompress 100%(  8%)\n",
+       "",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

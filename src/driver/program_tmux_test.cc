@@ -52,8 +52,9 @@ TEST_F(LoopTerminal, PromptIsWrittenUntilTurnedOff) {
   tmux_.type("apple");
   tmux_.send_keys({"Enter"});
   std::vector<std::string> rows = wait_for_row(tmux_, 4, ">");
-  EXPECT_EQ(rows, (std::vector<std::string>{">apple", "", "ａｐｐｌｅ", "ｒｅｄ", ">", "", "", "", "", "", "", "",
-                                            "", "", "", "", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(rows, (std::vector<std::string>{">apple", "", "ａｐｐｌｅ", "ｒｅｄ", ">", "", "", "",
+                                            "",       "", "",           "",       "",  "", "", "",
+                                            "",       "", "",           "",       "",  "", "", ""}));
   tmux_.type("/prompt off");
   tmux_.send_keys({"Enter"});
   rows = wait_for_row(tmux_, 5, "Prompt Flag Off");

@@ -46,7 +46,8 @@ TEST(ParseHex, Cases) {
   struct Case {
     const char* text;
     uint16_t value;
-  } cases[] = {{"a1B2", 0xA1B2}, {" a1", 0}, {"12345", 0x2345}, {"", 0}, {"xyz", 0}, {"A121=X", 0xA121}, {"-1", 0}};
+  } cases[] = {{"a1B2", 0xA1B2}, {" a1", 0},         {"12345", 0x2345}, {"", 0},
+               {"xyz", 0},       {"A121=X", 0xA121}, {"-1", 0}};
   for (const auto& c : cases) EXPECT_EQ(parse_hex(c.text), c.value) << c.text;
 }
 

@@ -98,8 +98,10 @@ void locate_gaiji_fonts(uint16_t full_font_file, uint16_t half_font_file) {
       const FontShape& shape = kShapes[i];
       GaijiFontArea& area = *shape.area;
       const GaijiFontArea& forgotten = state.forgotten[i];
-      if (!(gaiji_font_areas.present & shape.presence_bit)) area.last = 0;
-      else if (area.last == 0 && forgotten.last != 0 && forgotten.first == area.first) area.last = forgotten.last;
+      if (!(gaiji_font_areas.present & shape.presence_bit))
+        area.last = 0;
+      else if (area.last == 0 && forgotten.last != 0 && forgotten.first == area.first)
+        area.last = forgotten.last;
     }
   } else {
     const uint16_t files[] = {full_font_file, half_font_file};
@@ -167,8 +169,10 @@ int show_gaiji(uint16_t code) {
   if (code < kFirstGaiji || code > kLastGaiji) return -1;
   if (!is_present(gaiji_font_areas.full) && !is_present(gaiji_font_areas.half)) {
     const DictionaryRecord* record = current_dictionary();
-    if (record) locate_gaiji_fonts(record->full_font, record->half_font);
-    else if (gaiji_font_areas.present != 0) locate_gaiji_fonts(0, 0);
+    if (record)
+      locate_gaiji_fonts(record->full_font, record->half_font);
+    else if (gaiji_font_areas.present != 0)
+      locate_gaiji_fonts(0, 0);
   }
   uint32_t sector;
   int offset;

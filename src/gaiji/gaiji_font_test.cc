@@ -126,8 +126,8 @@ TEST(GaijiPlace, SectorAndOffsetOfCodes) {
       {0xA150, 0xA221, 0, 101, 1504},  // index 47
       {0xA121, 0xA120, -1, 0, 0},      // before the first code
       {0xA150, 0xA14F, -1, 0, 0},
-      {0xA121, 0xA421, -1, 0, 0},  // index 282: sector 105 lies past the last sector 104
-      {0xA1FF, 0xA221, -1, 0, 0},  // a nonsense first cell gives a negative index
+      {0xA121, 0xA421, -1, 0, 0},      // index 282: sector 105 lies past the last sector 104
+      {0xA1FF, 0xA221, -1, 0, 0},      // a nonsense first cell gives a negative index
       {0xA121, 0xA1A1, 0, 201, 0},     // half width, first code 0xA1A1
       {0xA121, 0xA2A1, 0, 201, 1504},  // half width, index 94
       {0xA121, 0xA1A0, -1, 0, 0},
@@ -173,7 +173,8 @@ TEST(GaijiBitmap, Drawing) {
 
 TEST_F(GaijiFontTest, DumpStepsCodesAcrossRowsAndMarksHalfWidth) {
   // The half-width header names 0xA121; its codes show with bit 7 set.
-  open_image(write_dictionary(full_font(0xA17E, {kGlyphA, kGlyphB}), half_font(0xA121, {kGlyphHalf, kGlyphA})));
+  open_image(
+      write_dictionary(full_font(0xA17E, {kGlyphA, kGlyphB}), half_font(0xA121, {kGlyphHalf, kGlyphA})));
   EXPECT_EQ(dump(), drawn(0xA17E, kGlyphA, 16) + drawn(0xA221, kGlyphB, 16) + drawn(0xA1A1, kGlyphHalf, 8) +
                         drawn(0xA1A2, {"#-------", "-#######", "", "---####-"}, 8));
 }
@@ -262,7 +263,8 @@ TEST_F(GaijiFontTest, ShowGaiji) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(show_gaiji(0xA122), 0);
   EXPECT_EQ(show_gaiji(0xA1A1), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), drawn(0xA122, kGlyphB, 16) + drawn(0xA1A1, kGlyphHalf, 8));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            drawn(0xA122, kGlyphB, 16) + drawn(0xA1A1, kGlyphHalf, 8));
   EXPECT_EQ(show_gaiji(0xA421), -1);  // past the font's last sector
 }
 
@@ -348,7 +350,14 @@ TEST_F(GaijiFontTest, TextOfAGaiji) {
 TEST_F(GaijiFontTest, GaijiInShownTextAreCodesOnlyWithAMapFile) {
   Dictionary dictionary;
   disc_builder::TextWriter notice;
-  notice.text("あ").gaiji(0xA121).gaiji(0xA122).half_width(true).gaiji(0xA121).half_width(false).line_end().end();
+  notice.text("あ")
+      .gaiji(0xA121)
+      .gaiji(0xA122)
+      .half_width(true)
+      .gaiji(0xA121)
+      .half_width(false)
+      .line_end()
+      .end();
   dictionary.add_indexed_area(0x02, notice.data());
   std::string image = dir_ + "/notice.img";
   ASSERT_EQ(dictionary.write(image), 0);

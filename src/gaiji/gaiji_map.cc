@@ -88,8 +88,10 @@ int read_map_piece(FILE* file, char* buffer) {
     if (c == EOF) break;
     if (c == '\r') {
       int d = getc(file);
-      if (d == '\n') c = '\n';
-      else if (d != EOF) ungetc(d, file);
+      if (d == '\n')
+        c = '\n';
+      else if (d != EOF)
+        ungetc(d, file);
     }
     buffer[n++] = static_cast<char>(c);
     if (c == '\n') break;
@@ -196,9 +198,12 @@ int parse_map_line(const char* line, uint16_t* code, uint8_t* kind, const char**
   while (is_white_space(static_cast<unsigned char>(*p)) || *p == '=') ++p;
 
   uint8_t k = kGaijiEither;
-  if (prefix == kGaijiHalf || suffix == kGaijiHalf) k = kGaijiHalf;
-  else if (prefix == kGaijiFull || suffix == kGaijiFull) k = kGaijiFull;
-  else if (value & 0x0080) k = kGaijiHalf;
+  if (prefix == kGaijiHalf || suffix == kGaijiHalf)
+    k = kGaijiHalf;
+  else if (prefix == kGaijiFull || suffix == kGaijiFull)
+    k = kGaijiFull;
+  else if (value & 0x0080)
+    k = kGaijiHalf;
   value = k == kGaijiHalf ? (value | 0x0080) : (value & ~0x0080);
   if (value == 0) return 0;  // "80z": nothing left that a gaiji could match
 

@@ -74,7 +74,7 @@ TEST(ParseMapLine, Cases) {
       {"A121=", 0xA121, kGaijiEither, ""},
       {"A121=a=b", 0xA121, kGaijiEither, "a=b"},
       {"A121=\x8c\xa9", 0xA121, kGaijiEither, "\x8c\xa9"},  // 見 as Shift-JIS
-      {" H A121=X", 0, 0, nullptr},  // the prefix letter must touch the digits
+      {" H A121=X", 0, 0, nullptr},                         // the prefix letter must touch the digits
       {"", 0, 0, nullptr},
       {"   ", 0, 0, nullptr},
       {"# A121=X", 0, 0, nullptr},

@@ -48,7 +48,7 @@ TEST_F(HistoryRingTest, RefusesOnlyEmptyLinesAndImmediateRepeats) {
   EXPECT_EQ(remember("x"), 0);
   EXPECT_EQ(remember("x"), -1);
   EXPECT_EQ(remember("y"), 0);
-  EXPECT_EQ(remember("x"), 0);  // a repeat further back is stored again
+  EXPECT_EQ(remember("x"), 0);   // a repeat further back is stored again
   EXPECT_EQ(remember("xx"), 0);  // a longer line that begins like the last is no repeat
   EXPECT_EQ(remember("x"), 0);
   EXPECT_EQ(ring_text(), "x\ny\nx\nxx\nx\n");

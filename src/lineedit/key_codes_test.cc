@@ -48,9 +48,18 @@ TEST_F(KeyCodeTest, ReadsOneCodePerKeyOrPair) {
       {"plain byte", "a"s, 0x61},
       {"high byte", "\xfe"s, 0xFE},
       {"control byte", "\x01"s, 0x01},
-      {"ESC U", "\x1b" "U"s, 0x1B55},
-      {"ESC V", "\x1b" "V"s, 0x1B56},
-      {"ESC and a letter", "\x1b" "A"s, 0x1B41},
+      {"ESC U",
+       "\x1b"
+       "U"s,
+       0x1B55},
+      {"ESC V",
+       "\x1b"
+       "V"s,
+       0x1B56},
+      {"ESC and a letter",
+       "\x1b"
+       "A"s,
+       0x1B41},
       {"ESC ESC", "\x1b\x1b"s, 0x1B1B},
       {"up arrow", "\0\x48"s, 0x1E},
       {"left arrow", "\0\x4b"s, 0x1D},

@@ -15,7 +15,7 @@ constexpr int kBell = 0x07;
 constexpr int kReturn = 0x0D;
 constexpr int kUp = 0x1E;
 constexpr int kDown = 0x1F;
-constexpr int kWidestLine = 126;     // the limit never passes 125: line, line feed, NUL in 127
+constexpr int kWidestLine = 126;  // the limit never passes 125: line, line feed, NUL in 127
 constexpr int kOutBytes = 127;
 
 struct LineEditorState {

@@ -161,15 +161,12 @@ TEST_F(LineEditorTerminalTest, ControlKeysActAsTheirKeys) {
     const char* row;
     int column;
   } steps[] = {
-      {"C-^", ">two", 4},  // up
-      {"C-^", ">one", 4},
-      {"C-_", ">two", 4},  // down
-      {"C-]", ">two", 3},  // left
-      {"C-]", ">two", 2},
-      {"C-\\", ">two", 3},  // right
-      {"C-k", ">", 1},     // the other buffer, empty
-      {"C-k", ">two", 4},
-      {"C-x", ">", 1},
+      {"C-^", ">two", 4},                       // up
+      {"C-^", ">one", 4}, {"C-_", ">two", 4},   // down
+      {"C-]", ">two", 3},                       // left
+      {"C-]", ">two", 2}, {"C-\\", ">two", 3},  // right
+      {"C-k", ">", 1},                          // the other buffer, empty
+      {"C-k", ">two", 4}, {"C-x", ">", 1},
       {"C-v", ">one", 1},  // previous history line, filled in from the cursor
       {"C-w", ">two", 1},  // next one
   };

@@ -20,10 +20,10 @@ constexpr int kInterruptStatus = 130;  // as a shell reports a program ended by 
 struct ConsoleState {
   KeySource key_source = nullptr;
   ConsoleSink console_sink = nullptr;
-  int pending_scan = -1;  // the scan code read_key owes after returning 0
+  int pending_scan = -1;                  // the scan code read_key owes after returning 0
   int key_queue[kKeyQueueCapacity] = {};  // decoded key bytes waiting (a trail byte)
   int key_queue_count = 0;
-  int unread_byte = -1;  // a raw byte read ahead, to be read again
+  int unread_byte = -1;          // a raw byte read ahead, to be read again
   SjisToUtf8 console_converter;  // put_console_byte with settings.utf8
   char line_pending[2] = {};     // a converted character that did not fit the last line read
   int line_pending_count = 0;

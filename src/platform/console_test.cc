@@ -92,14 +92,18 @@ TEST_F(ConsoleTerminal, DisplayKeysFromTypedBytes) {
 }
 
 TEST_F(ConsoleTerminal, ReadKeyGivesExtendedKeysAsZeroAndScanCode) {
-  type("\x1b[3~\x1bOP" "a");
+  type(
+      "\x1b[3~\x1bOP"
+      "a");
   const int expected[] = {0, 0x53, 0, 0x3B, 'a'};
   for (int key : expected) EXPECT_EQ(read_key(), key);
 }
 
 TEST_F(ConsoleTerminal, TypedUtf8ArrivesAsShiftJisBytes) {
   settings.utf8 = true;
-  type("あ〜\xe3\x81" "a");
+  type(
+      "あ〜\xe3\x81"
+      "a");
   const int expected[] = {0x82, 0xA0, 0x81, 0x60, 0x81, 0xAC, 'a'};
   for (int key : expected) EXPECT_EQ(read_key(), key);
 }

@@ -37,8 +37,7 @@ bool is_lead(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <=
 bool is_trail(unsigned b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
 // Runs one iconv conversion of a short input; returns the output length or -1.
-int convert(iconv_t& cd, const char* to, const char* from, const char* in, size_t n, char* out,
-            size_t room) {
+int convert(iconv_t& cd, const char* to, const char* from, const char* in, size_t n, char* out, size_t room) {
   if (cd == kNoIconv) cd = iconv_open(to, from);
   if (cd == kNoIconv) return -1;
   iconv(cd, nullptr, nullptr, nullptr, nullptr);

@@ -13,7 +13,8 @@ using testing_support::sjis;
 std::string to_utf8(const std::string& sjis_text) {
   SjisToUtf8 converter;
   std::string out(sjis_to_utf8_room(sjis_text.size()), '\0');
-  size_t n = sjis_to_utf8(converter, reinterpret_cast<const unsigned char*>(sjis_text.data()), sjis_text.size(), out.data());
+  size_t n = sjis_to_utf8(converter, reinterpret_cast<const unsigned char*>(sjis_text.data()),
+                          sjis_text.size(), out.data());
   n += sjis_to_utf8_finish(converter, out.data() + n);
   out.resize(n);
   return out;
@@ -69,12 +70,14 @@ TEST(SjisUtf8, InvalidUtf8BecomesGeta) {
   const Case cases[] = {
       {"\xff", geta},
       {"a\x80z", "a" + geta + "z"},
-      {"\xc3", geta},                      // cut off at the end
-      {"\xe3\x81" "a", geta + "a"},        // broken by an ASCII byte, which stays
-      {"\xc0\xaf", geta + geta},           // overlong
-      {"\xed\xa0\x80", geta},              // surrogate
-      {"\xf0\x9f\x98\x80", geta},          // no Shift-JIS code
-      {"\xee\x80\x80", geta},              // private use
+      {"\xc3", geta},  // cut off at the end
+      {"\xe3\x81"
+       "a",
+       geta + "a"},                // broken by an ASCII byte, which stays
+      {"\xc0\xaf", geta + geta},   // overlong
+      {"\xed\xa0\x80", geta},      // surrogate
+      {"\xf0\x9f\x98\x80", geta},  // no Shift-JIS code
+      {"\xee\x80\x80", geta},      // private use
   };
   for (const Case& c : cases) EXPECT_EQ(to_sjis(c.utf8), c.sjis);
 }

@@ -17,17 +17,45 @@ struct KeySequence {
 constexpr int X(int scan) { return kExtendedKey + scan; }
 
 const KeySequence kKeySequences[] = {
-    {"[A", 0x1E},         {"[B", 0x1F},         {"[C", 0x1C},         {"[D", 0x1D},
-    {"OA", 0x1E},         {"OB", 0x1F},         {"OC", 0x1C},         {"OD", 0x1D},
-    {"[H", X(kScanHome)}, {"OH", X(kScanHome)}, {"[1~", X(kScanHome)}, {"[7~", X(kScanHome)},
-    {"[F", X(kScanEnd)},  {"OF", X(kScanEnd)},  {"[4~", X(kScanEnd)},  {"[8~", X(kScanEnd)},
-    {"[2~", X(kScanInsert)},   {"[3~", X(kScanDelete)},
-    {"[5~", X(kScanPageUp)},   {"[6~", X(kScanPageDown)},
-    {"OP", X(0x3B)},   {"OQ", X(0x3C)},   {"OR", X(0x3D)},   {"OS", X(0x3E)},
-    {"[11~", X(0x3B)}, {"[12~", X(0x3C)}, {"[13~", X(0x3D)}, {"[14~", X(0x3E)},
-    {"[15~", X(0x3F)}, {"[17~", X(0x40)}, {"[18~", X(0x41)}, {"[19~", X(0x42)},
-    {"[20~", X(0x43)}, {"[21~", X(0x44)},
-    {"[[A", X(0x3B)},  {"[[B", X(0x3C)},  {"[[C", X(0x3D)},  {"[[D", X(0x3E)},  {"[[E", X(0x3F)},
+    {"[A", 0x1E},
+    {"[B", 0x1F},
+    {"[C", 0x1C},
+    {"[D", 0x1D},
+    {"OA", 0x1E},
+    {"OB", 0x1F},
+    {"OC", 0x1C},
+    {"OD", 0x1D},
+    {"[H", X(kScanHome)},
+    {"OH", X(kScanHome)},
+    {"[1~", X(kScanHome)},
+    {"[7~", X(kScanHome)},
+    {"[F", X(kScanEnd)},
+    {"OF", X(kScanEnd)},
+    {"[4~", X(kScanEnd)},
+    {"[8~", X(kScanEnd)},
+    {"[2~", X(kScanInsert)},
+    {"[3~", X(kScanDelete)},
+    {"[5~", X(kScanPageUp)},
+    {"[6~", X(kScanPageDown)},
+    {"OP", X(0x3B)},
+    {"OQ", X(0x3C)},
+    {"OR", X(0x3D)},
+    {"OS", X(0x3E)},
+    {"[11~", X(0x3B)},
+    {"[12~", X(0x3C)},
+    {"[13~", X(0x3D)},
+    {"[14~", X(0x3E)},
+    {"[15~", X(0x3F)},
+    {"[17~", X(0x40)},
+    {"[18~", X(0x41)},
+    {"[19~", X(0x42)},
+    {"[20~", X(0x43)},
+    {"[21~", X(0x44)},
+    {"[[A", X(0x3B)},
+    {"[[B", X(0x3C)},
+    {"[[C", X(0x3D)},
+    {"[[D", X(0x3E)},
+    {"[[E", X(0x3F)},
 };
 
 int lookup(const char* tail) {
@@ -57,8 +85,10 @@ int read_control_sequence(RawByteReader read_byte, int first) {
     if (b >= 0x20 && b <= 0x3F) {
       // The whole sequence is read even when it is too long for any key, so that none of it
       // is taken for typed keys.
-      if (length < kLongestSequence) parameters[length++] = static_cast<char>(b);
-      else too_long = true;
+      if (length < kLongestSequence)
+        parameters[length++] = static_cast<char>(b);
+      else
+        too_long = true;
       continue;
     }
     if (b < 0x40 || b > 0x7E || too_long) return -1;
@@ -66,7 +96,8 @@ int read_control_sequence(RawByteReader read_byte, int first) {
     int t = 0;
     tail[t++] = '[';
     if (b == '~') {
-      for (int i = 0; i < length && parameters[i] >= '0' && parameters[i] <= '9'; ++i) tail[t++] = parameters[i];
+      for (int i = 0; i < length && parameters[i] >= '0' && parameters[i] <= '9'; ++i)
+        tail[t++] = parameters[i];
     }
     tail[t++] = static_cast<char>(b);
     tail[t] = '\0';

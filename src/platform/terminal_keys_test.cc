@@ -24,21 +24,34 @@ TEST(TerminalKeys, SequencesAfterEscape) {
     int unread;
   };
   const Case cases[] = {
-      {"[A", 0x1E, -1}, {"[B", 0x1F, -1}, {"[C", 0x1C, -1}, {"[D", 0x1D, -1},
-      {"OA", 0x1E, -1}, {"OD", 0x1D, -1},
+      {"[A", 0x1E, -1},
+      {"[B", 0x1F, -1},
+      {"[C", 0x1C, -1},
+      {"[D", 0x1D, -1},
+      {"OA", 0x1E, -1},
+      {"OD", 0x1D, -1},
       {"[1;5A", 0x1E, -1},  // modifiers do not change the key
-      {"[H", X(0x47), -1}, {"[1~", X(0x47), -1}, {"OF", X(0x4F), -1}, {"[4~", X(0x4F), -1},
-      {"[5~", X(0x49), -1}, {"[6~", X(0x51), -1}, {"[2~", X(0x52), -1},
-      {"[3~", X(0x53), -1}, {"[3;5~", X(0x53), -1},
-      {"OP", X(0x3B), -1}, {"[11~", X(0x3B), -1}, {"[[A", X(0x3B), -1}, {"[15~", X(0x3F), -1},
+      {"[H", X(0x47), -1},
+      {"[1~", X(0x47), -1},
+      {"OF", X(0x4F), -1},
+      {"[4~", X(0x4F), -1},
+      {"[5~", X(0x49), -1},
+      {"[6~", X(0x51), -1},
+      {"[2~", X(0x52), -1},
+      {"[3~", X(0x53), -1},
+      {"[3;5~", X(0x53), -1},
+      {"OP", X(0x3B), -1},
+      {"[11~", X(0x3B), -1},
+      {"[[A", X(0x3B), -1},
+      {"[15~", X(0x3F), -1},
       {"[21~", X(0x44), -1},
-      {"", 0x1B, -1},              // a lone ESC
-      {"x", 0x1B, 'x'},            // ESC and another key
-      {"\x1b", 0x1B, 0x1B},        // two ESCs
-      {"[", 0x1B, '['},            // nothing after the introducer
+      {"", 0x1B, -1},        // a lone ESC
+      {"x", 0x1B, 'x'},      // ESC and another key
+      {"\x1b", 0x1B, 0x1B},  // two ESCs
+      {"[", 0x1B, '['},      // nothing after the introducer
       {"O", 0x1B, 'O'},
-      {"[99~", -1, -1},            // a key the system has no use for
-      {"[1", -1, -1},              // cut off inside the sequence
+      {"[99~", -1, -1},                    // a key the system has no use for
+      {"[1", -1, -1},                      // cut off inside the sequence
       {"[1;2;3;4;5;6;7;8;9;10A", -1, -1},  // longer than any key's sequence
   };
   for (const Case& c : cases) {

@@ -102,7 +102,8 @@ void enter_cooked_mode() {
   save_settings();
   if (!settings_saved) return;
   const tcflag_t line_flags = ICANON | ECHO | ECHOE | ISIG | IEXTEN;
-  bool original_is_cooked = (state.original.c_lflag & line_flags) == line_flags && (state.original.c_iflag & ICRNL);
+  bool original_is_cooked =
+      (state.original.c_lflag & line_flags) == line_flags && (state.original.c_iflag & ICRNL);
   if (state.mode == Mode::cooked && !continued_after_stop) return;
   if (state.mode == Mode::original && original_is_cooked && !continued_after_stop) return;
   continued_after_stop = 0;

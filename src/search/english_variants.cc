@@ -16,10 +16,18 @@ struct SuffixRule {
 // Tried in this order; only the first rule that fits is used, so "ies" must come before "es"
 // and "s", "ier" before "er" and "r", and so on.
 constexpr SuffixRule kSuffixRules[] = {
-    {"ies", {"ie", "i", "y"}}, {"es", {"e", ""}},        {"s", {""}},
-    {"ied", {"ie", "i", "y"}}, {"ed", {"e", ""}},        {"iest", {"ie", "i", "y"}},
-    {"st", {""}},              {"ier", {"ie", "i", "y"}}, {"er", {"e", ""}},
-    {"r", {""}},               {"ing", {"", "e"}},        {"ly", {"", "le"}},
+    {"ies", {"ie", "i", "y"}},
+    {"es", {"e", ""}},
+    {"s", {""}},
+    {"ied", {"ie", "i", "y"}},
+    {"ed", {"e", ""}},
+    {"iest", {"ie", "i", "y"}},
+    {"st", {""}},
+    {"ier", {"ie", "i", "y"}},
+    {"er", {"e", ""}},
+    {"r", {""}},
+    {"ing", {"", "e"}},
+    {"ly", {"", "le"}},
 };
 
 constexpr int kReplacementSlots = 3;

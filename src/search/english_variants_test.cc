@@ -28,7 +28,8 @@ std::string ascii_of(const uint8_t* key) {
 // All variants of the word, after checking that each is a key of lower-case full-width letters.
 std::vector<std::string> variants_of() {
   std::vector<std::string> found;
-  for (const uint8_t* v = next_english_variant(); v != nullptr && found.size() < 10; v = next_english_variant()) {
+  for (const uint8_t* v = next_english_variant(); v != nullptr && found.size() < 10;
+       v = next_english_variant()) {
     std::string text = ascii_of(v);
     EXPECT_EQ(ascii_of(key_of(text).data()), text);
     found.push_back(text);
@@ -43,22 +44,22 @@ TEST(EnglishVariants, FirstFittingRuleGivesItsReplacementsInOrder) {
   } cases[] = {
       {"studies", {"studie", "studi", "study"}},  // ies
       {"flies", {"flie", "fli", "fly"}},
-      {"goes", {"goe", "go"}},                    // es
-      {"cats", {"cat"}},                          // s
-      {"tried", {"trie", "tri", "try"}},          // ied
-      {"walked", {"walke", "walk"}},              // ed
+      {"goes", {"goe", "go"}},                     // es
+      {"cats", {"cat"}},                           // s
+      {"tried", {"trie", "tri", "try"}},           // ied
+      {"walked", {"walke", "walk"}},               // ed
       {"happiest", {"happie", "happi", "happy"}},  // iest
-      {"best", {"be"}},                           // st
-      {"happier", {"happie", "happi", "happy"}},  // ier
-      {"larger", {"large", "larg"}},              // er
-      {"bar", {"ba"}},                            // r
-      {"running", {"runn", "runne"}},             // ing
-      {"quickly", {"quick", "quickle"}},          // ly
+      {"best", {"be"}},                            // st
+      {"happier", {"happie", "happi", "happy"}},   // ier
+      {"larger", {"large", "larg"}},               // er
+      {"bar", {"ba"}},                             // r
+      {"running", {"runn", "runne"}},              // ing
+      {"quickly", {"quick", "quickle"}},           // ly
       {"fly", {"f", "fle"}},
-      {"CATS", {"cat"}},                          // capitals fold to lower case
-      {"ies", {"ie", "i"}},                       // "ies" is not shorter than the word; "es" is
+      {"CATS", {"cat"}},     // capitals fold to lower case
+      {"ies", {"ie", "i"}},  // "ies" is not shorter than the word; "es" is
       {"es", {"e"}},
-      {"car2s", {"car#2"}},                       // a code that is no letter is kept as its bytes
+      {"car2s", {"car#2"}},  // a code that is no letter is kept as its bytes
   };
   for (const auto& c : cases) {
     EXPECT_EQ(prepare_english_variants(key_of(c.word).data()), 1) << c.word;
@@ -86,7 +87,7 @@ TEST(EnglishVariants, LongKeysStayInsideTheWordBuffer) {
   // to 80 codes.
   std::vector<uint8_t> key;
   for (int i = 0; i < 79; i++) key.insert(key.end(), {0x30, 0x21});  // 亜
-  key.insert(key.end(), {0x23, 0x73, 0, 0});                           // ｓ
+  key.insert(key.end(), {0x23, 0x73, 0, 0});                         // ｓ
   ASSERT_EQ(prepare_english_variants(key.data()), 1);
   const uint8_t* variant = next_english_variant();
   ASSERT_NE(variant, nullptr);

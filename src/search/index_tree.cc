@@ -327,8 +327,8 @@ int compare_key(const uint8_t* key, const uint8_t* entry_key, int n) {
   }
 }
 
-int begin_index_search(const IndexEntry& index, const uint8_t* normalised_key,
-                       const uint8_t* working_key, bool partial_match) {
+int begin_index_search(const IndexEntry& index, const uint8_t* normalised_key, const uint8_t* working_key,
+                       bool partial_match) {
   cursor = IndexCursor();
   cursor.index = index;
   copy_key(cursor.normalised_key, normalised_key);
@@ -367,17 +367,14 @@ int next_hit() {
         if (read_next_page() != 0) return finish(-1);
         cursor.state = WalkState::parsing_head;
         break;
-      case WalkState::parsing_head:
-        result = parse_page_head();
-        break;
+      case WalkState::parsing_head: result = parse_page_head(); break;
       case WalkState::walking:
         result = walk_page();
         if (result == kGoOn) cursor.state = WalkState::reading_next_page;
         break;
       case WalkState::idle:
       case WalkState::descending:
-      case WalkState::finished:
-        return -1;
+      case WalkState::finished: return -1;
     }
     if (result != kGoOn) return result;
   }

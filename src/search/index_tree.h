@@ -26,8 +26,8 @@ int compare_key(const uint8_t* key, const uint8_t* entry_key, int n);
 // 0: the walk is ready for next_hit. -1: a page cannot be read, a branch page has key length 0 or
 // entries running past its end, the descent is deeper than kMaxTreeDepth, or the key sorts after
 // every key of the index; next_hit then returns -1.
-int begin_index_search(const IndexEntry& index, const uint8_t* normalised_key,
-                       const uint8_t* working_key, bool partial_match);
+int begin_index_search(const IndexEntry& index, const uint8_t* normalised_key, const uint8_t* working_key,
+                       bool partial_match);
 
 // Continues the walk.
 //  0: an entry matches; its text position is in hit_position(). Call again for the next.

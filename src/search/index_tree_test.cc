@@ -56,7 +56,8 @@ class IndexTreeTest : public ::testing::Test {
   void TearDown() override { reset_sector_source_state(); }
 
   // Adds the tree of the named records to the dictionary and returns its index entry.
-  IndexEntry add_tree(Dictionary& dictionary, const std::vector<Named>& records, const IndexTreeOptions& options) {
+  IndexEntry add_tree(Dictionary& dictionary, const std::vector<Named>& records,
+                      const IndexTreeOptions& options) {
     std::vector<TreeRecord> tree;
     for (const Named& record : records) {
       names_.push_back(record.written.empty() ? record.key : record.written);
@@ -108,11 +109,11 @@ TEST_F(IndexTreeTest, CompareKeyOrdersByCodeAndHonoursPartialMatch) {
     bool partial;
     int sign;
   } cases[] = {
-      {"かな", "かな", false, 0},      {"かな", "かなもの", false, -1},
-      {"かな", "かなもの", true, 0},   {"かなもの", "かな", false, 1},
-      {"かなもの", "かな", true, 1},   {"かに", "かな", false, 1},
-      {"かな", "かに", true, -1},      {"", "かな", false, -1},
-      {"", "かな", true, 0},           {"", "", false, 0},
+      {"かな", "かな", false, 0},    {"かな", "かなもの", false, -1},
+      {"かな", "かなもの", true, 0}, {"かなもの", "かな", false, 1},
+      {"かなもの", "かな", true, 1}, {"かに", "かな", false, 1},
+      {"かな", "かに", true, -1},    {"", "かな", false, -1},
+      {"", "かな", true, 0},         {"", "", false, 0},
   };
   // The flag is the one of the walk begun last.
   Dictionary dictionary;
@@ -152,8 +153,8 @@ TEST_F(IndexTreeTest, EveryLeafLayoutFindsKeysAcrossPagesAndLevels) {
     int top_pages;
   } layouts[] = {
       {LeafLayout::fixed, 0x40, 1},        {LeafLayout::variable, 0x30, 1},
-      {LeafLayout::variable, 0x71, 1},     // 12-byte tails
-      {LeafLayout::variable, 0xA0, 3},     // a top level of several pages
+      {LeafLayout::variable, 0x71, 1},  // 12-byte tails
+      {LeafLayout::variable, 0xA0, 3},  // a top level of several pages
       {LeafLayout::grouped, 0x50, 1},      {LeafLayout::grouped, 0x90, 2},
       {LeafLayout::grouped_word, 0x80, 1}, {LeafLayout::grouped_word, 0x81, 4},
   };
@@ -162,16 +163,16 @@ TEST_F(IndexTreeTest, EveryLeafLayoutFindsKeysAcrossPagesAndLevels) {
     bool partial;
     const char* expected;
   } searches[] = {
-      {"AA", false, "AA >AB"},          // the very first entry
-      {"AD", false, "AD >AE"},          // the last entry of a leaf page
-      {"AE", false, "AE >AF"},          // the first entry of a leaf page
+      {"AA", false, "AA >AB"},  // the very first entry
+      {"AD", false, "AD >AE"},  // the last entry of a leaf page
+      {"AE", false, "AE >AF"},  // the first entry of a leaf page
       {"BQ", false, "BQ >BR"},
-      {"CT", false, "CT ."},            // the last entry: the walk passes the last page
-      {"A", false, ">AA"},              // sorts before everything
+      {"CT", false, "CT ."},  // the last entry: the walk passes the last page
+      {"A", false, ">AA"},    // sorts before everything
       {"BD", true, "BD >BE"},
       {"B", true, "BA BB BC BD BE BF BG BH BI BJ BK BL BM BN BO BP BQ BR BS BT >CA"},
-      {"AZ", false, ">BA"},             // not there: the nearest following entry
-      {"CU", false, "begin -1"},        // beyond every key of the root level
+      {"AZ", false, ">BA"},       // not there: the nearest following entry
+      {"CU", false, "begin -1"},  // beyond every key of the root level
       {"D", true, "begin -1"},
   };
   for (const Layout& l : layouts) {
@@ -196,7 +197,8 @@ TEST_F(IndexTreeTest, EveryLeafLayoutFindsKeysAcrossPagesAndLevels) {
 TEST_F(IndexTreeTest, OnePageIndexReadsAllEntriesThenEnds) {
   Dictionary dictionary;
   IndexTreeOptions options;
-  IndexEntry index = add_tree(dictionary, {{"かな", ""}, {"かなもの", ""}, {"かなり", ""}, {"きく", ""}}, options);
+  IndexEntry index =
+      add_tree(dictionary, {{"かな", ""}, {"かなもの", ""}, {"かなり", ""}, {"きく", ""}}, options);
   open(dictionary);
   EXPECT_EQ(walk(index, "け", "け", false), ".");  // the root is the last leaf of its level
   EXPECT_EQ(walk(index, "かな", "かな", true), "かな かなもの かなり >きく");
@@ -218,8 +220,8 @@ TEST_F(IndexTreeTest, FixedLengthKeysArePaddedSoAShorterExactKeySortsBefore) {
 // Two groups under the normalised keys かな and くも, a single entry between them, written forms
 // that differ from the head.
 std::vector<Named> grouped_records() {
-  return {{"かな", "カナ"}, {"かな", "かな"}, {"かな", "カナダ"}, {"かに", ""},
-          {"くも", "クモ"}, {"くも", "雲"}};
+  return {{"かな", "カナ"}, {"かな", "かな"}, {"かな", "カナダ"},
+          {"かに", ""},     {"くも", "クモ"}, {"くも", "雲"}};
 }
 
 TEST_F(IndexTreeTest, GroupedLeafReportsMembersWrittenLikeTheWorkingKey) {
@@ -233,7 +235,7 @@ TEST_F(IndexTreeTest, GroupedLeafReportsMembersWrittenLikeTheWorkingKey) {
       {"かな", "かな", false, "かな >かに"},
       {"かな", "カナ", true, "カナ カナダ >かに"},  // members that begin with the working key
       {"か", "カ", true, "カナ カナダ かに >クモ"},
-      {"かな", "仮名", false, ">かに"},   // no member written so: the next single entry
+      {"かな", "仮名", false, ">かに"},       // no member written so: the next single entry
       {"かに", "かに", false, "かに >クモ"},  // a group beyond the key ends at its first member
       {"き", "き", false, ">クモ"},
       {"くも", "雲", false, "雲 ."},
@@ -424,7 +426,8 @@ TEST_F(IndexTreeTest, LayoutsOtherToolsMayWrite) {
     Bytes leaf = page_head(0xA0, 3, 2);  // keys of one and a half codes, zero padded
     add_fixed_record(leaf, jis("A"), 3, 1);
     add_fixed_record(leaf, jis("AB"), 3, 2);
-    add("fixed leaf of an odd key length", {leaf}, {{"A", false, ">1"}, {"A", true, "1 2 ."}, {"AB", false, "."}});
+    add("fixed leaf of an odd key length", {leaf},
+        {{"A", false, ">1"}, {"A", true, "1 2 ."}, {"AB", false, "."}});
   }
   {
     Bytes one = page_head(0x80, 0, 1), two = page_head(0xA0, 0, 2);
@@ -436,7 +439,7 @@ TEST_F(IndexTreeTest, LayoutsOtherToolsMayWrite) {
   }
   {
     uint32_t first = dictionary.next_sector();  // the pages below land here, in order
-    Bytes empty = page_head(0x10, 2, 0);  // no entries, not the last: the level goes on
+    Bytes empty = page_head(0x10, 2, 0);        // no entries, not the last: the level goes on
     Bytes root = page_head(0x30, 4, 2);
     add_branch_entry(root, jis("B"), 4, first + 2);
     add_branch_entry(root, jis("C"), 4, first + 3);

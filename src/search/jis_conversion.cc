@@ -83,7 +83,9 @@ struct NarrowIndex {
   uint16_t narrow[kNarrowSpan];
 };
 
-constexpr bool in_narrow_span(uint16_t code) { return code >= kNarrowFirst && code - kNarrowFirst < kNarrowSpan; }
+constexpr bool in_narrow_span(uint16_t code) {
+  return code >= kNarrowFirst && code - kNarrowFirst < kNarrowSpan;
+}
 
 constexpr void add_narrow(NarrowIndex& index, uint16_t code, uint16_t narrow) {
   if (!in_narrow_span(code)) return;

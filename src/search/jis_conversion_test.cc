@@ -116,12 +116,15 @@ TEST(ToFullWidth, DigitsAndLetters) {
     uint16_t first_sjis;
   } ranges[] = {{'0', '9', 0x824F}, {'A', 'Z', 0x8260}, {'a', 'z', 0x8281}};
   for (const auto& r : ranges)
-    for (int b = r.first; b <= r.last; b++) EXPECT_EQ(to_full_width(uint8_t(b)), r.first_sjis + (b - r.first)) << char(b);
+    for (int b = r.first; b <= r.last; b++)
+      EXPECT_EQ(to_full_width(uint8_t(b)), r.first_sjis + (b - r.first)) << char(b);
 }
 
 TEST(ToFullWidth, HalfWidthKatakana) {
   std::string narrow = sjis("｡｢｣､･ｦｧｨｩｪｫｬｭｮｯｰｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜﾝﾞﾟ");
-  std::vector<uint16_t> wide = sjis_codes("。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン゛゜");
+  std::vector<uint16_t> wide = sjis_codes(
+      "。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモ"
+      "ヤユヨラリルレロワン゛゜");
   ASSERT_EQ(narrow.size(), 63u);
   ASSERT_EQ(wide.size(), 63u);
   for (size_t i = 0; i < narrow.size(); i++) {
@@ -133,7 +136,8 @@ TEST(ToFullWidth, HalfWidthKatakana) {
 }
 
 TEST(ToFullWidth, OtherBytesGiveIdeographicSpace) {
-  for (int b : {0x00, 0x09, 0x1F, 0x80, 0x81, 0x9F, 0xE0, 0xFC, 0xFF}) EXPECT_EQ(to_full_width(uint8_t(b)), 0x8140) << b;
+  for (int b : {0x00, 0x09, 0x1F, 0x80, 0x81, 0x9F, 0xE0, 0xFC, 0xFF})
+    EXPECT_EQ(to_full_width(uint8_t(b)), 0x8140) << b;
 }
 
 TEST(ToHalfWidth, WideFormsNarrowBackToTheirByte) {
@@ -148,20 +152,25 @@ TEST(ToHalfWidth, WideFormsNarrowBackToTheirByte) {
 
 TEST(ToHalfWidth, HiraganaBecomeHalfWidthKatakana) {
   std::string narrow = sjis("ｦｧｨｩｪｫｬｭｮｯｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜﾝ");
-  std::vector<uint16_t> hiragana = sjis_codes("をぁぃぅぇぉゃゅょっあいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわん");
+  std::vector<uint16_t> hiragana = sjis_codes(
+      "をぁぃぅぇぉゃゅょっあいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりる"
+      "れろわん");
   ASSERT_EQ(narrow.size(), hiragana.size());
   for (size_t i = 0; i < narrow.size(); i++)
     EXPECT_EQ(to_half_width(hiragana[i]), static_cast<unsigned char>(narrow[i])) << std::hex << hiragana[i];
 }
 
 TEST(ToHalfWidth, VoicingPairsAndDashes) {
-  std::vector<uint16_t> voiced = sjis_codes("がぎぐげござじずぜぞだぢづでどばびぶべぼガギグゲゴザジズゼゾダヂヅデドバビブベボヴぱぴぷぺぽパピプペポ");
+  std::vector<uint16_t> voiced = sjis_codes(
+      "がぎぐげござじずぜぞだぢづでどばびぶべぼガギグゲゴザジズゼゾダヂヅデドバビブベボヴぱぴぷぺぽパピプペ"
+      "ポ");
   std::string pairs = sjis(
       "ｶﾞｷﾞｸﾞｹﾞｺﾞｻﾞｼﾞｽﾞｾﾞｿﾞﾀﾞﾁﾞﾂﾞﾃﾞﾄﾞﾊﾞﾋﾞﾌﾞﾍﾞﾎﾞ"
       "ｶﾞｷﾞｸﾞｹﾞｺﾞｻﾞｼﾞｽﾞｾﾞｿﾞﾀﾞﾁﾞﾂﾞﾃﾞﾄﾞﾊﾞﾋﾞﾌﾞﾍﾞﾎﾞｳﾞ"
       "ﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟ");
   ASSERT_EQ(voiced.size() * 2, pairs.size());
-  for (size_t i = 0; i < voiced.size(); i++) EXPECT_EQ(to_half_width(voiced[i]), code_at(pairs, 2 * i)) << std::hex << voiced[i];
+  for (size_t i = 0; i < voiced.size(); i++)
+    EXPECT_EQ(to_half_width(voiced[i]), code_at(pairs, 2 * i)) << std::hex << voiced[i];
 
   struct Case {
     uint16_t code;
@@ -190,11 +199,11 @@ TEST(LineToJis, Cases) {
       {"aZ9", {0x2361, 0x235A, 0x2339}},
       {" \t=", {0x2121, 0x2121, 0x2161}},
       {"*@+:~", {0x2176, 0x2177, 0x215C, 0x2127, 0x2131}},
-      {"\x81\x60", {0x2141}},                         // ～ typed full width
-      {"\x82\xa0\x88\x9f", {0x2422, 0x3021}},         // あ亜
-      {"\xb6\xde", {0x252B, 0x212B}},                 // ｶﾞ stays two codes: カ゛
-      {"a\x82", {0x2361, 0x2121}},                    // lone lead byte at the end
-      {"\x82\x20x", {0x2121, 0x2121, 0x2378}},        // lead byte before a non-trail byte
+      {"\x81\x60", {0x2141}},                   // ～ typed full width
+      {"\x82\xa0\x88\x9f", {0x2422, 0x3021}},   // あ亜
+      {"\xb6\xde", {0x252B, 0x212B}},           // ｶﾞ stays two codes: カ゛
+      {"a\x82", {0x2361, 0x2121}},              // lone lead byte at the end
+      {"\x82\x20x", {0x2121, 0x2121, 0x2378}},  // lead byte before a non-trail byte
       {"\x01\x7f\x80\xfe", {0x2121, 0x2A23, 0x2121, 0x2121}},
   };
   for (const auto& c : cases) {
@@ -211,7 +220,8 @@ TEST(LineToJis, KeepsTheFirst80CodesInside162Bytes) {
   } cases[] = {
       {std::string(100, 'a'), std::vector<uint16_t>(80, 0x2361)},
       {std::string(80, 'b'), std::vector<uint16_t>(80, 0x2362)},
-      {std::string(79, 'a') + "\x82\xa0\x82\xa0", [] {
+      {std::string(79, 'a') + "\x82\xa0\x82\xa0",
+       [] {
          std::vector<uint16_t> k(79, 0x2361);
          k.push_back(0x2422);
          return k;
@@ -222,7 +232,8 @@ TEST(LineToJis, KeepsTheFirst80CodesInside162Bytes) {
     memset(key, 0xEE, sizeof key);
     line_to_jis(key, c.line.c_str());
     EXPECT_EQ(key_codes(key), c.key);
-    for (size_t i = kKeyBytes; i < sizeof key; i++) EXPECT_EQ(key[i], 0xEE) << "written past the key at " << i;
+    for (size_t i = kKeyBytes; i < sizeof key; i++)
+      EXPECT_EQ(key[i], 0xEE) << "written past the key at " << i;
   }
 }
 

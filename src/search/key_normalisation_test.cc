@@ -46,9 +46,11 @@ Codes normalise(const Codes& codes, uint8_t s1, uint8_t s2, uint8_t s3) {
   uint8_t destination[kKeyBytes + 8];
   memset(destination, 0xEE, sizeof destination);
   EXPECT_EQ(normalise_key(destination, key.data(), entry), destination);
-  for (size_t i = kKeyBytes; i < sizeof destination; i++) EXPECT_EQ(destination[i], 0xEE) << "written past the key";
+  for (size_t i = kKeyBytes; i < sizeof destination; i++)
+    EXPECT_EQ(destination[i], 0xEE) << "written past the key";
   Codes out;
-  for (const uint8_t* d = destination; d[0] != 0 || d[1] != 0; d += 2) out.push_back(uint16_t(d[0] << 8 | d[1]));
+  for (const uint8_t* d = destination; d[0] != 0 || d[1] != 0; d += 2)
+    out.push_back(uint16_t(d[0] << 8 | d[1]));
   return out;
 }
 
@@ -70,13 +72,16 @@ TEST(NormaliseKey, EachFieldOnItsOwn) {
       {kOff, 0x15, kOff, "っッ", "つツ"},
       {kOff, 0x45, kOff, "ゃゅょャュョ", "やゆよヤユヨ"},
       {kOff, 0x51, kOff, "ぁぃぅぇぉァィゥェォヵヶ", "あいうえおアイウエオヵヶ"},
-      {kOff, 0x54, kOff, "がぎぐげござじずぜぞだぢづでどばびぶべぼ", "かきくけこさしすせそたちつてとはひふへほ"},
-      {kOff, 0x54, kOff, "ガギグゲゴザジズゼゾダヂヅデドバビブベボ", "カキクケコサシスセソタチツテトハヒフヘホ"},
+      {kOff, 0x54, kOff, "がぎぐげござじずぜぞだぢづでどばびぶべぼ",
+       "かきくけこさしすせそたちつてとはひふへほ"},
+      {kOff, 0x54, kOff, "ガギグゲゴザジズゼゾダヂヅデドバビブベボ",
+       "カキクケコサシスセソタチツテトハヒフヘホ"},
       {kOff, 0x54, kOff, "ヴぱパ", "ヴぱパ"},
       {kOff, kOff, 0x15, "ぱぴぷぺぽパピプペポば", "はひふへほハヒフヘホば"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(normalise(jis(c.key), c.s1, c.s2, c.s3), jis(c.expected)) << c.key << " " << int(c.s1) << " " << int(c.s2) << " " << int(c.s3);
+    EXPECT_EQ(normalise(jis(c.key), c.s1, c.s2, c.s3), jis(c.expected))
+        << c.key << " " << int(c.s1) << " " << int(c.s2) << " " << int(c.s3);
 }
 
 TEST(NormaliseKey, OnlyValueZeroSwitchesAFieldOn) {
@@ -85,9 +90,13 @@ TEST(NormaliseKey, OnlyValueZeroSwitchesAFieldOn) {
     uint8_t style;
     const char* expected;
   } cases[] = {
-      {0x00, "かあと"}, {0x55, "カード"}, {0xAA, "カド"}, {0xFF, "カード"},
+      {0x00, "かあと"},
+      {0x55, "カード"},
+      {0xAA, "カド"},
+      {0xFF, "カード"},
   };
-  for (const auto& c : cases) EXPECT_EQ(normalise(jis("カード"), c.style, c.style, c.style), jis(c.expected)) << int(c.style);
+  for (const auto& c : cases)
+    EXPECT_EQ(normalise(jis("カード"), c.style, c.style, c.style), jis(c.expected)) << int(c.style);
 }
 
 TEST(NormaliseKey, AllFieldsOn) {
@@ -95,14 +104,12 @@ TEST(NormaliseKey, AllFieldsOn) {
     const char* key;
     const char* expected;
   } cases[] = {
-      {"カード", "かあと"},          // カ→か, ー after か → あ, ド→ど→と
-      {"ガー", "かあ"},              // the vowel comes from the code already folded
-      {"カ・ー", "かあ"},            // a deleted mark leaves the preceding kana in place
-      {"カーー", "かああ"},          // ー after a replaced ー
-      {"ーー", "ーー"},              // no preceding kana
-      {"ａーｂ", "ＡーＢ"},
-      {"漢字ａ", "漢字Ａ"},
-      {"パーティー", "はあていい"},
+      {"カード", "かあと"},  // カ→か, ー after か → あ, ド→ど→と
+      {"ガー", "かあ"},      // the vowel comes from the code already folded
+      {"カ・ー", "かあ"},    // a deleted mark leaves the preceding kana in place
+      {"カーー", "かああ"},  // ー after a replaced ー
+      {"ーー", "ーー"},      // no preceding kana
+      {"ａーｂ", "ＡーＢ"}, {"漢字ａ", "漢字Ａ"}, {"パーティー", "はあていい"},
   };
   for (const auto& c : cases) EXPECT_EQ(normalise(jis(c.key), 0, 0, 0), jis(c.expected)) << c.key;
 }
@@ -120,7 +127,7 @@ TEST(NormaliseKey, LongVowelTakesTheVowelOfEveryGroupedKana) {
     const char* kana;
     uint8_t vowel;
   } groups[] = {
-      {"あかさたなはまやらわ", 0x22}, {"いきしちにひみりゐ", 0x24}, {"うくすつぬふむゆる", 0x26},
+      {"あかさたなはまやらわ", 0x22}, {"いきしちにひみりゐ", 0x24},   {"うくすつぬふむゆる", 0x26},
       {"えけせてねへめれゑ", 0x28},   {"おこそとのほもよろを", 0x2A}, {"ん", 0x73},
   };
   for (const auto& g : groups) {
@@ -134,10 +141,12 @@ TEST(NormaliseKey, LongVowelTakesTheVowelOfEveryGroupedKana) {
 }
 
 TEST(NormaliseKey, LongVowelStaysAfterKanaWithoutAVowelGroup) {
-  for (const char* key : {"ぁー", "っー", "ゃー", "がー", "ぱー", "ヴー", "ヵー", "ヶー", "ゎー", "漢ー", "ａー", "・ー"})
+  for (const char* key :
+       {"ぁー", "っー", "ゃー", "がー", "ぱー", "ヴー", "ヵー", "ヶー", "ゎー", "漢ー", "ａー", "・ー"})
     EXPECT_EQ(normalise(jis(key), 0x54, kOff, kOff), jis(key)) << key;
   // The three codes past ん.
-  for (uint16_t code : {0x2474, 0x2475, 0x2476}) EXPECT_EQ(normalise({code, kLong}, 0x54, kOff, kOff), (Codes{code, kLong}));
+  for (uint16_t code : {0x2474, 0x2475, 0x2476})
+    EXPECT_EQ(normalise({code, kLong}, 0x54, kOff, kOff), (Codes{code, kLong}));
 }
 
 TEST(NormaliseKey, KeepsAtMost80CodesAndDeletedMarksDoNotCount) {

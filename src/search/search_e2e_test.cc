@@ -72,13 +72,17 @@ TEST_F(SearchThroughBinary, KeywordFormsAndReports) {
       {{"1:abc", "abc"}, "\nｉｔｅｍ－ａｂｃ\n<<< 3項目 >>\n\nａｂｃ－１\nａｂｃ－２\nａｂｃ－３\n"},
       {{"9:abc"}, "<<< 見当たりません >>\n\n"},
       {{" "}, "<<< 曖昧な検索です >>\n\nａｂ１２\n"},  // the empty key in the notation index
-      {{"-s", "abc"}, "Search Index is 英字検索用インデックス\n<<< 3項目 >>\n\nａｂｃ－１\nａｂｃ－２\nａｂｃ－３\n"},
-      {{"-s", "1:abc"}, "－－ 01:Ｉｔｅｍ －－\nSearch Index is 英字検索用インデックス\n\nｉｔｅｍ－ａｂｃ\n"},
+      {{"-s", "abc"},
+       "Search Index is 英字検索用インデックス\n<<< 3項目 >>\n\nａｂｃ－１\nａｂｃ－２\nａｂｃ－３\n"},
+      {{"-s", "1:abc"},
+       "－－ 01:Ｉｔｅｍ －－\nSearch Index is 英字検索用インデックス\n\nｉｔｅｍ－ａｂｃ\n"},
       {{"-s", "9:abc"}, "<<< 見当たりません >>\n\n"},
-      {{"-s", "0:abc"}, "－－ 00:Standard Index －－\nSearch Index is 英字検索用インデックス\n<<< 3項目 >>\n\n"
-                        "ａｂｃ－１\nａｂｃ－２\nａｂｃ－３\n"},
-      {{"-s", "1:abc abc"}, "－－ 01:Ｉｔｅｍ －－\n１：ａｂｃ\t1 項目\nａｂｃ\t3/1:0 項目\n"
-                            "Search Index is 英字検索用インデックス\n<<< 見当たりません >>\n\n"},
+      {{"-s", "0:abc"},
+       "－－ 00:Standard Index －－\nSearch Index is 英字検索用インデックス\n<<< 3項目 >>\n\n"
+       "ａｂｃ－１\nａｂｃ－２\nａｂｃ－３\n"},
+      {{"-s", "1:abc abc"},
+       "－－ 01:Ｉｔｅｍ －－\n１：ａｂｃ\t1 項目\nａｂｃ\t3/1:0 項目\n"
+       "Search Index is 英字検索用インデックス\n<<< 見当たりません >>\n\n"},
       {{"-s", "かな"}, "Search Index is かな検索用インデックス\n\nｋａｎａ\n"},
   };
   expect_outputs(path, cases);
@@ -105,7 +109,8 @@ TEST_F(SearchThroughBinary, KeywordFormsFallBackToExactIndexes) {
       {{"**"}, "<<< 曖昧な検索です >>\n\nｔｗｅｌｖｅ\n"},  // the empty key, exact in the notation index
       {{"-s", "かな*"}, "Search Index is かな検索用インデックス\n\nｋａｎａ\n"},
       // English variants in the item the prefix named, announced once
-      {{"-s", "1:abcs"}, "－－ 01:Ｉｔｅｍ －－\nSearch Index is 英字検索用インデックス\n\nｉｔｅｍ－ａｂｃ\n"},
+      {{"-s", "1:abcs"},
+       "－－ 01:Ｉｔｅｍ －－\nSearch Index is 英字検索用インデックス\n\nｉｔｅｍ－ａｂｃ\n"},
   };
   expect_outputs(path, cases);
 }
@@ -137,8 +142,10 @@ TEST_F(SearchThroughBinary, TooManyShowsAll400) {
   std::string expected = "<<< たくさんあります >>\n\n";
   std::string wide;
   for (char ch : entries) {
-    if (ch >= '0' && ch <= '9') wide += std::string("０１２３４５６７８９").substr((ch - '0') * 3, 3);
-    else wide += ch;
+    if (ch >= '0' && ch <= '9')
+      wide += std::string("０１２３４５６７８９").substr((ch - '0') * 3, 3);
+    else
+      wide += ch;
   }
   EXPECT_EQ(r.out, sjis(expected + wide));
 }

@@ -86,23 +86,24 @@ class ChooseIndexTest : public ::testing::Test {
 };
 
 TEST_F(ChooseIndexTest, ClassAndWildcardPickTheSlot) {
-  const std::vector<uint8_t> all = {0x30, 0x40, 0x50, 0x60, 0x70, 0x71, 0x72, 0x80, 0x81, 0x90, 0x91, 0x92, 0xA0};
+  const std::vector<uint8_t> all = {0x30, 0x40, 0x50, 0x60, 0x70, 0x71, 0x72,
+                                    0x80, 0x81, 0x90, 0x91, 0x92, 0xA0};
   const std::vector<uint8_t> exact = {0x30, 0x40, 0x60};
   struct Case {
     const std::vector<uint8_t>* slots;
     const char* keyword;
-    int id;  // -1: none
+    int id;           // -1: none
     const char* key;  // the working key afterwards
     bool partial;
   } cases[] = {
       {&all, "かな", 0x30, "かな", false},
       {&all, "かな*", 0x90, "かな", true},
       {&all, "かな～", 0x90, "かな", true},
-      {&all, "*かな", 0x70, "なか", true},  // reversed for the suffix index
+      {&all, "*かな", 0x70, "なか", true},    // reversed for the suffix index
       {&all, "*abc*", 0x92, "ａｂｃ", true},  // the trailing wildcard wins
       {&all, "*abc", 0x72, "ｃｂａ", true},
       {&all, "漢字", 0x50, "漢字", false},
-      {&all, "漢字*", 0x50, "漢字", false},  // no prefix kanji index: exact without the wildcard
+      {&all, "漢字*", 0x50, "漢字", false},     // no prefix kanji index: exact without the wildcard
       {&all, "12ab", 0xA0, "１２ａｂ", false},  // digits stay digits for letters
       {&all, "ab12", 0x60, "ａｂ１２", false},
       {&all, "漢字かな*", 0x60, "漢字かな＊", false},  // mixed before the wildcard: kept
@@ -141,10 +142,10 @@ TEST_F(ChooseIndexTest, FallBacksOfEachClass) {
     const char* keyword;
     int id;
   } cases[] = {
-      {{0x90}, "かな", 0x90},        {{0x60}, "かな", 0x60},   {{0x91}, "かな", 0x91},
-      {{0x92}, "abc", 0x92},         {{0x91}, "abc*", 0x91},  {{0x71, 0x60}, "*abc", 0x71},
-      {{0x91}, "漢字", 0x91},        {{0x91}, "12", 0x91},    {{0x50}, "かな", -1},
-      {{}, "abc", -1},               {{0x30}, "", -1},
+      {{0x90}, "かな", 0x90}, {{0x60}, "かな", 0x60}, {{0x91}, "かな", 0x91},
+      {{0x92}, "abc", 0x92},  {{0x91}, "abc*", 0x91}, {{0x71, 0x60}, "*abc", 0x71},
+      {{0x91}, "漢字", 0x91}, {{0x91}, "12", 0x91},   {{0x50}, "かな", -1},
+      {{}, "abc", -1},        {{0x30}, "", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keyword);
@@ -168,10 +169,10 @@ TEST_F(ChooseIndexTest, FallBacksUnderWildcards) {
       {{0x90}, "*かな", 0x90, "かな", true},  // kana falls back to its prefix index, unreversed
       {{0x71}, "*かな", 0x71, "なか", true},  // then to the mixed suffix index
       {{0x60}, "*かな", 0x60, "かな", false},
-      {{0x70}, "かな*", -1, "かな", false},     // a suffix index never serves a trailing wildcard
+      {{0x70}, "かな*", -1, "かな", false},  // a suffix index never serves a trailing wildcard
       {{0x91}, "*abc", 0x91, "ａｂｃ", true},
       {{0x72, 0x92}, "abc", 0x92, "ａｂｃ", false},  // an exact key in a prefix index
-      {{0x91}, "漢字*", 0x91, "漢字", true},   // no kanji index: as for mixed
+      {{0x91}, "漢字*", 0x91, "漢字", true},         // no kanji index: as for mixed
       {{0x50, 0x91}, "漢字*", 0x50, "漢字", false},
       {{0x71}, "12*", -1, "１２", false},
       {{0x71}, "*12", 0x71, "２１", true},
@@ -248,7 +249,7 @@ TEST_F(SearchTest, FirstKeywordOfEachForm) {
       {"twice", {"twice"}, false},    // one entry reached twice in a row counts once
       {"abe", {"b-english"}, true},   // not there: the nearest entry, ambiguous
       {"zzz", {}, false},             // after every key
-      {"かな", {"kana"}, false},       // the group member written like the key
+      {"かな", {"kana"}, false},      // the group member written like the key
       {"カナ", {"katakana"}, false},
       {"*カー", {"car"}, false},
       {"*ー", {"car", "bar"}, false},
@@ -267,7 +268,7 @@ TEST_F(SearchTest, FirstKeywordOfEachForm) {
     std::string echo;
     EXPECT_EQ(search(c.line, &echo), c.expected);
     EXPECT_EQ(result_list.ambiguous, c.ambiguous);
-    EXPECT_EQ(echo, "");  // one keyword: no echo lines
+    EXPECT_EQ(echo, "");                    // one keyword: no echo lines
     EXPECT_EQ(index_slots.range_first, 0);  // the standard index again after a prefix
     EXPECT_EQ(index_slots.range_end, index_table.main_count);
   }
@@ -316,8 +317,8 @@ TEST_F(SearchTest, VariantsOfTheWordWithoutItsPrefixWildcardsOrPlus) {
     const char* line;
     Names expected;
   } cases[] = {
-      {"studies", {"study"}},       {"1:studies", {"item-study"}}, {"0:studies", {"study"}},
-      {"studies*", {"study"}},      {"*studies", {"study"}},       {"+studies", {"study"}},
+      {"studies", {"study"}},  {"1:studies", {"item-study"}}, {"0:studies", {"study"}},
+      {"studies*", {"study"}}, {"*studies", {"study"}},       {"+studies", {"study"}},
       {"@studies", {"study"}},
   };
   for (const Case& c : cases) {

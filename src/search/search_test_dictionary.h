@@ -55,16 +55,19 @@ class SearchDictionary {
       positions_[name] = body.add(disc_builder::TextWriter().text(name).line_end().end());
     }
     dictionary.add_indexed_area(0x00, body.data());
-    for (const TreeSpec& tree : trees_) disc_builder::add_index_tree(dictionary, records(tree), options(tree));
+    for (const TreeSpec& tree : trees_)
+      disc_builder::add_index_tree(dictionary, records(tree), options(tree));
     if (!items_.empty()) {
       std::vector<disc_builder::MultiSearchItemSpec> items;
       for (const Item& item : items_) {
         disc_builder::MultiSearchItemSpec item_fields{disc_builder::jis_codes_from_utf8(item.title), {}};
         for (const TreeSpec& tree : item.trees) {
-          Bytes area = disc_builder::build_index_tree(disc_builder::tree_records(records(tree), options(tree)),
-                                                      options(tree), dictionary.next_sector());
+          Bytes area =
+              disc_builder::build_index_tree(disc_builder::tree_records(records(tree), options(tree)),
+                                             options(tree), dictionary.next_sector());
           uint32_t start = dictionary.add_area(area);
-          item_fields.entries.push_back({tree.id, start, static_cast<uint32_t>(area.size() / disc_builder::kSector)});
+          item_fields.entries.push_back(
+              {tree.id, start, static_cast<uint32_t>(area.size() / disc_builder::kSector)});
         }
         items.push_back(item_fields);
       }
@@ -121,12 +124,24 @@ class SearchDictionary {
 // notation, digits and word indexes, and one multi-search item. Entry names are ASCII.
 inline SearchDictionary standard_dictionary() {
   SearchDictionary d;
-  d.index({0x40, LeafLayout::variable,
-           {{"abc", "abc-1"}, {"abc", "abc-2"}, {"abc", "abc-3"}, {"abcd", "abcd"},
-            {"def", "abc-2"}, {"def", "abc-3"}, {"def", "def-1"}, {"def", "def-2"}, {"def", "def-3"},
-            {"study", "study"}, {"twice", "twice"}, {"twice", "twice"}, {"b", "b-english"}}});
+  d.index({0x40,
+           LeafLayout::variable,
+           {{"abc", "abc-1"},
+            {"abc", "abc-2"},
+            {"abc", "abc-3"},
+            {"abcd", "abcd"},
+            {"def", "abc-2"},
+            {"def", "abc-3"},
+            {"def", "def-1"},
+            {"def", "def-2"},
+            {"def", "def-3"},
+            {"study", "study"},
+            {"twice", "twice"},
+            {"twice", "twice"},
+            {"b", "b-english"}}});
   d.index({0x92, LeafLayout::variable, {{"abc", "abc-1"}, {"abcd", "abcd"}, {"abx", "abx"}}});
-  d.index({0x30, LeafLayout::grouped,
+  d.index({0x30,
+           LeafLayout::grouped,
            {{"かな", "kana"}, {"カナ", "katakana"}, {"かなもの", "kanamono"}, {"かなり", "kanari"}}});
   d.index({0x70, LeafLayout::grouped, {{"カー", "car"}, {"バー", "bar"}}});
   d.index({0x50, LeafLayout::variable, {{"漢字", "kanji"}}});

@@ -31,7 +31,6 @@ std::string widen_ascii(std::string_view utf8) {
   return out;
 }
 
-
 uint16_t sjis_pair_to_jis(unsigned high, unsigned low) {
   if (high >= 0xE0) high -= 0x40;
   unsigned row = (high - 0x81) * 2 + 0x21;
@@ -103,9 +102,12 @@ std::vector<uint16_t> jis_codes_from_sjis(std::string_view sjis) {
       i += 2;
       continue;
     }
-    if (b == ' ') codes.push_back(0x2121);
-    else if (b > 0x20 && b < 0x7F) codes.push_back(jis_codes_from_utf8(std::string(1, static_cast<char>(b)))[0]);
-    else codes.push_back(kGeta);
+    if (b == ' ')
+      codes.push_back(0x2121);
+    else if (b > 0x20 && b < 0x7F)
+      codes.push_back(jis_codes_from_utf8(std::string(1, static_cast<char>(b)))[0]);
+    else
+      codes.push_back(kGeta);
     ++i;
   }
   return codes;

@@ -8,7 +8,9 @@
 namespace disc_builder {
 namespace {
 
-uint16_t be16_at(const Bytes& bytes, size_t at) { return static_cast<uint16_t>(bytes[at] << 8 | bytes[at + 1]); }
+uint16_t be16_at(const Bytes& bytes, size_t at) {
+  return static_cast<uint16_t>(bytes[at] << 8 | bytes[at + 1]);
+}
 
 TEST(CatalogWriter, EntryFieldsSitAtTheirOffsets) {
   CatalogEntrySpec entry_fields{{0x3021, 0x3022}, 0x0102, 0x0304, 0x0506};
@@ -36,9 +38,11 @@ TEST(CatalogWriter, TitlesAreCutToTheirField) {
 }
 
 TEST(CatalogWriter, BuildDiscNumbersLabelsCatalogFirst) {
-  DiscImage disc = build_disc({{"一", Bytes(10, 1), {}, Bytes(10, 2)}, {"二", Bytes(10, 3), Bytes(10, 4), {}}});
+  DiscImage disc =
+      build_disc({{"一", Bytes(10, 1), {}, Bytes(10, 2)}, {"二", Bytes(10, 3), Bytes(10, 4), {}}});
   Bytes image = disc.image();
-  Bytes catalog(image.begin() + disc.file_first(1) * kSector, image.begin() + (disc.file_first(1) + 1) * kSector);
+  Bytes catalog(image.begin() + disc.file_first(1) * kSector,
+                image.begin() + (disc.file_first(1) + 1) * kSector);
   EXPECT_EQ(be16_at(catalog, 2), 2);
   struct Expected {
     uint16_t file, full, half;
@@ -60,11 +64,11 @@ TEST(MultiSearchWriter, ItemsFollowTheHeadWithTheirEntries) {
   Bytes table = multi_search_table_bytes({a, b});
   ASSERT_EQ(table.size(), 16u + 32 + 2 * 16 + 32);
   EXPECT_EQ(be16_at(table, 0), 2);
-  EXPECT_EQ(table[16], 2);                     // entry count of item a
-  EXPECT_EQ(be16_at(table, 18), 0x3021);       // its title
-  EXPECT_EQ(table[48], 0x90);                  // its first entry
+  EXPECT_EQ(table[16], 2);                // entry count of item a
+  EXPECT_EQ(be16_at(table, 18), 0x3021);  // its title
+  EXPECT_EQ(table[48], 0x90);             // its first entry
   EXPECT_EQ(table[64], 0x91);
-  EXPECT_EQ(table[80], 5);                     // item b claims entries it does not have
+  EXPECT_EQ(table[80], 5);  // item b claims entries it does not have
   EXPECT_EQ(be16_at(multi_search_table_bytes({a}, 0x8000), 0), 0x8000);
 }
 

@@ -23,10 +23,14 @@ Bytes to_cp037(std::string_view text) {
   Bytes out;
   for (char ch : text) {
     uint8_t b = 0x40;  // blank, and anything the labels do not use
-    if (ch >= 'A' && ch <= 'I') b = static_cast<uint8_t>(0xC1 + (ch - 'A'));
-    else if (ch >= 'J' && ch <= 'R') b = static_cast<uint8_t>(0xD1 + (ch - 'J'));
-    else if (ch >= 'S' && ch <= 'Z') b = static_cast<uint8_t>(0xE2 + (ch - 'S'));
-    else if (ch >= '0' && ch <= '9') b = static_cast<uint8_t>(0xF0 + (ch - '0'));
+    if (ch >= 'A' && ch <= 'I')
+      b = static_cast<uint8_t>(0xC1 + (ch - 'A'));
+    else if (ch >= 'J' && ch <= 'R')
+      b = static_cast<uint8_t>(0xD1 + (ch - 'J'));
+    else if (ch >= 'S' && ch <= 'Z')
+      b = static_cast<uint8_t>(0xE2 + (ch - 'S'));
+    else if (ch >= '0' && ch <= '9')
+      b = static_cast<uint8_t>(0xF0 + (ch - '0'));
     out.push_back(b);
   }
   return out;
@@ -104,7 +108,8 @@ Bytes DiscImage::image() const {
   place(image, 113, label_sector("VTC", "", label_first, last_label));
   for (size_t i = 0; i < files_.size(); ++i) {
     const File& file = files_[i];
-    place(image, label_first + static_cast<uint32_t>(i), label_sector("HDR", file.name, file.first, file.last));
+    place(image, label_first + static_cast<uint32_t>(i),
+          label_sector("HDR", file.name, file.first, file.last));
     place(image, file.first, file.contents);
   }
   for (const auto& [sector, bytes] : overrides_) place(image, sector, pad_to_sectors(bytes));

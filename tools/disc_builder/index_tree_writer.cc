@@ -26,8 +26,7 @@ bool is_suffix_index(uint8_t id) { return id >= 0x70 && id <= 0x72; }
 bool long_tail(LeafLayout layout, uint8_t id) {
   switch (layout) {
     case LeafLayout::fixed: return false;
-    case LeafLayout::variable:
-      return id == 0x71 || id == 0x72 || id == 0x91 || id == 0x92 || id == 0xA0;
+    case LeafLayout::variable: return id == 0x71 || id == 0x72 || id == 0x91 || id == 0x92 || id == 0xA0;
     case LeafLayout::grouped: return id == 0x70 || id == 0x90;
     case LeafLayout::grouped_word: return true;
   }
@@ -56,12 +55,12 @@ Bytes key_bytes(const uint8_t* key) {
 // One record of a leaf as it will be written, with what the pages around it need to know.
 struct LeafUnit {
   Bytes bytes;
-  Bytes key;             // normalised key, for the branch entry of the page it ends
+  Bytes key;              // normalised key, for the branch entry of the page it ends
   bool in_group = false;  // a member that follows its group head
 };
 
-std::vector<LeafUnit> leaf_units(const std::vector<TreeRecord>& records,
-                                 const IndexTreeOptions& options, size_t fixed_length) {
+std::vector<LeafUnit> leaf_units(const std::vector<TreeRecord>& records, const IndexTreeOptions& options,
+                                 size_t fixed_length) {
   std::vector<LeafUnit> units;
   bool tail12 = long_tail(options.layout, options.id);
   size_t i = 0;
@@ -81,9 +80,7 @@ std::vector<LeafUnit> leaf_units(const std::vector<TreeRecord>& records,
           append(unit.bytes, key);
           break;
         }
-        case LeafLayout::variable:
-          append_key(unit.bytes, first.key);
-          break;
+        case LeafLayout::variable: append_key(unit.bytes, first.key); break;
         case LeafLayout::grouped:
         case LeafLayout::grouped_word:
           unit.bytes.push_back(kSingleEntry);
@@ -276,7 +273,8 @@ Bytes build_index_tree(std::vector<TreeRecord> records, const IndexTreeOptions& 
         Bytes key = entry.key;
         key.resize(level.key_length, 0);
         std::copy(key.begin(), key.end(), page.begin() + static_cast<long>(at));
-        uint32_t child = k == 0 ? leaf_number[entry.child] : level_first[k - 1] + static_cast<uint32_t>(entry.child);
+        uint32_t child =
+            k == 0 ? leaf_number[entry.child] : level_first[k - 1] + static_cast<uint32_t>(entry.child);
         put_be32(page, at + level.key_length, child);
         at += level.key_length + 4;
       }

@@ -23,7 +23,8 @@ TreeRecord record(const std::string& key, const std::string& written, uint32_t s
 
 // The first bytes of sector s (from 0) of the area.
 Bytes sector_prefix(const Bytes& area, size_t s, size_t n) {
-  return Bytes(area.begin() + static_cast<long>(s * kSector), area.begin() + static_cast<long>(s * kSector + n));
+  return Bytes(area.begin() + static_cast<long>(s * kSector),
+               area.begin() + static_cast<long>(s * kSector + n));
 }
 
 Bytes with(Bytes bytes, const Bytes& more) {
@@ -38,18 +39,22 @@ TEST(IndexTreeWriter, LeafRecordLayouts) {
     uint8_t id;
     Bytes expected;  // the head and the records of the one leaf page
   } cases[] = {
-      {"fixed, keys padded to the longest", LeafLayout::fixed, 0x40,
-       {0xA0, 4, 0, 2,                              //
-        0x23, 0x41, 0, 0, 0, 0, 0, 1, 0x01, 0x01,   // Ａ
-        0x23, 0x42, 0x23, 0x42, 0, 0, 0, 2, 0x01, 0x02}},
-      {"variable, short tails", LeafLayout::variable, 0x30,
-       {0xA0, 0, 0, 2,                            //
-        2, 0x23, 0x41, 0, 0, 0, 1, 0x01, 0x01,   //
-        4, 0x23, 0x42, 0x23, 0x42, 0, 0, 0, 2, 0x01, 0x02}},
-      {"variable, heading positions", LeafLayout::variable, 0x91,
-       {0xA0, 0, 0, 2,  //
-        2, 0x23, 0x41, 0, 0, 0, 1, 0x01, 0x01, 0, 0, 0, 0x51, 0x02, 0x03,
-        4, 0x23, 0x42, 0x23, 0x42, 0, 0, 0, 2, 0x01, 0x02, 0, 0, 0, 0x52, 0x02, 0x03}},
+      {"fixed, keys padded to the longest", LeafLayout::fixed, 0x40, {0xA0, 4,    0,    2,  //
+                                                                      0x23, 0x41, 0,    0,    0,
+                                                                      0,    0,    1,    0x01, 0x01,  // Ａ
+                                                                      0x23, 0x42, 0x23, 0x42, 0,
+                                                                      0,    0,    2,    0x01, 0x02}},
+      {"variable, short tails", LeafLayout::variable, 0x30, {0xA0, 0,    0,    2,  //
+                                                             2,    0x23, 0x41, 0,    0,    0,
+                                                             1,    0x01, 0x01,  //
+                                                             4,    0x23, 0x42, 0x23, 0x42, 0,
+                                                             0,    0,    2,    0x01, 0x02}},
+      {"variable, heading positions",
+       LeafLayout::variable,
+       0x91,
+       {0xA0, 0,    0,    2,  //
+        2,    0x23, 0x41, 0,    0, 0, 1, 0x01, 0x01, 0,    0, 0, 0x51, 0x02, 0x03, 4,
+        0x23, 0x42, 0x23, 0x42, 0, 0, 0, 2,    0x01, 0x02, 0, 0, 0,    0x52, 0x02, 0x03}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -78,7 +83,8 @@ TEST(IndexTreeWriter, GroupedLayoutsWriteHeadsMembersAndSingles) {
   options.id = 0x80;
   options.layout = LeafLayout::grouped_word;
   area = build_index_tree(records, options, 9);
-  expected = {0xB0, 0, 0, 4, 0x80, 2, 0, 0, 0, 0, 0x23, 0x41, 0, 0, 0, 0x52, 0x02, 0x03};  // first member's heading
+  expected = {0xB0, 0,    0,    4, 0x80, 2, 0,    0,    0,
+              0,    0x23, 0x41, 0, 0,    0, 0x52, 0x02, 0x03};  // first member's heading
   expected = with(expected, {0xC0, 0, 0, 0, 2, 0x01, 0x02});
   expected = with(expected, {0xC0, 0, 0, 0, 1, 0x01, 0x01});
   expected = with(expected, {0x00, 2, 0x23, 0x43, 0, 0, 0, 3, 0x01, 0x03, 0, 0, 0, 0x53, 0x02, 0x03});
@@ -94,10 +100,9 @@ TEST(IndexTreeWriter, FullGroupGoesOnBehindAContinuation) {
   Bytes area = build_index_tree(records, options, 9);
   ASSERT_EQ(area.size(), 2 * kSector);  // one leaf page of two sectors, so no branch page
   // The page's count covers the records of both sectors; the continuation is no entry.
-  EXPECT_EQ(sector_prefix(area, 0, 26),
-            (Bytes{0xB0, 0, 0, 4, 0x80, 2, 0, 0, 0x23, 0x41,            //
-                   0xC0, 2, 0x23, 0x41, 0, 0, 0, 1, 0x01, 0x01,          //
-                   0x00, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(sector_prefix(area, 0, 26), (Bytes{0xB0, 0, 0,    4,    0x80, 2, 0, 0, 0x23, 0x41,  //
+                                               0xC0, 2, 0x23, 0x41, 0,    0, 0, 1, 0x01, 0x01,  //
+                                               0x00, 0, 0,    0,    0,    0}));
   EXPECT_EQ(sector_prefix(area, 1, 6), (Bytes{0xB0, 0, 0, 2, 0xC0, 2}));
 }
 

@@ -19,7 +19,8 @@ Bytes multi_search_table_bytes(const std::vector<MultiSearchItemSpec>& items, in
   put_be16(out, 0, static_cast<uint16_t>(count));
   for (const MultiSearchItemSpec& item : items) {
     Bytes head(kItemHeadBytes, 0);
-    size_t entries = item.count_override >= 0 ? static_cast<size_t>(item.count_override) : item.entries.size();
+    size_t entries =
+        item.count_override >= 0 ? static_cast<size_t>(item.count_override) : item.entries.size();
     head[0] = static_cast<uint8_t>(entries);
     Bytes title = title_field(item.title, kMultiSearchTitleBytes);
     std::copy(title.begin(), title.end(), head.begin() + 2);

@@ -18,7 +18,7 @@ struct SampleWord {
   const char* reading;  // kana
   const char* kanji;    // written form
   const char* english;
-  const char* gloss;    // one line of Japanese explanation
+  const char* gloss;  // one line of Japanese explanation
 };
 
 const SampleWord kWords[] = {
