@@ -170,7 +170,9 @@ int add_dictionary(SourceKind kind, const char* path, const char* title, uint16_
   if (!record) return -1;
   record->kind = kind;
   record->path = copy_text(path);
-  record->title = copy_text(title ? title : path);
+  // Without a title the record is listed under its path, the file system's name made showable.
+  char shown[1024];
+  record->title = copy_text(title ? title : file_name_to_shown_name(path, shown, sizeof shown));
   if (!record->path || !record->title) {
     free_record(record);
     return -1;
@@ -221,7 +223,8 @@ int list_dictionaries() {
 
 int open_dictionary(DictionaryRecord* record) {
   if (open_source(record->kind, record->path) != 0) {
-    fprintf(stderr, "Can't open Device %s\n", record->path);
+    char shown[1024];
+    fprintf(stderr, "Can't open Device %s\n", file_name_to_shown_name(record->path, shown, sizeof shown));
     return -1;
   }
   if (record->kind == SourceKind::device && read_file_label(record->file_number) != 0) {

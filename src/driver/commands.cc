@@ -15,6 +15,9 @@
 
 namespace {
 
+// Room for a typed name spelled for the file system (a character may take three bytes there).
+constexpr size_t kFileNameRoom = 1024;
+
 using Handler = int (*)(char* argument);
 
 struct Command {
@@ -130,8 +133,10 @@ int command_log(char* argument) {
     // log_name holds the whole path; a longer one could not be reported, so it is refused.
     FILE* log = nullptr;
     if (strlen(argument) < sizeof settings.log_name) {
-      log = open_log_stream(argument, "a");
-      if (!log) log = open_log_stream(argument, "w");
+      char file_name[kFileNameRoom];
+      const char* path = typed_name_to_file_name(argument, file_name, sizeof file_name);
+      log = open_log_stream(path, "a");
+      if (!log) log = open_log_stream(path, "w");
     }
     if (!log) {
       fprintf(stderr, "Can't open %s\n", argument);
@@ -167,12 +172,14 @@ int command_map(char* argument) {
 
 int command_mapfile(char* argument) {
   if (argument[0]) {
-    load_map_file(argument);
+    char file_name[kFileNameRoom];
+    load_map_file(typed_name_to_file_name(argument, file_name, sizeof file_name));
     return 0;
   }
   const char* name = map_file_name();
+  char shown[kFileNameRoom];
   if (name)
-    printf("Gaiji Map File is %s\n", name);
+    printf("Gaiji Map File is %s\n", file_name_to_shown_name(name, shown, sizeof shown));
   else
     printf("Not Define Gaiji Map File\n");
   return 0;

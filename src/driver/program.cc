@@ -22,16 +22,22 @@ namespace {
 
 constexpr int kLineBufferBytes = 162;  // 161 characters and the NUL
 
+constexpr size_t kShownNameRoom = 1024;
+
+// The path argument is the file system's name; log_name keeps it as text to show.
 void open_log_option(const char* path) {
-  size_t length = strlen(path);
-  FILE* stream = length < sizeof settings.log_name ? open_log_stream(path, "a") : nullptr;
-  if (!stream && length < sizeof settings.log_name) stream = open_log_stream(path, "w");
+  char shown_buffer[kShownNameRoom];
+  const char* shown = file_name_to_shown_name(path, shown_buffer, sizeof shown_buffer);
+  size_t length = strlen(shown);
+  bool fits = length > 0 && length < sizeof settings.log_name;
+  FILE* stream = fits ? open_log_stream(path, "a") : nullptr;
+  if (!stream && fits) stream = open_log_stream(path, "w");
   if (!stream) {
-    fprintf(stderr, "%s: Can't open %s\n", settings.program_name, path);
+    fprintf(stderr, "%s: Can't open %s\n", settings.program_name, shown);
     exit(1);
   }
   settings.log = stream;
-  memcpy(settings.log_name, path, length + 1);
+  memcpy(settings.log_name, shown, length + 1);
 }
 
 // Applies one option letter. Returns 0, or -1 for a letter that is no option.
@@ -206,7 +212,8 @@ int run_program(int argc, char** argv) {
   }
   if (settings.makkot) {
     if (write_compressed_image(true, settings.makkot) != 0) {
-      fprintf(stderr, "kot: makkot error %s\n", settings.makkot);
+      char shown[kShownNameRoom];
+      fprintf(stderr, "kot: makkot error %s\n", file_name_to_shown_name(settings.makkot, shown, sizeof shown));
     }
     exit(1);
   }

@@ -311,6 +311,27 @@ char* utf8_to_sjis_copy(const char* text) {
   return copy;
 }
 
+const char* typed_name_to_file_name(const char* name, char* buffer, size_t room) {
+  if (!settings.utf8) return name;
+  size_t n = strlen(name);
+  if (room == 0 || sjis_to_utf8_room(n) >= room) return "";
+  SjisToUtf8 converter;
+  size_t length = sjis_to_utf8(converter, reinterpret_cast<const unsigned char*>(name), n, buffer);
+  length += sjis_to_utf8_finish(converter, buffer + length);
+  buffer[length] = '\0';
+  return buffer;
+}
+
+const char* file_name_to_shown_name(const char* name, char* buffer, size_t room) {
+  if (!settings.utf8) return name;
+  size_t n = strlen(name);
+  // A stray byte grows into the two bytes of the geta mark.
+  if (room == 0 || 2 * n >= room) return "";
+  size_t length = utf8_to_sjis(name, n, buffer, room - 1, nullptr);
+  buffer[length] = '\0';
+  return buffer;
+}
+
 void set_key_source(KeySource source) { console.key_source = source; }
 void set_console_sink(ConsoleSink sink) { console.console_sink = sink; }
 
