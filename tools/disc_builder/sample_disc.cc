@@ -1,5 +1,6 @@
 #include "disc_builder/sample_disc.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/gaiji_font_writer.h"
 #include "disc_builder/index_tree_writer.h"
+#include "disc_builder/multi_search_writer.h"
 
 namespace disc_builder {
 
@@ -36,6 +38,35 @@ const SampleWord kWords[] = {
     {"はしる", "走る", "run", "足を速く動かして進む。"},
     {"カード", "カード", "card", "四角い厚紙。"},
     {"でんしじしょ", "電子辞書", "electronic dictionary", "辞書を電子化したもの。"},
+    {"つき", "月", "moon", "地球の周りを回る天体。"},
+    {"ほし", "星", "star", "夜空に光って見える天体。"},
+    {"はな", "花", "flower", "植物が咲かせるもの。"},
+    {"とり", "鳥", "bird", "羽と翼をもつ動物。"},
+    {"さかな", "魚", "fish", "水の中にすみ、えらで息をする動物。"},
+    {"みず", "水", "water", "透き通った液体。"},
+    {"ひ", "火", "fire", "物が燃えて出る熱と光。"},
+    {"かぜ", "風", "wind", "空気の流れ。"},
+    {"あめ", "雨", "rain", "空から落ちてくる水の粒。"},
+    {"ゆき", "雪", "snow", "空から降る白い氷の結晶。"},
+    {"くるま", "車", "car", "車輪で走る乗り物。"},
+    {"でんしゃ", "電車", "train", "電気で線路を走る車両。"},
+    {"がっこう", "学校", "school", "学問や技術を教える所。"},
+    {"ともだち", "友達", "friend", "親しく付き合う人。"},
+    {"あさごはん", "朝ご飯", "breakfast", "朝にとる食事。"},
+};
+
+// Cross references between entries (by place in kWords): the entry at from ends with a line
+// that refers to the entry at to; the target must come earlier, so that its position is known.
+struct SampleReference {
+  int from;
+  int to;
+};
+const SampleReference kReferences[] = {{1, 0}, {3, 2}, {25, 24}, {26, 10}};
+
+// A small flat sign, the sample's half-width gaiji (code 0xA1A1), used in the entry for うた.
+const GlyphRows kFlat = {
+    "--------", "-#------", "-#------", "-#------", "-#------", "-#------", "-#-##---", "-##--#--",
+    "-#---#--", "-#--#---", "-#-#----", "-##-----", "--------", "--------", "--------", "--------",
 };
 
 // The sample's one gaiji: a small musical note, used in the entry for うた.
@@ -54,6 +85,30 @@ TextWriter entry_text(const SampleWord& word) {
   return text;
 }
 
+// The word index: one record for each English word of an entry, so that +orange finds みかん.
+std::vector<IndexRecord> word_records(const std::vector<TextPosition>& positions) {
+  std::vector<IndexRecord> out;
+  for (size_t i = 0; i < positions.size(); ++i) {
+    std::string english = kWords[i].english;
+    size_t start = 0;
+    while (start < english.size()) {
+      size_t blank = english.find(' ', start);
+      if (blank == std::string::npos) blank = english.size();
+      out.push_back(IndexRecord{english.substr(start, blank - start), positions[i], positions[i]});
+      start = blank + 1;
+    }
+  }
+  return out;
+}
+
+// An index area that the index table does not name, for a multi-search item.
+IndexSpec unnamed_index_tree(Dictionary& dictionary, const std::vector<IndexRecord>& records,
+                             const IndexTreeOptions& options) {
+  uint32_t first = dictionary.next_sector();
+  dictionary.add_area(build_index_tree(tree_records(records, options), options, first));
+  return IndexSpec{options.id, first, dictionary.next_sector() - first, options.style};
+}
+
 std::vector<IndexRecord> records(const std::vector<TextPosition>& positions, bool english, bool kanji) {
   std::vector<IndexRecord> out;
   for (size_t i = 0; i < positions.size(); ++i) {
@@ -68,9 +123,17 @@ Bytes japanese_english_dictionary() {
   Dictionary dictionary;
   BodyArea body(dictionary.next_sector());
   std::vector<TextPosition> positions;
-  for (const SampleWord& word : kWords) positions.push_back(body.add(entry_text(word)));
+  for (size_t i = 0; i < std::size(kWords); ++i) {
+    TextWriter text = entry_text(kWords[i]);
+    for (const SampleReference& reference : kReferences) {
+      if (reference.from != static_cast<int>(i)) continue;
+      text.indent(2).text("→").reference(kWords[reference.to].reading, positions[static_cast<size_t>(reference.to)]);
+      text.line_end().indent(1);
+    }
+    positions.push_back(body.add(text));
+  }
   TextWriter song;
-  song.heading("うた【歌】").text("節をつけて歌うことば。記号 ").gaiji(0xA121).line_end();
+  song.heading("うた【歌】").text("節をつけて歌うことば。記号 ").gaiji(0xA121).text(" ").gaiji(0xA1A1).line_end();
   TextPosition song_position = body.add(song.end());
   dictionary.add_indexed_area(0x00, body.data());
 
@@ -82,6 +145,14 @@ Bytes japanese_english_dictionary() {
   for (uint8_t id : {0x30, 0x90, 0x70}) add_index_tree(dictionary, kana, IndexTreeOptions{.id = id});
   add_index_tree(dictionary, kanji, IndexTreeOptions{.id = 0x50});
   for (uint8_t id : {0x40, 0x92}) add_index_tree(dictionary, english, IndexTreeOptions{.id = id});
+  // Written forms, kana and kanji mixed (走る), are looked up in the notation index.
+  add_index_tree(dictionary, kanji, IndexTreeOptions{.id = 0x60});
+  std::vector<IndexRecord> words = word_records(positions);
+  add_index_tree(dictionary, words, IndexTreeOptions{.id = 0x80});
+  // One multi-search item: its English index holds the single words, so 1:orange finds みかん.
+  MultiSearchItemSpec by_word{jis_codes_from_utf8("英単語"),
+                              {unnamed_index_tree(dictionary, words, IndexTreeOptions{.id = 0x40})}};
+  dictionary.add_indexed_area(kMultiSearchId, multi_search_table_bytes({by_word}));
 
   TextWriter menu;
   menu.heading("サンプル和英辞典　メニュー").text("果物").line_end();
@@ -99,6 +170,10 @@ Bytes japanese_english_dictionary() {
   GaijiFont font;
   font.add_glyph(kNote);
   dictionary.add_indexed_area(0xF1, font.bytes());
+  GaijiFont half;
+  half.half_width = true;
+  half.add_glyph(kFlat);
+  dictionary.add_indexed_area(0xF2, half.bytes());
   return dictionary.bytes();
 }
 

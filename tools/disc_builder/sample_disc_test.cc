@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "run_kot.h"
 
 namespace {
@@ -32,6 +35,45 @@ TEST(SampleDisc, ListsSearchesAndShowsItsDictionaries) {
   EXPECT_EQ(both.status, 0);
   EXPECT_NE(both.out.find(" 1:サンプル和英辞典\n"), std::string::npos) << both.out;
   EXPECT_NE(both.out.find(" 2:サンプル英和辞典\n"), std::string::npos) << both.out;
+}
+
+// Every keyword form, the index list and both fonts have something to find in the sample.
+TEST(SampleDisc, OffersEveryKindOfSearch) {
+  std::string dir = testing_support::make_temp_dir();
+  ASSERT_EQ(disc_builder::write_sample_disc(dir), 0);
+  std::string image = dir + "/dictionary.img";
+
+  struct Case {
+    const char* keyword;
+    const char* found;  // a line of the only or first entry shown
+  };
+  const Case cases[] = {
+      {"走る", "はしる【走る】\n"},             // kana and kanji mixed: the notation index
+      {"+orange", "みかん【蜜柑】\n"},          // the word index
+      {"1:blossom", "さくら【桜】\n"},          // the multi-search item of single words
+      {"*ゃ", "でんしゃ【電車】\n"},            // suffix
+      {"がっ*", "がっこう【学校】\n"},          // prefix
+      {"fl*", "flower\n"},                       // English prefix
+      {"みかん", "  →りんご\n"},                 // an entry with a reference
+      {"でん* 電車", "でんしゃ【電車】\n"},      // narrowed by a second keyword
+  };
+  for (const Case& c : cases) {
+    auto run = run_kot({"-u", "-f", image, c.keyword});
+    EXPECT_EQ(run.status, 0) << c.keyword;
+    EXPECT_NE(run.out.find(c.found), std::string::npos) << c.keyword << "\n" << run.out;
+  }
+
+  auto listed = run_kot({"-f", image}, "/multilist\n/indexlist\n");
+  EXPECT_EQ(listed.out, sjis("00:Standard Indexs\n01:英単語\n前方後方完全かな検索\n前方完全英字検索\n"
+                             "完全表記検索\n漢字検索\n単語検索\nメニュ－検索\n"));
+
+  auto fonts = run_kot({"-f", image, "-B"});
+  EXPECT_NE(fonts.out.find("Code : A121\n"), std::string::npos) << fonts.out;
+  EXPECT_NE(fonts.out.find("Code : A1A1\n"), std::string::npos) << fonts.out;
+
+  // Enough entries that a search of every kana word fills more than one screen.
+  auto all = run_kot({"-f", image, "-S", "apple"});
+  EXPECT_GT(std::count(all.out.begin(), all.out.end(), '\n'), 24) << all.out;
 }
 
 }  // namespace
