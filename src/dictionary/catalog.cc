@@ -172,7 +172,7 @@ int add_dictionary(SourceKind kind, const char* path, const char* title, uint16_
   record->path = copy_text(path);
   // Without a title the record is listed under its path, the file system's name made showable.
   char shown[1024];
-  record->title = copy_text(title ? title : file_name_to_shown_name(path, shown, sizeof shown));
+  record->title = copy_text(title ? title : outside_text_to_shown(path, shown, sizeof shown));
   if (!record->path || !record->title) {
     free_record(record);
     return -1;
@@ -224,7 +224,7 @@ int list_dictionaries() {
 int open_dictionary(DictionaryRecord* record) {
   if (open_source(record->kind, record->path) != 0) {
     char shown[1024];
-    fprintf(stderr, "Can't open Device %s\n", file_name_to_shown_name(record->path, shown, sizeof shown));
+    fprintf(stderr, "Can't open Device %s\n", outside_text_to_shown(record->path, shown, sizeof shown));
     return -1;
   }
   if (record->kind == SourceKind::device && read_file_label(record->file_number) != 0) {

@@ -179,7 +179,7 @@ int command_mapfile(char* argument) {
   const char* name = map_file_name();
   char shown[kFileNameRoom];
   if (name)
-    printf("Gaiji Map File is %s\n", file_name_to_shown_name(name, shown, sizeof shown));
+    printf("Gaiji Map File is %s\n", outside_text_to_shown(name, shown, sizeof shown));
   else
     printf("Not Define Gaiji Map File\n");
   return 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "driver/text_words.h"
+#include "platform/console.h"
 
 const OptionSpec kOptionTable[] = {
     {'A', "catalog", false},    {'B', "bitmap", false},  {'C', "copr", false},  {'D', "dictionary", true},
@@ -83,7 +84,11 @@ int next_long_option(OptionReader& reader, int count, char** vector, const char*
       fprintf(stderr, "%s: option `--%s' requires an argument\n", message_name(vector), option.name);
     return 0;
   }
-  if (!reader.quiet) fprintf(stderr, "%s: unrecognized option `--%s'\n", message_name(vector), text);
+  if (!reader.quiet) {
+    char shown[1024];
+    fprintf(stderr, "%s: unrecognized option `--%s'\n", message_name(vector),
+            outside_text_to_shown(text, shown, sizeof shown));
+  }
   return 0;
 }
 

@@ -27,7 +27,7 @@ constexpr size_t kShownNameRoom = 1024;
 // The path argument is the file system's name; log_name keeps it as text to show.
 void open_log_option(const char* path) {
   char shown_buffer[kShownNameRoom];
-  const char* shown = file_name_to_shown_name(path, shown_buffer, sizeof shown_buffer);
+  const char* shown = outside_text_to_shown(path, shown_buffer, sizeof shown_buffer);
   size_t length = strlen(shown);
   bool fits = length > 0 && length < sizeof settings.log_name;
   FILE* stream = fits ? open_log_stream(path, "a") : nullptr;
@@ -213,7 +213,7 @@ int run_program(int argc, char** argv) {
   if (settings.makkot) {
     if (write_compressed_image(true, settings.makkot) != 0) {
       char shown[kShownNameRoom];
-      fprintf(stderr, "kot: makkot error %s\n", file_name_to_shown_name(settings.makkot, shown, sizeof shown));
+      fprintf(stderr, "kot: makkot error %s\n", outside_text_to_shown(settings.makkot, shown, sizeof shown));
     }
     exit(1);
   }

@@ -74,11 +74,13 @@ TEST_F(Utf8NamesTest, PathArgumentsAreShownInUtf8) {
   const Failure failures[] = {
       {{"-u", "-f", dir_ + "/無い.img", "apple"}, "Can't open Device " + dir_ + "/無い.img\nkot: kot select error\n"},
       {{"-u", "-f", image_, "-L", dir_ + "/無い/ログ"}, "kot: Can't open " + dir_ + "/無い/ログ\n"},
+      {{"-u", "--ほげ"}, "kot: unrecognized option `--ほげ'\nUsage : kot"},  // the usage follows
   };
   for (const Failure& failure : failures) {
     auto run = run_kot(failure.args);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, failure.err);
+    EXPECT_EQ(run.err.substr(0, failure.err.size()), failure.err);
+    EXPECT_TRUE(valid_utf8(run.err)) << run.err;
   }
 }
 

@@ -322,12 +322,10 @@ const char* typed_name_to_file_name(const char* name, char* buffer, size_t room)
   return buffer;
 }
 
-const char* file_name_to_shown_name(const char* name, char* buffer, size_t room) {
+const char* outside_text_to_shown(const char* name, char* buffer, size_t room) {
   if (!settings.utf8) return name;
-  size_t n = strlen(name);
-  // A stray byte grows into the two bytes of the geta mark.
-  if (room == 0 || 2 * n >= room) return "";
-  size_t length = utf8_to_sjis(name, n, buffer, room - 1, nullptr);
+  if (room == 0) return "";
+  size_t length = utf8_to_sjis(name, strlen(name), buffer, room - 1, nullptr);
   buffer[length] = '\0';
   return buffer;
 }

@@ -55,13 +55,15 @@ void init_console();
 // unconvertible characters become the geta mark. None when memory runs out.
 char* utf8_to_sjis_copy(const char* text);
 
-// File names. Inside the program a typed name is Shift-JIS; with settings.utf8 the file system
-// spells its names in UTF-8, as the terminal does. A name typed at the prompt becomes the file
-// system's spelling, and a file system name (a path argument) becomes text that can be shown.
-// Each returns name itself when settings.utf8 is off, else the converted name in buffer (room
-// bytes); a name that does not fit gives the empty text, which names no file.
+// Texts that cross the edge outside the terminal. Inside the program a typed text is Shift-JIS;
+// with settings.utf8 the file system and the command line spell theirs in UTF-8, as the terminal
+// does. A file name typed at the prompt becomes the file system's spelling, and a text from
+// outside (a path or option argument, a file name) becomes text that can be shown. Each returns
+// name itself when settings.utf8 is off, else the converted text in buffer (room bytes). A file
+// name that does not fit gives the empty text, which names no file; a shown text is cut at the
+// last whole character that fits.
 const char* typed_name_to_file_name(const char* name, char* buffer, size_t room);
-const char* file_name_to_shown_name(const char* name, char* buffer, size_t room);
+const char* outside_text_to_shown(const char* name, char* buffer, size_t room);
 
 // Test support: read keys from a function instead of the terminal (it returns what read_key
 // would: an extended key as 0 and then its scan code; no Ctrl-C handling), and catch console
