@@ -1,0 +1,159 @@
+#include "fuzz_support.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "dictionary/catalog.h"
+#include "disc_builder/body_text_writer.h"
+#include "disc_builder/catalog_writer.h"
+#include "disc_builder/disc_builder.h"
+#include "dictionary/index_table.h"
+#include "disc/disc_file.h"
+#include "disc/sector_source.h"
+#include "display/decoder.h"
+#include "display/line_store.h"
+#include "driver/settings.h"
+#include "gaiji/gaiji_font.h"
+#include "gaiji/gaiji_map.h"
+#include "platform/drives.h"
+#include "search/index_tree.h"
+#include "search/search.h"
+
+namespace {
+
+struct FuzzFiles {
+  char folder[64] = {};
+  char image[96] = {};
+  char text[96] = {};
+  char disc[96] = {};
+  bool disc_written = false;
+};
+
+FuzzFiles files;
+
+void remove_files() {
+  unlink(files.image);
+  unlink(files.text);
+  unlink(files.disc);
+  rmdir(files.folder);
+}
+
+// One folder per process, made at the first use and removed at exit.
+bool ensure_folder() {
+  if (files.folder[0]) return true;
+  char pattern[] = "/tmp/kot-fuzz-XXXXXX";
+  if (!mkdtemp(pattern)) return false;
+  snprintf(files.folder, sizeof files.folder, "%s", pattern);
+  snprintf(files.image, sizeof files.image, "%s/image.img", pattern);
+  snprintf(files.text, sizeof files.text, "%s/input.txt", pattern);
+  snprintf(files.disc, sizeof files.disc, "%s/disc.img", pattern);
+  atexit(remove_files);
+  return true;
+}
+
+bool write_all(int fd, const uint8_t* data, size_t size, off_t at) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = pwrite(fd, data + done, size - done, at + static_cast<off_t>(done));
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+const char* write_file(const char* path, const uint8_t* data, size_t size, uint32_t leading_sectors,
+                       bool pad) {
+  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) return nullptr;
+  off_t at = static_cast<off_t>(leading_sectors) * kSectorSize;
+  off_t end = at + static_cast<off_t>(size);
+  if (pad) end = (end + kSectorSize - 1) / kSectorSize * kSectorSize;
+  bool ok = write_all(fd, data, size, at) && ftruncate(fd, end) == 0;
+  close(fd);
+  return ok ? path : nullptr;
+}
+
+}  // namespace
+
+void reset_fuzz_units() {
+  reset_catalog_state();
+  reset_index_table_state();
+  reset_index_tree_state();
+  reset_search_state();
+  reset_decoder_state();
+  reset_line_store_state();
+  reset_gaiji_font_state();
+  reset_gaiji_map_state();
+  reset_sector_source_state();
+  reset_disc_file_state();
+  reset_settings();
+  reset_drives();
+  init_sector_cache();
+}
+
+const char* write_fuzz_image(const uint8_t* data, size_t size, uint32_t leading_sectors) {
+  if (!ensure_folder()) return nullptr;
+  return write_file(files.image, data, size, leading_sectors, true);
+}
+
+const char* write_fuzz_text(const uint8_t* data, size_t size) {
+  if (!ensure_folder()) return nullptr;
+  return write_file(files.text, data, size, 0, false);
+}
+
+namespace {
+
+void use_drive(const char* path) {
+  char value[128];
+  snprintf(value, sizeof value, "3=%s", path);
+  setenv("KOT_DRIVES", value, 1);
+  reset_drives();
+}
+
+// Two one-sector dictionaries right behind the labels, so that the disc stays small.
+bool write_disc() {
+  disc_builder::Dictionary dictionary;
+  disc_builder::Bytes contents = dictionary.bytes();
+  std::vector<disc_builder::CatalogEntrySpec> entries = {
+      {disc_builder::jis_codes_from_utf8("ONE"), 2, 0, 0}, {disc_builder::jis_codes_from_utf8("TWO"), 3, 0, 0}};
+  disc_builder::DiscImage disc;
+  disc.add_file("CATALOG1", 117, disc_builder::catalog_bytes(entries));
+  disc.add_file("DICT1", 118, contents);
+  disc.add_file("DICT2", 119, contents);
+  return disc.write(files.disc) == 0;
+}
+
+}  // namespace
+
+void use_fuzz_image_as_drive() {
+  if (ensure_folder()) use_drive(files.image);
+}
+
+void use_fuzz_disc_as_drive() {
+  if (!ensure_folder()) return;
+  if (!files.disc_written) files.disc_written = write_disc();
+  use_drive(files.disc);
+}
+
+QuietStdout::QuietStdout() {
+  fflush(stdout);
+  saved_ = dup(1);
+  int null_fd = open("/dev/null", O_WRONLY);
+  if (null_fd >= 0) {
+    dup2(null_fd, 1);
+    close(null_fd);
+  }
+}
+
+QuietStdout::~QuietStdout() {
+  fflush(stdout);
+  if (saved_ >= 0) {
+    dup2(saved_, 1);
+    close(saved_);
+  }
+}
