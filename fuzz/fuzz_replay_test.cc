@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ const Target kTargets[] = {
     {"gaiji_font", fuzz_gaiji_font},     {"config_file", fuzz_config_file},
     {"options", fuzz_options},           {"sjis_utf8", fuzz_sjis_utf8},
 };
+
+// Test names and failure messages show the target by its name.
+void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
 
 // The regular files of a corpus folder, sorted so that a failure names the same file every run.
 std::vector<std::string> corpus_files(const std::string& folder) {
