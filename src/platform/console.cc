@@ -50,6 +50,14 @@ void write_all(int fd, const char* bytes, size_t n) {
   exit(kInterruptStatus);
 }
 
+// Ctrl-C during a plain line read: the terminal has echoed ^C; the line ends after it so that
+// the shell's prompt does not follow on the same row.
+void end_if_interrupted() {
+  if (!interrupt_pending()) return;
+  fputs("\n", stdout);
+  interrupt_program();
+}
+
 // One raw byte from the keyboard terminal, in raw mode. A continue after a stop interrupts the
 // wait, and raw mode is entered again here, outside the handler.
 int terminal_byte(int timeout_ms) {
@@ -84,9 +92,11 @@ int piped_byte(int) {
     return b;
   }
   for (;;) {
+    end_if_interrupted();
     int c = getc(stdin);
     if (c != EOF) return c;
     if (ferror(stdin) && errno == EINTR) {
+      end_if_interrupted();
       clearerr(stdin);
       continue;
     }
@@ -266,9 +276,9 @@ void put_console_byte(int byte) {
   write_all(1, out, n);
 }
 
-char* read_input_line(char* buffer, int size) {
-  if (size <= 0) return nullptr;
-  if (is_terminal(0)) enter_cooked_mode();
+namespace {
+
+char* read_plain_line(char* buffer, int size) {
   if (settings.utf8) return read_converted_line(buffer, size);
   if (console.unread_byte >= 0) {
     ungetc(console.unread_byte, stdin);
@@ -277,8 +287,22 @@ char* read_input_line(char* buffer, int size) {
   for (;;) {
     char* line = fgets(buffer, size, stdin);
     if (line || !ferror(stdin) || errno != EINTR) return line;
+    end_if_interrupted();
     clearerr(stdin);
   }
+}
+
+}  // namespace
+
+char* read_input_line(char* buffer, int size) {
+  if (size <= 0) return nullptr;
+  if (is_terminal(0)) enter_cooked_mode();
+  // Ctrl-C while the line is typed ends the run like Ctrl-C at a key read: through exit, so that
+  // what the log and the output hold is written.
+  begin_interruptible_read();
+  char* line = read_plain_line(buffer, size);
+  end_interruptible_read();
+  return line;
 }
 
 FILE* open_log_stream(const char* path, const char* mode) {

@@ -23,6 +23,8 @@ TerminalModeState state;
 // Read by the signal handlers, so kept outside the record as plain flags.
 volatile sig_atomic_t settings_saved = 0;
 volatile sig_atomic_t continued_after_stop = 0;
+volatile sig_atomic_t line_read_waiting = 0;
+volatile sig_atomic_t interrupted = 0;
 
 // Signals that end the program: the terminal is restored before the default action runs.
 const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -32,6 +34,16 @@ void restore_at_exit() { restore_terminal(); }
 void on_ending_signal(int signal_number) {
   restore_terminal();
   // The handler was installed with SA_RESETHAND: the default action runs once this returns.
+  raise(signal_number);
+}
+
+void on_interrupt(int signal_number) {
+  if (line_read_waiting) {
+    interrupted = 1;
+    return;
+  }
+  restore_terminal();
+  signal(signal_number, SIG_DFL);
   raise(signal_number);
 }
 
@@ -131,6 +143,10 @@ void install_terminal_handlers() {
   action.sa_handler = on_ending_signal;
   action.sa_flags = SA_RESETHAND;
   for (int signal_number : kEndingSignals) sigaction(signal_number, &action, nullptr);
+  // Not restarted: a plain line read returns with EINTR and sees the flag.
+  action.sa_flags = 0;
+  action.sa_handler = on_interrupt;
+  sigaction(SIGINT, &action, nullptr);
   // Restarted system calls keep a plain line read going across a stop; the key reader waits in
   // poll, which a signal always interrupts, so it sees the flag.
   action.sa_flags = SA_RESTART;
@@ -140,9 +156,15 @@ void install_terminal_handlers() {
   sigaction(SIGCONT, &action, nullptr);
 }
 
+void begin_interruptible_read() { line_read_waiting = 1; }
+void end_interruptible_read() { line_read_waiting = 0; }
+bool interrupt_pending() { return interrupted != 0; }
+
 void reset_terminal_mode_state() {
   restore_terminal();
   settings_saved = 0;
+  line_read_waiting = 0;
+  interrupted = 0;
   continued_after_stop = 0;
   state.mode = Mode::original;
   state.fd = 0;

@@ -27,9 +27,17 @@ bool raw_mode_active();
 void restore_terminal();
 
 // Installs the handlers that restore the terminal on signals (once); only when standard input is
-// a terminal. The handlers restore and re-raise; a continue after a stop only sets a flag that
-// enter_raw_mode reads.
+// a terminal. The handlers restore and re-raise (SIGINT during an interruptible read only sets
+// its flag); a continue after a stop only sets a flag that enter_raw_mode reads.
 void install_terminal_handlers();
+
+// A plain line read in cooked mode is waiting: Ctrl-C (SIGINT) then only sets a flag and breaks
+// the read, so that the reader can end the program through exit and buffered output and the log
+// still reach their files. Outside such a read SIGINT restores the terminal and ends at once.
+void begin_interruptible_read();
+void end_interruptible_read();
+// Whether Ctrl-C came during an interruptible read.
+bool interrupt_pending();
 
 // Test support: restores the terminal and forgets the saved settings and the flags.
 void reset_terminal_mode_state();
