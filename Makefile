@@ -19,7 +19,7 @@ asan:
 run: build
 	mkdir -p $(BUILD)/sample
 	$(BUILD)/kot-sample $(BUILD)/sample
-	KOT_DRIVES="3=$(BUILD)/sample/disc.img" $(BUILD)/kot -u -h -M $(BUILD)/sample/gaiji.map $(ARGS)
+	KOT_DRIVES="3=$(BUILD)/sample/disc.img" $(BUILD)/kot -u -h -p -M $(BUILD)/sample/gaiji.map $(ARGS)
 
 test: test-normal test-asan
 
