@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "dictionary/catalog.h"
-#include "disc_builder/body_text_writer.h"
-#include "disc_builder/catalog_writer.h"
-#include "disc_builder/disc_builder.h"
 #include "dictionary/index_table.h"
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
+#include "disc_builder/body_text_writer.h"
+#include "disc_builder/catalog_writer.h"
+#include "disc_builder/disc_builder.h"
 #include "display/decoder.h"
 #include "display/line_store.h"
 #include "driver/settings.h"
@@ -119,8 +119,8 @@ void use_drive(const char* path) {
 bool write_disc() {
   disc_builder::Dictionary dictionary;
   disc_builder::Bytes contents = dictionary.bytes();
-  std::vector<disc_builder::CatalogEntrySpec> entries = {
-      {disc_builder::jis_codes_from_utf8("ONE"), 2, 0, 0}, {disc_builder::jis_codes_from_utf8("TWO"), 3, 0, 0}};
+  std::vector<disc_builder::CatalogEntrySpec> entries = {{disc_builder::jis_codes_from_utf8("ONE"), 2, 0, 0},
+                                                         {disc_builder::jis_codes_from_utf8("TWO"), 3, 0, 0}};
   disc_builder::DiscImage disc;
   disc.add_file("CATALOG1", 117, disc_builder::catalog_bytes(entries));
   disc.add_file("DICT1", 118, contents);

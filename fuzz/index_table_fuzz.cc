@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (open_source(SourceKind::file, path) == 0 && load_index_table() == 0) {
     QuietStdout quiet;
     settings.serach_index = true;
-    for (int i = 0; i < index_table.total_count && i < kIndexCapacity; ++i) index_name(index_table.entries[i]);
+    for (int i = 0; i < index_table.total_count && i < kIndexCapacity; ++i)
+      index_name(index_table.entries[i]);
     print_search_kinds();
     print_multi_search_tables();
     int items = multi_search_item_count();

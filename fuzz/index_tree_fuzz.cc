@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint16_t long_codes[90];
   for (int i = 0; i < 90; ++i) long_codes[i] = static_cast<uint16_t>(0x2421 + i % 80);
   const FuzzKey keys[] = {make_key(nullptr, 0), make_key(kApple, 5), make_key(kKana, 2),
-                          make_key(kLow, 1), make_key(kHigh, 2), make_key(long_codes, 90)};
+                          make_key(kLow, 1),    make_key(kHigh, 2),  make_key(long_codes, 90)};
   // A walk reports at most one hit per record, and every record takes bytes of some page.
   const size_t most_calls = 4 * size + 1024;
   for (uint8_t id : kIds) {

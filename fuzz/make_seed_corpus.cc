@@ -58,9 +58,11 @@ TextWriter rich_text() {
   return text;
 }
 
-const std::vector<disc_builder::IndexRecord> kRecords = {
-    {"apple", {2, 0}, {2, 0}}, {"apple", {2, 32}, {2, 32}}, {"banana", {2, 64}, {2, 64}},
-    {"cherry", {3, 0}, {3, 0}}, {"long", {3, 100}, {3, 100}}};
+const std::vector<disc_builder::IndexRecord> kRecords = {{"apple", {2, 0}, {2, 0}},
+                                                         {"apple", {2, 32}, {2, 32}},
+                                                         {"banana", {2, 64}, {2, 64}},
+                                                         {"cherry", {3, 0}, {3, 0}},
+                                                         {"long", {3, 100}, {3, 100}}};
 
 // A dictionary with a body, two index trees, a multi-search table and both gaiji fonts.
 Dictionary full_dictionary() {
@@ -93,7 +95,8 @@ Dictionary full_dictionary() {
 
 bool codec_seeds() {
   Bytes sector(kCodecSectorSize);
-  for (size_t i = 0; i < sector.size(); ++i) sector[i] = static_cast<uint8_t>("kot sector text "[i % 16] + i / 512);
+  for (size_t i = 0; i < sector.size(); ++i)
+    sector[i] = static_cast<uint8_t>("kot sector text "[i % 16] + i / 512);
   Bytes zeros(kCodecSectorSize, 0);
   Bytes mixed(kCodecSectorSize);
   for (size_t i = 0; i < mixed.size(); ++i) mixed[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
@@ -102,8 +105,10 @@ bool codec_seeds() {
     const char* name;
     const Bytes* data;
     int length;
-  } kSeeds[] = {{"text", &sector, kCodecSectorSize}, {"zeros", &zeros, kCodecSectorSize},
-                {"mixed", &mixed, kCodecSectorSize}, {"short", &sector, 1 + 9 * 8}};
+  } kSeeds[] = {{"text", &sector, kCodecSectorSize},
+                {"zeros", &zeros, kCodecSectorSize},
+                {"mixed", &mixed, kCodecSectorSize},
+                {"short", &sector, 1 + 9 * 8}};
   for (const auto& s : kSeeds) {
     // The first byte picks the sector length: even is a whole sector, odd 1 + 8 * byte.
     Bytes record(1 + kMaxRecordSize);
@@ -165,7 +170,8 @@ bool disc_seeds() {
   second.add_file("DICT1", 117, dictionary);
   Bytes short_catalog = from_volume_table(second);
 
-  return seed("disc_label", "catalog_disc", with_catalog) && seed("disc_label", "second_catalog", short_catalog) &&
+  return seed("disc_label", "catalog_disc", with_catalog) &&
+         seed("disc_label", "second_catalog", short_catalog) &&
          seed("catalog", "catalog_disc", with_catalog) && seed("catalog", "count_past_end", short_catalog);
 }
 
@@ -217,7 +223,10 @@ bool decoder_seeds() {
 }
 
 // Option words, NUL between them.
-const char kOptionWords[] = "-u\0-AXp\0--cols\0" "40\0-D\0" "1 2\0--map=m.txt\0-c8\0--bogus\0-Q\0word";
+const char kOptionWords[] =
+    "-u\0-AXp\0--cols\0"
+    "40\0-D\0"
+    "1 2\0--map=m.txt\0-c8\0--bogus\0-Q\0word";
 const char kMissingArgument[] = "-ux\0-L";
 
 std::string with_nuls(const char* text, size_t size) { return std::string(text, size - 1); }
@@ -235,11 +244,12 @@ bool text_seeds() {
        "# dictionaries\ndevice 3\ndevice 3 2\nFILE \"/tmp/a b.img\" \"Title, with comma\"\n"
        "file x.img\nother line\ndevice\n"},
       {"config_file", "long_line", "file " + std::string(600, 'p') + " t\n"},
-      {"options", "short_and_long",
-       with_nuls(kOptionWords, sizeof kOptionWords)},
+      {"options", "short_and_long", with_nuls(kOptionWords, sizeof kOptionWords)},
       {"options", "missing_argument", with_nuls(kMissingArgument, sizeof kMissingArgument)},
-      {"sjis_utf8", "sjis", "\x8c\xa9\x93\x96\x82\xbd\x82\xe8\x82\xdc\x82\xb9\x82\xf1 \xb1\xb2 \x81"},  // 見当たりません
-      {"sjis_utf8", "utf8", "\xe8\xa6\x8b\xe5\xbd\x93\xe3\x80\x9c\xef\xbd\x9e\xf0\x9f\x98\x80\xed\xa0\x80\xc0\xaf"},
+      {"sjis_utf8", "sjis",
+       "\x8c\xa9\x93\x96\x82\xbd\x82\xe8\x82\xdc\x82\xb9\x82\xf1 \xb1\xb2 \x81"},  // 見当たりません
+      {"sjis_utf8", "utf8",
+       "\xe8\xa6\x8b\xe5\xbd\x93\xe3\x80\x9c\xef\xbd\x9e\xf0\x9f\x98\x80\xed\xa0\x80\xc0\xaf"},
   };
   bool ok = true;
   for (const TextSeed& t : kTexts) ok = seed(t.target, t.name, text_bytes(t.text)) && ok;

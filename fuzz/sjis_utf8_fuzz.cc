@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (size_t at = 0; at + 4 <= size; at += 4) {
     char two[2];
-    uint32_t code = static_cast<uint32_t>(data[at]) << 24 | data[at + 1] << 16 | data[at + 2] << 8 | data[at + 3];
+    uint32_t code =
+        static_cast<uint32_t>(data[at]) << 24 | data[at + 1] << 16 | data[at + 2] << 8 | data[at + 3];
     unicode_to_sjis(code, two);
     unicode_to_sjis(code & 0x1FFFFF, two);
   }

@@ -19,9 +19,11 @@ bool valid_utf8(const std::string& text) {
   size_t i = 0;
   while (i < text.size()) {
     unsigned char lead = static_cast<unsigned char>(text[i]);
-    size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                                  : lead >= 0xF0 && lead < 0xF5                                  ? 4
-                                                                                                 : 0;
+    size_t length = lead < 0x80                   ? 1
+                    : lead >= 0xC2 && lead < 0xE0 ? 2
+                    : lead >= 0xE0 && lead < 0xF0 ? 3
+                    : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                  : 0;
     if (length == 0 || i + length > text.size()) return false;
     for (size_t k = 1; k < length; ++k) {
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -53,8 +55,7 @@ TEST_F(Utf8NamesTest, TypedNamesOpenTheFilesTheTerminalNamed) {
   auto run = run_kot({"-u", "-f", image_}, "/log " + log + "\n/mapfile " + map_ + "\n/mapfile\n歌\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out.substr(0, run.out.find("\n\n")),
-            "Log Open " + log + "\nGaiji Map File is " + map_);
+  EXPECT_EQ(run.out.substr(0, run.out.find("\n\n")), "Log Open " + log + "\nGaiji Map File is " + map_);
   EXPECT_NE(run.out.find("記号　♪"), std::string::npos) << run.out;
   EXPECT_NE(read_file(log).find("記号　♪"), std::string::npos);
 }
@@ -72,7 +73,8 @@ TEST_F(Utf8NamesTest, PathArgumentsAreShownInUtf8) {
     std::string err;
   };
   const Failure failures[] = {
-      {{"-u", "-f", dir_ + "/無い.img", "apple"}, "Can't open Device " + dir_ + "/無い.img\nkot: kot select error\n"},
+      {{"-u", "-f", dir_ + "/無い.img", "apple"},
+       "Can't open Device " + dir_ + "/無い.img\nkot: kot select error\n"},
       {{"-u", "-f", image_, "-L", dir_ + "/無い/ログ"}, "kot: Can't open " + dir_ + "/無い/ログ\n"},
       {{"-u", "--ほげ"}, "kot: unrecognized option `--ほげ'\nUsage : kot"},  // the usage follows
   };

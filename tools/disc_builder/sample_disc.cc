@@ -127,13 +127,19 @@ Bytes japanese_english_dictionary() {
     TextWriter text = entry_text(kWords[i]);
     for (const SampleReference& reference : kReferences) {
       if (reference.from != static_cast<int>(i)) continue;
-      text.indent(2).text("→").reference(kWords[reference.to].reading, positions[static_cast<size_t>(reference.to)]);
+      text.indent(2).text("→").reference(kWords[reference.to].reading,
+                                         positions[static_cast<size_t>(reference.to)]);
       text.line_end().indent(1);
     }
     positions.push_back(body.add(text));
   }
   TextWriter song;
-  song.heading("うた【歌】").text("節をつけて歌うことば。記号 ").gaiji(0xA121).text(" ").gaiji(0xA1A1).line_end();
+  song.heading("うた【歌】")
+      .text("節をつけて歌うことば。記号 ")
+      .gaiji(0xA121)
+      .text(" ")
+      .gaiji(0xA1A1)
+      .line_end();
   TextPosition song_position = body.add(song.end());
   dictionary.add_indexed_area(0x00, body.data());
 

@@ -48,14 +48,14 @@ TEST(SampleDisc, OffersEveryKindOfSearch) {
     const char* found;  // a line of the only or first entry shown
   };
   const Case cases[] = {
-      {"走る", "はしる【走る】\n"},             // kana and kanji mixed: the notation index
-      {"+orange", "みかん【蜜柑】\n"},          // the word index
-      {"1:blossom", "さくら【桜】\n"},          // the multi-search item of single words
-      {"*ゃ", "でんしゃ【電車】\n"},            // suffix
-      {"がっ*", "がっこう【学校】\n"},          // prefix
-      {"fl*", "flower\n"},                       // English prefix
-      {"みかん", "  →りんご\n"},                 // an entry with a reference
-      {"でん* 電車", "でんしゃ【電車】\n"},      // narrowed by a second keyword
+      {"走る", "はしる【走る】\n"},          // kana and kanji mixed: the notation index
+      {"+orange", "みかん【蜜柑】\n"},       // the word index
+      {"1:blossom", "さくら【桜】\n"},       // the multi-search item of single words
+      {"*ゃ", "でんしゃ【電車】\n"},         // suffix
+      {"がっ*", "がっこう【学校】\n"},       // prefix
+      {"fl*", "flower\n"},                   // English prefix
+      {"みかん", "  →りんご\n"},             // an entry with a reference
+      {"でん* 電車", "でんしゃ【電車】\n"},  // narrowed by a second keyword
   };
   for (const Case& c : cases) {
     auto run = run_kot({"-u", "-f", image, c.keyword});

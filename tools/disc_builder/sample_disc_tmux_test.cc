@@ -1,4 +1,4 @@
-// The sample disc the way `make run` starts kot on it (-u -h -M, a UTF-8 terminal of 80 x 24):
+// The sample disc as `make run` starts kot on it (-u -h -M; make run adds -p), a UTF-8 terminal of 80 x 24:
 // the dictionary question, a search, the menu in reverse video and the full-screen view.
 #include <gtest/gtest.h>
 
@@ -23,7 +23,8 @@ TEST(SampleDiscTerminal, AJourneyThroughTheSample) {
 
   tmux.type("みかん 蜜柑");
   tmux.send_keys({"Enter"});
-  EXPECT_TRUE(tmux.wait_for_text("みかん【蜜柑】\nmandarin orange\n  ミカン科の常緑低木。冬の果物。\n  →りんご\n>"))
+  EXPECT_TRUE(
+      tmux.wait_for_text("みかん【蜜柑】\nmandarin orange\n  ミカン科の常緑低木。冬の果物。\n  →りんご\n>"))
       << tmux.capture();
 
   tmux.type("/menu");
