@@ -201,4 +201,27 @@ void TmuxSession::kill() {
   running_ = false;
 }
 
+std::vector<std::string> screen_rows(const std::string& screen, int height) {
+  std::vector<std::string> rows;
+  size_t start = 0;
+  while (start < screen.size()) {
+    size_t end = screen.find('\n', start);
+    if (end == std::string::npos) end = screen.size();
+    rows.push_back(screen.substr(start, end - start));
+    start = end + 1;
+  }
+  if (rows.size() < static_cast<size_t>(height)) rows.resize(static_cast<size_t>(height));
+  return rows;
+}
+
+std::vector<std::string> TmuxSession::wait_for_row(int r, const std::string& text) {
+  std::vector<std::string> rows;
+  for (int tries = 0; tries < 200; ++tries) {
+    rows = screen_rows(capture());
+    if (rows[static_cast<size_t>(r)] == text) break;
+    usleep(50000);
+  }
+  return rows;
+}
+
 }  // namespace testing_support

@@ -10,6 +10,9 @@
 
 namespace testing_support {
 
+// A captured screen cut into its rows, padded with empty rows to height.
+std::vector<std::string> screen_rows(const std::string& screen, int height = 24);
+
 class TmuxSession {
  public:
   TmuxSession() = default;
@@ -39,6 +42,9 @@ class TmuxSession {
   // Waits until the screen (with its attributes as escapes when asked) holds text; false after
   // timeout_seconds.
   bool wait_for_text(const std::string& text, double timeout_seconds = 10, bool with_escapes = false);
+  // Waits until screen row r (from 0) reads text exactly, up to 10 s; returns the rows either way.
+  std::vector<std::string> wait_for_row(int r, const std::string& text);
+
   // Waits until the screen no longer changes for settle_seconds (the program waits for a key);
   // returns the screen.
   std::string wait_for_quiet(double settle_seconds = 0.3, double timeout_seconds = 10);

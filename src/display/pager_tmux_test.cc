@@ -64,36 +64,12 @@ std::string write_dictionary(const std::string& folder) {
   return path;
 }
 
-std::vector<std::string> rows_of(const std::string& screen) {
-  std::vector<std::string> rows;
-  size_t start = 0;
-  while (start < screen.size()) {
-    size_t end = screen.find('\n', start);
-    if (end == std::string::npos) end = screen.size();
-    rows.push_back(screen.substr(start, end - start));
-    start = end + 1;
-  }
-  rows.resize(24);
-  return rows;
-}
-
 // The number of the entry row shown in a screen row ("りんご１２" gives 12), or -1.
 int row_number(const std::string& row) {
   for (int i = 1; i <= 60; ++i) {
     if (row == row_text(i)) return i;
   }
   return -1;
-}
-
-// Waits until screen row r (from 0) reads text exactly; returns the screen's rows.
-std::vector<std::string> wait_for_row(TmuxSession& tmux, int r, const std::string& text) {
-  std::vector<std::string> rows;
-  for (int tries = 0; tries < 200; ++tries) {
-    rows = rows_of(tmux.capture());
-    if (rows[r] == text) break;
-    usleep(50000);
-  }
-  return rows;
 }
 
 class PagerTerminal : public ::testing::Test {
@@ -106,13 +82,13 @@ class PagerTerminal : public ::testing::Test {
 TEST_F(PagerTerminal, PauseShowsEveryLineOnceAcrossScreens) {
   ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary_, "-p", "apple"}));
   ASSERT_TRUE(tmux_.wait_for_text("--- more ---"));
-  std::vector<std::string> first = rows_of(tmux_.wait_for_quiet());
+  std::vector<std::string> first = testing_support::screen_rows(tmux_.wait_for_quiet());
   EXPECT_EQ(first[23], "--- more ---");
   int last_seen = row_number(first[22]);
   ASSERT_GT(last_seen, 0);
   tmux_.send_keys({"Space"});
   ASSERT_TRUE(tmux_.wait_for_text(row_text(last_seen + 23)));
-  std::vector<std::string> second = rows_of(tmux_.wait_for_quiet());
+  std::vector<std::string> second = testing_support::screen_rows(tmux_.wait_for_quiet());
   EXPECT_EQ(row_number(second[0]), last_seen + 1);  // nothing scrolled away unseen
   EXPECT_EQ(row_number(second[22]), last_seen + 23);
   EXPECT_EQ(second[23], "--- more ---");
@@ -140,7 +116,7 @@ TEST_F(PagerTerminal, MenuSelectionHighlightsAndShowsTheChosenItem) {
 TEST_F(PagerTerminal, FullScreenViewScrollsWithLettersAndPageKeys) {
   ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary_, "-X", "apple"}));
   ASSERT_TRUE(tmux_.wait_for_text(row_text(10)));
-  std::vector<std::string> rows = rows_of(tmux_.wait_for_quiet());
+  std::vector<std::string> rows = testing_support::screen_rows(tmux_.wait_for_quiet());
   int top = row_number(rows[1]) - 1;  // row 0 holds the heading
   ASSERT_EQ(top, 0);
   EXPECT_EQ(rows[0], "ａｐｐｌｅ");
@@ -156,7 +132,7 @@ TEST_F(PagerTerminal, FullScreenViewScrollsWithLettersAndPageKeys) {
   };
   for (const Step& step : steps) {
     tmux_.send_keys(step.keys);
-    rows = wait_for_row(tmux_, 0, row_text(step.top));
+    rows = tmux_.wait_for_row(0, row_text(step.top));
     EXPECT_EQ(rows[0], row_text(step.top)) << step.keys[0];
     EXPECT_EQ(row_number(rows[22]), step.top + 22 <= 60 ? step.top + 22 : -1) << step.keys[0];
   }
@@ -170,13 +146,13 @@ TEST_F(PagerTerminal, FullScreenViewInColourRedrawsEveryRow) {
   tmux_.wait_for_quiet();
   EXPECT_TRUE(tmux_.wait_for_text("\x1b[32mａｐｐｌｅ", 10, true)) << tmux_.capture(true);
   tmux_.send_keys({"f"});
-  std::vector<std::string> rows = wait_for_row(tmux_, 0, row_text(21));
+  std::vector<std::string> rows = tmux_.wait_for_row(0, row_text(21));
   for (int r = 0; r < 23; ++r) EXPECT_EQ(row_number(rows[r]), r + 21 <= 60 ? r + 21 : -1) << r;
   EXPECT_EQ(rows[23], "");
   EXPECT_EQ(tmux_.capture().find("ａｐｐｌｅ"), std::string::npos);  // the heading scrolled away
   tmux_.send_keys({"b"});
   EXPECT_TRUE(tmux_.wait_for_text("\x1b[32mａｐｐｌｅ", 10, true)) << tmux_.capture(true);
-  rows = rows_of(tmux_.capture());
+  rows = testing_support::screen_rows(tmux_.capture());
   EXPECT_EQ(rows[1], row_text(1));
   EXPECT_EQ(rows[22], row_text(22));
   tmux_.send_keys({"q"});
@@ -193,7 +169,7 @@ TEST_F(PagerTerminal, CtrlCEndsTheProgramFromAnyDisplay) {
 TEST_F(PagerTerminal, CopyrightWaitsForAKeyAndTheShiftJisBytesReachTheScreenAsUtf8) {
   ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary_, "-C", "-p"}));
   ASSERT_TRUE(tmux_.wait_for_text("Hit Return Key >"));
-  std::vector<std::string> rows = rows_of(tmux_.wait_for_quiet());
+  std::vector<std::string> rows = testing_support::screen_rows(tmux_.wait_for_quiet());
   EXPECT_EQ(rows[0], "著作権表示");
   EXPECT_EQ(rows[1], "試験用");
   EXPECT_EQ(rows[2], "Hit Return Key >");

@@ -13,30 +13,6 @@ namespace {
 
 using testing_support::TmuxSession;
 
-std::vector<std::string> rows_of(const std::string& screen) {
-  std::vector<std::string> rows;
-  size_t start = 0;
-  while (start < screen.size()) {
-    size_t end = screen.find('\n', start);
-    if (end == std::string::npos) end = screen.size();
-    rows.push_back(screen.substr(start, end - start));
-    start = end + 1;
-  }
-  rows.resize(24);
-  return rows;
-}
-
-// Waits until screen row r (from 0) reads text exactly; returns the screen's rows.
-std::vector<std::string> wait_for_row(TmuxSession& tmux, int r, const std::string& text) {
-  std::vector<std::string> rows;
-  for (int tries = 0; tries < 200; ++tries) {
-    rows = rows_of(tmux.capture());
-    if (rows[r] == text) break;
-    usleep(50000);
-  }
-  return rows;
-}
-
 class LoopTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -48,21 +24,21 @@ class LoopTerminal : public ::testing::Test {
 
 TEST_F(LoopTerminal, PromptIsWrittenUntilTurnedOff) {
   ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary_}));
-  EXPECT_EQ(wait_for_row(tmux_, 0, ">")[0], ">");
+  EXPECT_EQ(tmux_.wait_for_row(0, ">")[0], ">");
   tmux_.type("apple");
   tmux_.send_keys({"Enter"});
-  std::vector<std::string> rows = wait_for_row(tmux_, 4, ">");
+  std::vector<std::string> rows = tmux_.wait_for_row(4, ">");
   EXPECT_EQ(rows, (std::vector<std::string>{">apple", "", "ａｐｐｌｅ", "ｒｅｄ", ">", "", "", "",
                                             "",       "", "",           "",       "",  "", "", "",
                                             "",       "", "",           "",       "",  "", "", ""}));
   tmux_.type("/prompt off");
   tmux_.send_keys({"Enter"});
-  rows = wait_for_row(tmux_, 5, "Prompt Flag Off");
+  rows = tmux_.wait_for_row(5, "Prompt Flag Off");
   EXPECT_EQ(rows[4], ">/prompt off");
   EXPECT_EQ(rows[5], "Prompt Flag Off");
   tmux_.type("banana");
   tmux_.send_keys({"Enter"});
-  rows = wait_for_row(tmux_, 9, "ｙｅｌｌｏｗ");
+  rows = tmux_.wait_for_row(9, "ｙｅｌｌｏｗ");
   EXPECT_EQ(rows[6], "banana");  // typed where no prompt stands
   EXPECT_EQ(rows[9], "ｙｅｌｌｏｗ");
   EXPECT_EQ(rows[10], "");
@@ -73,14 +49,14 @@ TEST_F(LoopTerminal, PromptIsWrittenUntilTurnedOff) {
 
 TEST_F(LoopTerminal, HistoryReadsLinesThroughTheEditor) {
   ASSERT_TRUE(tmux_.start({"-u", "-h", "-f", dictionary_}));
-  EXPECT_EQ(wait_for_row(tmux_, 0, ">")[0], ">");
+  EXPECT_EQ(tmux_.wait_for_row(0, ">")[0], ">");
   tmux_.type("banana");
   tmux_.send_keys({"Enter"});
-  wait_for_row(tmux_, 4, ">");
+  tmux_.wait_for_row(4, ">");
   tmux_.send_keys({"Up"});  // the line typed before comes back and is searched again
-  wait_for_row(tmux_, 4, ">banana");
+  tmux_.wait_for_row(4, ">banana");
   tmux_.send_keys({"Enter"});
-  std::vector<std::string> rows = wait_for_row(tmux_, 8, ">");
+  std::vector<std::string> rows = tmux_.wait_for_row(8, ">");
   EXPECT_EQ(rows[4], ">banana");
   EXPECT_EQ(rows[7], "ｙｅｌｌｏｗ");
   EXPECT_EQ(rows[8], ">");

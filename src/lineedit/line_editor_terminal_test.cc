@@ -15,23 +15,10 @@ namespace {
 
 using testing_support::TmuxSession;
 
-// The rows of a captured screen.
-std::vector<std::string> rows_of(const std::string& screen) {
-  std::vector<std::string> rows;
-  size_t from = 0;
-  while (from < screen.size()) {
-    size_t feed = screen.find('\n', from);
-    if (feed == std::string::npos) feed = screen.size();
-    rows.push_back(screen.substr(from, feed - from));
-    from = feed + 1;
-  }
-  return rows;
-}
-
 // The last row that begins with the prompt.
 std::string prompt_row(const std::string& screen) {
   std::string found;
-  for (const std::string& row : rows_of(screen)) {
+  for (const std::string& row : testing_support::screen_rows(screen)) {
     if (!row.empty() && row[0] == '>') found = row;
   }
   return found;
@@ -39,7 +26,7 @@ std::string prompt_row(const std::string& screen) {
 
 int prompt_count(const std::string& screen) {
   int count = 0;
-  for (const std::string& row : rows_of(screen)) count += !row.empty() && row[0] == '>';
+  for (const std::string& row : testing_support::screen_rows(screen)) count += !row.empty() && row[0] == '>';
   return count;
 }
 
