@@ -25,7 +25,7 @@ using testing_support::sjis;
 const std::string kGreen = "\x1b[32m", kCyan = "\x1b[36m", kWhite = "\x1b[37m", kErase = "\x1b[0K";
 
 // Entries found under the English keys: "head" and "next" follow each other, the others stand
-// alone. "head" also has a second entry, "other", far from it in the body.
+// alone; "bare", which has no heading, is followed by two entries. "head" also has a second entry, "other", far from it in the body.
 std::string write_dictionary(const std::string& folder) {
   disc_builder::Dictionary dictionary;
   BodyArea body(dictionary.next_sector());
@@ -48,11 +48,14 @@ std::string write_dictionary(const std::string& folder) {
   TextPosition ref = body.add(
       TextWriter().text("あ").reference("", head).text("い").line_end().reference("う", next).line_end().end());
   TextPosition other = body.add(TextWriter().heading("別").end());
+  TextPosition bare = body.add(TextWriter().text("素").line_end());
+  body.add(TextWriter().heading("後").text("文").line_end());
+  body.add(TextWriter().heading("終").end());
   dictionary.add_indexed_area(0x00, body.data());
   std::vector<IndexRecord> records = {
       {"head", head, head},       {"head", other, other},   {"indent", indent, indent},
       {"next", next, next},       {"half", half, half},     {"ref", ref, ref},
-      {"wide", wide, wide},
+      {"wide", wide, wide},       {"bare", bare, bare},
   };
   disc_builder::add_index_tree(dictionary, records, IndexTreeOptions{.id = 0x40});
   std::string path = folder + "/dictionary.img";
@@ -84,6 +87,8 @@ TEST_F(EntryTextThroughBinary, LinesAsPrinted) {
   const std::string two = sjis("<<< 2項目 >>\n\n");
   const Case cases[] = {
       {"an entry ends where the next heading begins", {"head"}, two + sjis("見出し\n本文\n別\n")},
+      // Its first line end stands where a heading's would, so the next heading does not end it.
+      {"an entry without a heading runs on through the next one", {"bare"}, sjis("\n素\n後\n文\n")},
       {"without separation the text runs on to its end code",
        {"-S", "head"},
        two + sjis("見出し\n本文\n次\n続き\n別\n")},
