@@ -103,4 +103,39 @@ TEST(SearchLayoutsThroughBinary, EveryLeafLayoutAndTail) {
   }
 }
 
+// The index named under -s is the one the last keyword chose; a first keyword that finds nothing
+// ends the line after its echo.
+TEST(SearchLayoutsThroughBinary, ReportAfterSeveralKeywords) {
+  struct ReportCase {
+    const char* name;
+    std::vector<std::string> args;  // after -f path; UTF-8
+    const char* out;                // UTF-8
+  };
+  const ReportCase cases[] = {
+      {"the last keyword's index is named",
+       {"-s", "abc かな"},
+       "ａｂｃ\t3 項目\nかな\t1/3:0 項目\nSearch Index is かな検索用インデックス\n<<< 見当たりません >>\n\n"},
+      {"nothing found by the first keyword: the others are not searched",
+       {"-s", "zzz abc"},
+       "ｚｚｚ\t0 項目\nSearch Index is 英字検索用インデックス\n<<< 見当たりません >>\n\n"},
+      {"a missing multi-search item leaves no index to name",
+       {"-s", "abc 9:abc"},
+       "ａｂｃ\t3 項目\n９：ａｂｃ\t0/3:0 項目\n<<< 見当たりません >>\n\n"},
+      {"each further keyword matches the whole list again",
+       {"abc abc abc"},
+       "ａｂｃ\t3 項目\nａｂｃ\t3/3:3 項目\nａｂｃ\t3/3:3 項目\n<<< 3項目 >>\n\nａｂｃ－３\nａｂｃ－２\nａｂｃ－１\n"},
+  };
+  SearchDictionary d = search_testing::standard_dictionary();
+  std::string path = d.write(testing_support::make_temp_dir());
+  for (const ReportCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"-f", path};
+    for (const std::string& arg : c.args) args.push_back(sjis(arg));
+    RunResult r = run_kot(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, sjis(c.out));
+    EXPECT_EQ(r.err, "");
+  }
+}
+
 }  // namespace
