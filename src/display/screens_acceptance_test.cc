@@ -199,6 +199,59 @@ TEST_F(ScreensAcceptance, CopyrightThenMenuAtStartUp) {
   EXPECT_EQ(tmux_.wait_for_exit(), 0);
 }
 
+// With the pager on, the chosen item opens in the full-screen view; leaving it brings the menu
+// back with its first candidate highlighted.
+TEST_F(ScreensAcceptance, ChosenItemInTheFullScreenView) {
+  ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary_, "-m", "-X"}));
+  ASSERT_TRUE(tmux_.wait_for_text("\x1b[7mいちご", 10, true));
+  tmux_.send_keys({"p", "Enter"});
+  std::vector<std::string> rows = tmux_.wait_for_row(0, "林檎");
+  EXPECT_EQ(rows[0], "林檎");
+  for (int r = 1; r < 24; ++r) EXPECT_EQ(rows[r], "") << r;
+  tmux_.send_keys({"q"});
+  rows = tmux_.wait_for_row(0, "メニュー");
+  EXPECT_EQ(rows[0], "メニュー");
+  tmux_.wait_for_quiet();
+  EXPECT_EQ(rows_with_escapes()[1], "[いちご]");
+  tmux_.send_keys({"q"});
+  EXPECT_EQ(tmux_.wait_for_exit(), 0);
+}
+
+// A key at "Hit Return Key >" erases it; the keyword's search then starts on that row with its
+// empty line.
+TEST_F(ScreensAcceptance, ReturnPromptIsErasedBeforeTheKeywordIsSearched) {
+  ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary_, "-C", "-p", "plum"}));
+  ASSERT_TRUE(tmux_.wait_for_text("Hit Return Key >"));
+  tmux_.send_keys({"Space"});
+  std::vector<std::string> rows = tmux_.wait_for_row(7, "李５");
+  EXPECT_EQ(rows, (std::vector<std::string>{"著作権", "", "ｐｌｕｍ", "李１", "李２", "李３", "李４", "李５", "",
+                                            "",       "", "",         "",    "",    "",    "",    "",    "",
+                                            "",       "", "",         "",    "",    ""}));
+  EXPECT_EQ(tmux_.wait_for_exit(), 0);
+}
+
+// Leaving the full-screen view from the loop leaves the cursor at the start of the status row,
+// where the next prompt is written.
+TEST_F(ScreensAcceptance, PromptAfterTheFullScreenViewStandsOnTheStatusRow) {
+  ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary_, "-X"}));
+  ASSERT_EQ(tmux_.wait_for_row(0, ">")[0], ">");
+  tmux_.type("plum");
+  tmux_.send_keys({"Enter"});
+  ASSERT_TRUE(tmux_.wait_for_text("李５"));
+  tmux_.wait_for_quiet();
+  tmux_.send_keys({"q"});
+  std::vector<std::string> rows = tmux_.wait_for_row(23, ">");
+  EXPECT_EQ(rows[23], ">");
+  EXPECT_EQ(rows[0], "ｐｌｕｍ");  // the view's rows stay on the screen
+  int column = -1, row = -1;
+  ASSERT_TRUE(tmux_.cursor(&column, &row));
+  EXPECT_EQ(column, 1);
+  EXPECT_EQ(row, 23);
+  tmux_.type("/quit");
+  tmux_.send_keys({"Enter"});
+  EXPECT_EQ(tmux_.wait_for_exit(), 0);
+}
+
 // The full-screen view at its ends: k at the top does nothing, moving past the last text shows
 // blank rows, the status row stays blank with the cursor in it, and q leaves with the cursor at
 // the start of the status row.
@@ -233,6 +286,38 @@ TEST_F(ScreensAcceptance, FullScreenViewAtItsEnds) {
   }
   tmux_.send_keys({"Escape"});
   EXPECT_EQ(tmux_.wait_for_exit(), 0);
+}
+
+// A shorter screen setting (-l 10): the view uses rows 1 to 9 and the status row 10, and a page
+// is 7 lines; the pause comes after 9 lines.
+TEST_F(ScreensAcceptance, ShorterLineSettingShapesViewAndPause) {
+  ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary_, "-l", "10", "-X", "pear"}));
+  ASSERT_TRUE(tmux_.wait_for_text(pear_line(8)));
+  tmux_.wait_for_quiet();
+  tmux_.send_keys({"f"});
+  std::vector<std::string> rows = tmux_.wait_for_row(0, pear_line(7));
+  for (int r = 0; r < 9; ++r) EXPECT_EQ(rows[r], pear_line(7 + r)) << r;
+  for (int r = 9; r < 24; ++r) EXPECT_EQ(rows[r], "") << r;
+  int column = -1, row = -1;
+  ASSERT_TRUE(tmux_.cursor(&column, &row));
+  EXPECT_EQ(row, 9);
+  tmux_.send_keys({"q"});
+  EXPECT_EQ(tmux_.wait_for_exit(), 0);
+
+  TmuxSession paused;
+  ASSERT_TRUE(paused.start({"-u", "-f", dictionary_, "-l", "10", "-p", "pear"}));
+  ASSERT_TRUE(paused.wait_for_text("--- more ---"));
+  rows = screen_rows(paused.wait_for_quiet());
+  // The count and the empty line before the entries, then 9 lines of entries: the heading and 8
+  // lines, then the prompt.
+  EXPECT_EQ(rows[0], "<<< 2項目 >>");
+  EXPECT_EQ(rows[1], "");
+  EXPECT_EQ(rows[2], "ｐｅａｒ");
+  EXPECT_EQ(rows[10], pear_line(8));
+  EXPECT_EQ(rows[11], "--- more ---");
+  EXPECT_EQ(rows[12], "");
+  paused.send_keys({"Escape"});
+  EXPECT_EQ(paused.wait_for_exit(), 0);
 }
 
 // s copies the screen's 23 rows to the log; the screen does not change.
