@@ -213,7 +213,7 @@ TEST_F(ScreensAcceptance, ChosenItemInTheFullScreenView) {
   EXPECT_EQ(rows[0], "メニュー");
   tmux_.wait_for_quiet();
   EXPECT_EQ(rows_with_escapes()[1], "[いちご]");
-  tmux_.send_keys({"q"});
+  tmux_.send_keys({"C-q"});  // reaches the program: no flow control on the terminal
   EXPECT_EQ(tmux_.wait_for_exit(), 0);
 }
 
@@ -320,7 +320,7 @@ TEST_F(ScreensAcceptance, ShorterLineSettingShapesViewAndPause) {
   EXPECT_EQ(paused.wait_for_exit(), 0);
 }
 
-// s copies the screen's 23 rows to the log; the screen does not change.
+// s and Ctrl-S copy the screen's 23 rows to the log; the screen does not change.
 TEST_F(ScreensAcceptance, FullScreenViewCopiesTheScreenToTheLog) {
   std::string log = folder_ + "/kot.log";
   ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary_, "-L", log, "-X", "pear"}));
@@ -328,10 +328,13 @@ TEST_F(ScreensAcceptance, FullScreenViewCopiesTheScreenToTheLog) {
   std::string before = tmux_.wait_for_quiet();
   tmux_.send_keys({"j", "s"});
   tmux_.wait_for_quiet();
+  tmux_.send_keys({"j", "C-s"});  // Ctrl-S copies too: no flow control on the terminal
+  tmux_.wait_for_quiet();
   tmux_.send_keys({"q"});
   EXPECT_EQ(tmux_.wait_for_exit(), 0);
   std::string want;
   for (int n = 1; n <= 23; ++n) want += pear_line(n) + "\n";  // under -u the log is UTF-8 too
+  for (int n = 2; n <= 24; ++n) want += pear_line(n) + "\n";
   std::string logged = testing_support::read_file(log);
   ASSERT_GE(logged.size(), want.size());
   EXPECT_EQ(logged.substr(logged.size() - want.size()), want);
