@@ -223,10 +223,20 @@ TEST_F(ScreensAcceptance, ReturnPromptIsErasedBeforeTheKeywordIsSearched) {
   ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary_, "-C", "-p", "plum"}));
   ASSERT_TRUE(tmux_.wait_for_text("Hit Return Key >"));
   tmux_.send_keys({"Space"});
-  std::vector<std::string> rows = tmux_.wait_for_row(7, "李５");
-  EXPECT_EQ(rows, (std::vector<std::string>{"著作権", "", "ｐｌｕｍ", "李１", "李２", "李３", "李４", "李５", "",
-                                            "",       "", "",         "",    "",    "",    "",    "",    "",
-                                            "",       "", "",         "",    "",    ""}));
+  ASSERT_TRUE(tmux_.wait_for_text("李５"));
+  // kot ends after the search, and tmux may then scroll the screen for its closing note, so the
+  // rows are found by their text.
+  std::vector<std::string> rows = screen_rows(tmux_.capture());
+  size_t heading = 0;
+  while (heading < rows.size() && rows[heading] != "ｐｌｕｍ") ++heading;
+  ASSERT_GE(heading, 1u);
+  ASSERT_LT(heading + 5, rows.size());
+  EXPECT_EQ(rows[heading - 1], "");  // the erased prompt's row, then the search's empty line
+  if (heading >= 2) {
+    EXPECT_EQ(rows[heading - 2], "著作権");
+  }
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(rows[heading + n], "李" + wide(n));
+  EXPECT_EQ(tmux_.capture().find("Hit Return Key"), std::string::npos);
   EXPECT_EQ(tmux_.wait_for_exit(), 0);
 }
 
