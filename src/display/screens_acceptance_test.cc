@@ -160,6 +160,55 @@ TEST_F(ScreensAcceptance, MenuHighlightFollowsEachKeyAndWraps) {
   EXPECT_EQ(tmux_.wait_for_exit(), 0);
 }
 
+// A menu taller than the screen: the view follows the highlighted candidate down so that it
+// ends on the last text row, and back up so that it starts on the first.
+TEST_F(ScreensAcceptance, TallMenuScrollsToTheHighlightedCandidate) {
+  disc_builder::Dictionary dictionary;
+  BodyArea body(dictionary.next_sector());
+  TextPosition item = body.add(TextWriter().text("項目").line_end().end());
+  dictionary.add_indexed_area(0x00, body.data());
+  auto line_text = [](int n) { return "行" + wide(n); };
+  TextWriter menu;
+  menu.text("題").line_end();
+  for (int n = 1; n < 40; ++n) {
+    if (n == 1 || n == 29)
+      menu.candidate(n == 1 ? "最初" : "最後", item).line_end();
+    else
+      menu.text(line_text(n)).line_end();
+  }
+  dictionary.add_indexed_area(0x01, menu.end().data());
+  std::string path = folder_ + "/tall.img";
+  ASSERT_EQ(disc_builder::write_file(path, dictionary.bytes()), 0);
+
+  ASSERT_TRUE(tmux_.start({"-u", "-f", path, "-m"}));
+  ASSERT_TRUE(tmux_.wait_for_text("\x1b[7m最初", 10, true));
+  tmux_.wait_for_quiet();
+  const struct {
+    const char* key;
+    int top;  // the menu line in screen row 0
+    int highlighted_row;
+  } steps[] = {{nullptr, 0, 1}, {"n", 7, 22}, {"n", 1, 0}};
+  for (const auto& step : steps) {
+    if (step.key != nullptr) tmux_.send_keys({step.key});
+    std::vector<std::string> want;
+    for (int r = 0; r < 23; ++r) {
+      int n = step.top + r;
+      std::string text = n == 0 ? "題" : n == 1 ? "最初" : n == 29 ? "最後" : line_text(n);
+      want.push_back(r == step.highlighted_row ? "[" + text + "]" : text);
+    }
+    want.push_back("");
+    std::vector<std::string> rows;
+    for (int i = 0; i < 40; ++i) {
+      rows = rows_with_escapes();
+      if (rows == want) break;
+      tmux_.wait_for_quiet(0.05, 0.5);
+    }
+    EXPECT_EQ(rows, want) << "after " << (step.key ? step.key : "start");
+  }
+  tmux_.send_keys({"q"});
+  EXPECT_EQ(tmux_.wait_for_exit(), 0);
+}
+
 // Enter on the two-line candidate shows its item ending with the return prompt; a key brings the
 // menu back with its first candidate highlighted, and q leaves it.
 TEST_F(ScreensAcceptance, ChosenItemThenTheMenuAgainFromItsFirstCandidate) {
