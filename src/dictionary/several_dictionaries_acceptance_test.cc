@@ -26,8 +26,8 @@ testing_support::Environment disc_in_drive(const std::string& folder) {
   SearchDictionary kanji;
   kanji.index({0x50, LeafLayout::variable, {{"漢字", "k-kanji"}}});
   disc_builder::DiscImage disc = disc_builder::build_disc({{"英和", english.bytes(), {}, {}},
-                                                          {"国語", japanese.bytes(), {}, {}},
-                                                          {"漢和", kanji.bytes(), {}, {}}});
+                                                           {"国語", japanese.bytes(), {}, {}},
+                                                           {"漢和", kanji.bytes(), {}, {}}});
   std::string path = folder + "/disc.img";
   EXPECT_EQ(disc.write(path), 0);
   return {{"KOT_DRIVES", "3=" + path}};
@@ -46,17 +46,16 @@ TEST(SeveralDictionariesThroughBinary, EachSelectedDictionaryReportsAndShowsItsO
        " 2:国語\n\nｊ－ａｂｃ\n 1:英和\n<<< 2項目 >>\n\nｅ－ａｂｃ－１\nｅ－ａｂｃ－２\n"},
       {"each keyword line in each dictionary",
        {"-D", "1,3", "abc", "漢字"},
-       " 1:英和\n<<< 2項目 >>\n\nｅ－ａｂｃ－１\nｅ－ａｂｃ－２\n 3:漢和\n" + none +
-           " 1:英和\n" + none + " 3:漢和\n\nｋ－ｋａｎｊｉ\n"},
+       " 1:英和\n<<< 2項目 >>\n\nｅ－ａｂｃ－１\nｅ－ａｂｃ－２\n 3:漢和\n" + none + " 1:英和\n" + none +
+           " 3:漢和\n\nｋ－ｋａｎｊｉ\n"},
       {"the index named in each dictionary",
        {"-s", "-D", "2 3", "かな"},
        " 2:国語\nSearch Index is かな検索用インデックス\n\nｊ－ｋａｎａ\n 3:漢和\n" + none},
       {"several keywords narrowed in each dictionary",
        {"-D", "1 2", "abc def"},
-       " 1:英和\nａｂｃ\t2 項目\nｄｅｆ\t1/2:0 項目\n" + none + " 2:国語\nａｂｃ\t1 項目\nｄｅｆ\t0/1:0 項目\n" + none},
-      {"one number searches the chosen dictionary without its title",
-       {"-D", "2", "abc"},
-       "\nｊ－ａｂｃ\n"},
+       " 1:英和\nａｂｃ\t2 項目\nｄｅｆ\t1/2:0 項目\n" + none +
+           " 2:国語\nａｂｃ\t1 項目\nｄｅｆ\t0/1:0 項目\n" + none},
+      {"one number searches the chosen dictionary without its title", {"-D", "2", "abc"}, "\nｊ－ａｂｃ\n"},
   };
   testing_support::Environment env = disc_in_drive(testing_support::make_temp_dir());
   for (const Case& c : cases) {

@@ -25,7 +25,8 @@ using testing_support::sjis;
 const std::string kGreen = "\x1b[32m", kCyan = "\x1b[36m", kWhite = "\x1b[37m", kErase = "\x1b[0K";
 
 // Entries found under the English keys: "head" and "next" follow each other, the others stand
-// alone; "bare", which has no heading, is followed by two entries. "head" also has a second entry, "other", far from it in the body.
+// alone; "bare", which has no heading, is followed by two entries. "head" also has a second entry, "other",
+// far from it in the body.
 std::string write_dictionary(const std::string& folder) {
   disc_builder::Dictionary dictionary;
   BodyArea body(dictionary.next_sector());
@@ -45,17 +46,22 @@ std::string write_dictionary(const std::string& folder) {
                                    .gaiji(0xA122)
                                    .line_end()
                                    .end());
-  TextPosition ref = body.add(
-      TextWriter().text("あ").reference("", head).text("い").line_end().reference("う", next).line_end().end());
+  TextPosition ref = body.add(TextWriter()
+                                  .text("あ")
+                                  .reference("", head)
+                                  .text("い")
+                                  .line_end()
+                                  .reference("う", next)
+                                  .line_end()
+                                  .end());
   TextPosition other = body.add(TextWriter().heading("別").end());
   TextPosition bare = body.add(TextWriter().text("素").line_end());
   body.add(TextWriter().heading("後").text("文").line_end());
   body.add(TextWriter().heading("終").end());
   dictionary.add_indexed_area(0x00, body.data());
   std::vector<IndexRecord> records = {
-      {"head", head, head},       {"head", other, other},   {"indent", indent, indent},
-      {"next", next, next},       {"half", half, half},     {"ref", ref, ref},
-      {"wide", wide, wide},       {"bare", bare, bare},
+      {"head", head, head}, {"head", other, other}, {"indent", indent, indent}, {"next", next, next},
+      {"half", half, half}, {"ref", ref, ref},      {"wide", wide, wide},       {"bare", bare, bare},
   };
   disc_builder::add_index_tree(dictionary, records, IndexTreeOptions{.id = 0x40});
   std::string path = folder + "/dictionary.img";
@@ -113,8 +119,8 @@ TEST_F(EntryTextThroughBinary, LinesAsPrinted) {
       {"an empty reference shows as #", {"ref"}, sjis("\nあ#い\nう\n")},
       {"references in cyan",
        {"-x", "ref"},
-       "\n" + sjis("あ") + kCyan + "#" + kWhite + sjis("い") + kErase + "\n" + kCyan + sjis("う") + kWhite + kErase +
-           "\n"},
+       "\n" + sjis("あ") + kCyan + "#" + kWhite + sjis("い") + kErase + "\n" + kCyan + sjis("う") + kWhite +
+           kErase + "\n"},
       {"references in markup", {"-t", "ref"}, sjis("\nあ\\slide{#}い\n\\slide{う}\n")},
   };
   for (const Case& c : cases) {
@@ -138,7 +144,9 @@ TEST_F(EntryTextThroughBinary, LogGetsTheEntryLinesOnly) {
   const Case cases[] = {
       {"plain", {"head"}, sjis("見出し\n本文\n別\n")},
       {"colours on the standard output, plain log", {"-x", "head"}, sjis("見出し\n本文\n別\n")},
-      {"markup", {"-t", "head", "ref"}, sjis("\\bold{見出し}\n本文\n\\bold{別}\nあ\\slide{#}い\n\\slide{う}\n")},
+      {"markup",
+       {"-t", "head", "ref"},
+       sjis("\\bold{見出し}\n本文\n\\bold{別}\nあ\\slide{#}い\n\\slide{う}\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

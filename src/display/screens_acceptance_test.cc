@@ -24,7 +24,8 @@ using testing_support::TmuxSession;
 // The full-width digits of n, as the body text writer turns ASCII into full width.
 std::string wide(int n) {
   std::string out;
-  for (char digit : std::to_string(n)) out += std::string("\xef\xbc") + static_cast<char>(0x90 + (digit - '0'));
+  for (char digit : std::to_string(n))
+    out += std::string("\xef\xbc") + static_cast<char>(0x90 + (digit - '0'));
   return out;
 }
 
@@ -137,11 +138,11 @@ TEST_F(ScreensAcceptance, MenuHighlightFollowsEachKeyAndWraps) {
     const char* key;
     int highlighted;
   } steps[] = {
-      {"n", 1}, {"n", 2}, {"n", 0},       // after the last comes the first
-      {"p", 2},                           // before the first comes the last
-      {"k", 1}, {"Space", 2}, {"u", 1},   //
-      {"C-p", 0}, {"C-d", 1}, {"J", 2},   //
-      {"z", 2}, {"Up", 1}, {"Down", 2},   // other keys leave it; the arrows move it
+      {"n", 1},   {"n", 2},     {"n", 0},     // after the last comes the first
+      {"p", 2},                               // before the first comes the last
+      {"k", 1},   {"Space", 2}, {"u", 1},     //
+      {"C-p", 0}, {"C-d", 1},   {"J", 2},     //
+      {"z", 2},   {"Up", 1},    {"Down", 2},  // other keys leave it; the arrows move it
   };
   for (const auto& step : steps) {
     tmux_.send_keys({step.key});
@@ -328,9 +329,9 @@ TEST_F(ScreensAcceptance, FullScreenViewAtItsEnds) {
     const char* key;
     std::string first_row;
   } steps[] = {
-      {"j", "李１"}, {"j", "李２"}, {"Space", ""},  // top 23: past the text, blank rows
-      {"e", ""},    {"b", "李１"},                // 22, then back a page of 21
-      {"b", "ｐｌｕｍ"},                          // not below 0
+      {"j", "李１"},     {"j", "李２"}, {"Space", ""},  // top 23: past the text, blank rows
+      {"e", ""},         {"b", "李１"},                 // 22, then back a page of 21
+      {"b", "ｐｌｕｍ"},                                // not below 0
   };
   for (const auto& step : steps) {
     tmux_.send_keys({step.key});

@@ -123,7 +123,8 @@ TEST(SearchLayoutsThroughBinary, ReportAfterSeveralKeywords) {
        "ａｂｃ\t3 項目\n９：ａｂｃ\t0/3:0 項目\n<<< 見当たりません >>\n\n"},
       {"each further keyword matches the whole list again",
        {"abc abc abc"},
-       "ａｂｃ\t3 項目\nａｂｃ\t3/3:3 項目\nａｂｃ\t3/3:3 項目\n<<< 3項目 >>\n\nａｂｃ－３\nａｂｃ－２\nａｂｃ－１\n"},
+       "ａｂｃ\t3 項目\nａｂｃ\t3/3:3 項目\nａｂｃ\t3/3:3 項目\n<<< 3項目 "
+       ">>\n\nａｂｃ－３\nａｂｃ－２\nａｂｃ－１\n"},
   };
   SearchDictionary d = search_testing::standard_dictionary();
   std::string path = d.write(testing_support::make_temp_dir());
