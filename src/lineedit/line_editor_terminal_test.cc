@@ -8,39 +8,20 @@
 #include <vector>
 
 #include "disc_builder/disc_builder.h"
+#include "lineedit/editor_screen_test_support.h"
 #include "run_kot.h"
 #include "tmux_session.h"
 
 namespace {
 
+using editor_screen::prompt_row;
+using editor_screen::shows;
 using testing_support::TmuxSession;
-
-// The last row that begins with the prompt.
-std::string prompt_row(const std::string& screen) {
-  std::string found;
-  for (const std::string& row : testing_support::screen_rows(screen)) {
-    if (!row.empty() && row[0] == '>') found = row;
-  }
-  return found;
-}
 
 int prompt_count(const std::string& screen) {
   int count = 0;
   for (const std::string& row : testing_support::screen_rows(screen)) count += !row.empty() && row[0] == '>';
   return count;
-}
-
-// Waits (bounded) until the prompt row reads row and the cursor stands at column.
-testing::AssertionResult shows(TmuxSession& session, const std::string& row, int column) {
-  std::string seen;
-  int x = -1, y = -1;
-  for (int i = 0; i < 400; ++i) {
-    seen = prompt_row(session.capture());
-    if (seen == row && session.cursor(&x, &y) && x == column) return testing::AssertionSuccess();
-    usleep(25000);
-  }
-  return testing::AssertionFailure() << "prompt row \"" << seen << "\" with the cursor at " << x << ", not \""
-                                     << row << "\" at " << column;
 }
 
 class LineEditorTerminalTest : public ::testing::Test {
