@@ -14,9 +14,7 @@ constexpr uint32_t kSectorsRead = 24;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_fuzz_units();
-  const char* path = write_fuzz_image(data, size, 0);
-  if (!path) return 0;
-  if (open_source(SourceKind::file, path) == 0 && current_source().compressed) {
+  if (open_fuzz_image(data, size) && current_source().compressed) {
     uint64_t end = 0;
     find_compressed_table_end(current_source().image_fd, &end);
     static uint8_t buffer[kSectorSize * 2];

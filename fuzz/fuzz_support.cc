@@ -157,3 +157,8 @@ QuietStdout::~QuietStdout() {
     close(saved_);
   }
 }
+
+bool open_fuzz_image(const uint8_t* data, size_t size) {
+  const char* path = write_fuzz_image(data, size, 0);
+  return path && open_source(SourceKind::file, path) == 0;
+}

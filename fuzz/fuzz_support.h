@@ -14,6 +14,10 @@ void reset_fuzz_units();
 // path (valid for the whole process), or none when the file cannot be written.
 const char* write_fuzz_image(const uint8_t* data, size_t size, uint32_t leading_sectors);
 
+// Writes data as the run's image file (no leading sectors) and opens it as the file source.
+// True when the source is open.
+bool open_fuzz_image(const uint8_t* data, size_t size);
+
 // The same path under another name, for a target that needs a second file (a map or a
 // configuration file): the bytes as they are, no padding.
 const char* write_fuzz_text(const uint8_t* data, size_t size);

@@ -15,8 +15,7 @@ const uint16_t kCodes[] = {0xA121, 0xA122, 0xA1A1, 0xA221, 0xB0B0, 0xFEFE};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_fuzz_units();
-  const char* path = write_fuzz_image(data, size, 0);
-  if (path && open_source(SourceKind::file, path) == 0 && load_index_table() == 0) {
+  if (open_fuzz_image(data, size) && load_index_table() == 0) {
     QuietStdout quiet;
     locate_gaiji_fonts(0, 0);
     dump_gaiji_fonts();

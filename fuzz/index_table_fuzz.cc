@@ -11,9 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_fuzz_units();
-  const char* path = write_fuzz_image(data, size, 0);
-  if (!path) return 0;
-  if (open_source(SourceKind::file, path) == 0 && load_index_table() == 0) {
+  if (open_fuzz_image(data, size) && load_index_table() == 0) {
     QuietStdout quiet;
     settings.serach_index = true;
     for (int i = 0; i < index_table.total_count && i < kIndexCapacity; ++i)

@@ -39,8 +39,7 @@ const uint16_t kHigh[] = {0x7E7E, 0x7E7E};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_fuzz_units();
-  const char* path = write_fuzz_image(data, size, 0);
-  if (!path || open_source(SourceKind::file, path) != 0) {
+  if (!open_fuzz_image(data, size)) {
     reset_fuzz_units();
     return 0;
   }
