@@ -85,9 +85,16 @@ int read_file_label(uint32_t n) {
   return 0;
 }
 
-int read_dictionary_sector(uint32_t k) {
+bool dictionary_sector_address(uint32_t k, uint32_t* sector) {
   uint32_t s = disc_file.first + k - 1;
-  if (s < disc_file.first || s > disc_file.last) return -1;
+  if (s < disc_file.first || s > disc_file.last) return false;
+  *sector = s;
+  return true;
+}
+
+int read_dictionary_sector(uint32_t k) {
+  uint32_t s = 0;
+  if (!dictionary_sector_address(k, &s)) return -1;
   return read_cached_sectors(s, 1, sector_buffer);
 }
 

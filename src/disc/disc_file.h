@@ -39,6 +39,9 @@ int read_volume_table();
 // unreadable, or not an "HDR" record); on -1 the DiscFile is unchanged.
 int read_file_label(uint32_t n);
 
+// The absolute sector of sector k (from 1) of the current DiscFile. False when k lies outside it.
+bool dictionary_sector_address(uint32_t k, uint32_t* sector);
+
 // Reads sector k (from 1) of the current DiscFile into sector_buffer. 0, or -1 when k lies
 // outside the file or the read fails.
 int read_dictionary_sector(uint32_t k);

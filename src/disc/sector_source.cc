@@ -10,6 +10,7 @@
 
 #include "disc/compressed_image.h"
 #include "disc/disc_file.h"
+#include "disc/kept_pages.h"
 #include "driver/settings.h"
 #include "driver/text_words.h"
 #include "platform/drives.h"
@@ -134,7 +135,10 @@ int open_source(SourceKind kind, const char* path) {
     state.source.drive = parse_hex(path);
     for (int attempt = 0; attempt < 3 && !opened; ++attempt) opened = read_volume_table() == 0;
   } else {
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // Reads need not touch the image's access time, which saves work on every read; only the
+    // file's owner may ask for that, so others open it plainly.
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOATIME);
+    if (fd < 0 && errno == EPERM) fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
       state.source.image_fd = fd;
       char magic[4];
@@ -228,4 +232,5 @@ void reset_sector_source_state() {
   for (CacheSlot& slot : state.slots) free(slot.buffer);
   state = SectorSourceState();
   reset_offset_group();
+  reset_kept_pages();
 }

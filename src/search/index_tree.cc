@@ -1,6 +1,10 @@
 #include "search/index_tree.h"
 
+#include <bit>
+#include <cstring>
+
 #include "disc/disc_file.h"
+#include "disc/kept_pages.h"
 #include "search/jis_conversion.h"
 
 namespace {
@@ -21,13 +25,18 @@ enum class LeafKind { fixed, variable, grouped, grouped_word };
 // What one record of the walk comes to: a result for the caller, or go on with the next record.
 constexpr int kGoOn = 2;
 
-struct IndexCursor {
-  IndexEntry index;
-  uint8_t normalised_key[kKeyBytes] = {};
-  uint8_t working_key[kKeyBytes] = {};
+// The keys of the walk begun last, apart from the cursor so that starting a walk need not clear
+// them before copying.
+struct WalkKeys {
+  uint8_t normalised[kKeyBytes] = {};
+  uint8_t working[kKeyBytes] = {};
   int normalised_length = 0;  // bytes before the first zero byte
   int working_length = 0;
   bool partial_match = false;
+};
+
+struct IndexCursor {
+  IndexEntry index;
   uint32_t next_page = 0;
   uint8_t page_flags = 0;
   uint8_t key_length = 0;
@@ -41,6 +50,7 @@ struct IndexCursor {
 };
 
 IndexCursor cursor;
+WalkKeys keys;
 
 // Indexes whose records carry a heading position after the text position, by leaf kind.
 const uint8_t kLongTailVariable[] = {0x71, 0x72, 0x91, 0x92, 0xA0};
@@ -90,23 +100,38 @@ int key_length(const uint8_t* key) {
   return n;
 }
 
-// compare_key for the walk's own comparisons, with the key's length known: the same sign.
-// Keys are short and mostly differ in their first code, so a plain loop beats a library call.
+// Eight bytes as a big-endian number, so that numbers compare as the bytes do.
+uint64_t be64(const uint8_t* p) {
+  uint64_t value;
+  memcpy(&value, p, sizeof value);
+  if constexpr (std::endian::native == std::endian::little) value = __builtin_bswap64(value);
+  return value;
+}
+
+// compare_key for the walk's own comparisons, with the key's length known: the same sign. Keys
+// of one page mostly share their first codes, so eight bytes are compared at a time while both
+// keys have them (the compiler turns be64 into one load).
 int compare_known(const uint8_t* key, int length, const uint8_t* entry_key, int n) {
   int common = length < n ? length : n;
-  for (int i = 0; i < common; ++i) {
+  int i = 0;
+  for (; i + 8 <= common; i += 8) {
+    uint64_t a = be64(key + i);
+    uint64_t b = be64(entry_key + i);
+    if (a != b) return a < b ? -1 : 1;
+  }
+  for (; i < common; ++i) {
     if (key[i] != entry_key[i]) return key[i] - entry_key[i];
   }
   if (length >= n) return length == n ? 0 : 1;
-  return cursor.partial_match ? 0 : -1;
+  return keys.partial_match ? 0 : -1;
 }
 
 int compare_normalised(const uint8_t* entry_key, int n) {
-  return compare_known(cursor.normalised_key, cursor.normalised_length, entry_key, n);
+  return compare_known(keys.normalised, keys.normalised_length, entry_key, n);
 }
 
 int compare_working(const uint8_t* entry_key, int n) {
-  return compare_known(cursor.working_key, cursor.working_length, entry_key, n);
+  return compare_known(keys.working, keys.working_length, entry_key, n);
 }
 
 bool fits(int size) { return cursor.place + size <= kSectorSize; }
@@ -298,23 +323,44 @@ int parse_page_head() {
   return kGoOn;
 }
 
-// Looks through the branch page in the sector buffer for the first entry whose key the
-// normalised key does not sort after. 1 with next_page set to its lower page, 0 when there is
-// none, -1 when the page is malformed.
-int choose_lower_page() {
-  int length = sector_buffer[1];
+// Looks through a branch page for the first entry whose key the normalised key does not sort
+// after. 1 with next_page set to its lower page, 0 when there is none, -1 when the page is
+// malformed (key length 0, or no entry that fits before the entries run past the page end).
+// The entries are in key order and "does not sort after" holds from that entry on, so a binary
+// search finds the same entry as a scan from the front.
+int choose_lower_page(const uint8_t* page) {
+  int length = page[1];
   if (length == 0) return -1;
-  int count = page_entry_count(sector_buffer);
-  int place = kPageHead;
-  for (int i = 0; i < count; ++i) {
-    if (place + length + 4 > kSectorSize) return -1;
-    if (compare_normalised(sector_buffer + place, length) <= 0) {
-      cursor.next_page = be32(sector_buffer + place + length);
-      return 1;
+  int entry_size = length + 4;
+  int count = page_entry_count(page);
+  int in_page = (kSectorSize - kPageHead) / entry_size;
+  int searched = count < in_page ? count : in_page;
+  int low = 0;
+  int high = searched;
+  while (low < high) {
+    int middle = low + (high - low) / 2;
+    if (compare_normalised(page + kPageHead + middle * entry_size, length) <= 0) {
+      high = middle;
+    } else {
+      low = middle + 1;
     }
-    place += length + 4;
   }
-  return 0;
+  if (low < searched) {
+    cursor.next_page = be32(page + kPageHead + low * entry_size + length);
+    return 1;
+  }
+  return count > searched ? -1 : 0;
+}
+
+// Reads page next_page of the descent and moves next_page on: a branch page kept from an earlier
+// descent, or the sector read into sector_buffer (and kept when it is a branch page). nullptr
+// when it cannot be read.
+const uint8_t* read_descent_page() {
+  uint32_t page = cursor.next_page++;
+  if (const uint8_t* kept = find_kept_page(page)) return kept;
+  if (read_dictionary_sector(page) != 0) return nullptr;
+  if ((sector_buffer[0] & kLeafPage) == 0) keep_page(page, sector_buffer);
+  return sector_buffer;
 }
 
 }  // namespace
@@ -322,7 +368,7 @@ int choose_lower_page() {
 int compare_key(const uint8_t* key, const uint8_t* entry_key, int n) {
   for (int i = 0;; ++i) {
     if (i >= n) return key[i] == 0 ? 0 : 1;
-    if (key[i] == 0) return cursor.partial_match ? 0 : -1;
+    if (key[i] == 0) return keys.partial_match ? 0 : -1;
     if (key[i] != entry_key[i]) return key[i] - entry_key[i];
   }
 }
@@ -331,23 +377,25 @@ int begin_index_search(const IndexEntry& index, const uint8_t* normalised_key, c
                        bool partial_match) {
   cursor = IndexCursor();
   cursor.index = index;
-  copy_key(cursor.normalised_key, normalised_key);
-  copy_key(cursor.working_key, working_key);
-  cursor.normalised_length = key_length(cursor.normalised_key);
-  cursor.working_length = key_length(cursor.working_key);
-  cursor.partial_match = partial_match;
+  copy_key(keys.normalised, normalised_key);
+  copy_key(keys.working, working_key);
+  keys.normalised_length = key_length(keys.normalised);
+  keys.working_length = key_length(keys.working);
+  keys.partial_match = partial_match;
   cursor.next_page = index.start;
   cursor.state = WalkState::descending;
   int depth = 0;
   for (;;) {
-    if (read_next_page() != 0) return finish(-1);
-    uint8_t flags = sector_buffer[0];
+    const uint8_t* page = read_descent_page();
+    if (!page) return finish(-1);
+    uint8_t flags = page[0];
     if (flags & kLeafPage) {
+      // A leaf is never kept, so it is in sector_buffer where the walk reads it.
       cursor.group_result = 1;
       cursor.state = WalkState::parsing_head;
       return 0;
     }
-    int chosen = choose_lower_page();
+    int chosen = choose_lower_page(page);
     if (chosen < 0) return finish(-1);
     if (chosen == 1) {
       // Level moves only go forward, so only the descents can loop.
@@ -382,4 +430,7 @@ int next_hit() {
 
 TextPosition hit_position() { return cursor.hit; }
 
-void reset_index_tree_state() { cursor = IndexCursor(); }
+void reset_index_tree_state() {
+  cursor = IndexCursor();
+  keys = WalkKeys();
+}

@@ -548,3 +548,59 @@ TEST_F(IndexTreeTest, UnreadableRootOrNextPageEndsTheWalk) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys many leaf pages share: the branch entries repeat them, and the descent must take the first
+// lower page that can hold the key, not any of them.
+TEST_F(IndexTreeTest, KeysSpanningLeafPagesAreFoundFromTheirFirstPage) {
+  std::vector<Named> records = {{"AA", ""}};
+  for (int i = 0; i < 9; ++i) records.push_back({"AB", ""});
+  records.push_back({"AC", ""});
+  for (int i = 0; i < 7; ++i) records.push_back({"AD", ""});
+  records.push_back({"AE", ""});
+  for (LeafLayout layout : {LeafLayout::fixed, LeafLayout::variable}) {
+    SCOPED_TRACE(static_cast<int>(layout));
+    names_.clear();
+    Dictionary dictionary;
+    IndexTreeOptions options;
+    options.layout = layout;
+    options.leaf_capacity = 2;
+    options.branch_capacity = 2;
+    IndexEntry index = add_tree(dictionary, records, options);
+    open(dictionary);
+    EXPECT_EQ(walk(index, "AB", "AB", false), "AB AB AB AB AB AB AB AB AB >AC");
+    EXPECT_EQ(walk(index, "AD", "AD", false), "AD AD AD AD AD AD AD >AE");
+    EXPECT_EQ(walk(index, "A", "A", true).substr(0, 9), "AA AB AB ");
+  }
+}
+
+// A tree of more branch pages than the cache has slots: once every key has been searched, later
+// descents read no branch page from the source, only the leaf (and the page after it when the
+// entry beyond the key lies there).
+TEST_F(IndexTreeTest, LaterDescentsReadOnlyTheirLeaves) {
+  std::vector<Named> records;
+  for (char a = 'A'; a <= 'H'; ++a) {
+    for (char b = 'A'; b <= 'H'; ++b) records.push_back({std::string{a, b}, ""});
+  }
+  Dictionary dictionary;
+  IndexTreeOptions options;
+  options.layout = LeafLayout::variable;
+  options.leaf_capacity = 2;
+  options.branch_capacity = 2;
+  IndexEntry index = add_tree(dictionary, records, options);
+  open(dictionary);
+  std::vector<size_t> order(records.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = (i * 37) % order.size();  // 37 is prime to 64
+  for (size_t i : order)
+    ASSERT_EQ(walk(index, records[i].key, records[i].key, false).substr(0, 2), records[i].key);
+  uint32_t before = source_read_count();
+  for (size_t i : order) {
+    uint32_t reads = source_read_count();
+    ASSERT_EQ(walk(index, records[i].key, records[i].key, false).substr(0, 2), records[i].key);
+    EXPECT_LE(source_read_count() - reads, 2u) << records[i].key;
+  }
+  EXPECT_GT(source_read_count() - before, 0u);  // leaves still come from the source and the slots
+}
+
+}  // namespace
