@@ -17,8 +17,26 @@ for n in $sizes; do
   cat "$image" >/dev/null  # warm page cache
 done
 
-echo "-- lookups through search_keywords"
-"$bench" --images=bench/out --benchmark_counters_tabular=true --benchmark_min_time=1
+# The figures move by 10-20% between runs on a shared virtual machine: each size is measured ten
+# times, interleaved in random order so that a slow spell hits all sizes alike, on one core, and
+# the medians are compared.
+pin=""
+if command -v taskset >/dev/null; then pin="taskset -c $(($(nproc) - 1))"; fi
+echo "-- lookups through search_keywords (medians of 10 interleaved runs)"
+$pin "$bench" --images=bench/out --benchmark_counters_tabular=true --benchmark_min_time=0.5 \
+  --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_out=bench/out/search_lookups.json --benchmark_out_format=json | grep -E 'Benchmark|median|---'
+python3 - <<'PY'
+import json
+runs = json.load(open("bench/out/search_lookups.json"))["benchmarks"]
+median = {r["run_name"]: r["real_time"] for r in runs if r.get("aggregate_name") == "median"}
+lookup = {n: median[f"BM_ExactLookup/{n}"] for n in ("10000", "100000", "1000000")}
+pread = median["BM_RandomSectorPread/1000000"]
+print(f"  1 M entries: {1e9 / lookup['1000000']:,.0f} lookups/s; "
+      f"time per lookup 1 M / 10 k: {lookup['1000000'] / lookup['10000']:.2f}x; "
+      f"one random sector pread of the 1 M image alone: {pread:.0f} ns")
+PY
 
 word="$("$bench" --word=12345)"
 echo "-- whole program: kot -f bench/out/search_1000000.img $word >/dev/null"

@@ -7,6 +7,8 @@
 //   search_bench --images=DIR                       benchmarks DIR/search_<N>.img for each N
 // (bench/run_search.sh does both, then times the whole program.)
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +102,30 @@ void BM_ExactLookup(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ExactLookup)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kNanosecond);
+
+// The floor under a lookup that misses the cache: one pread of a random 2048-byte sector of the
+// same image, page cache warm, nothing else.
+void BM_RandomSectorPread(benchmark::State& state) {
+  std::string path = image_path(static_cast<int>(state.range(0)));
+  int fd = open(path.c_str(), O_RDONLY | O_NOATIME);
+  if (fd < 0) fd = open(path.c_str(), O_RDONLY);
+  off_t sectors = fd < 0 ? 0 : lseek(fd, 0, SEEK_END) / kSectorSize;
+  if (sectors <= 0) {
+    state.SkipWithError(("cannot open " + path).c_str());
+    if (fd >= 0) close(fd);
+    return;
+  }
+  uint8_t buffer[kSectorSize];
+  uint32_t seed = 1;
+  for (auto _ : state) {
+    seed = seed * 1103515245u + 12345u;
+    off_t sector = static_cast<off_t>((seed >> 8) % static_cast<uint32_t>(sectors));
+    benchmark::DoNotOptimize(pread(fd, buffer, kSectorSize, sector * kSectorSize));
+  }
+  close(fd);
+}
+
+BENCHMARK(BM_RandomSectorPread)->Arg(10000)->Arg(1000000)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

@@ -32,6 +32,7 @@ struct WalkKeys {
   uint8_t working[kKeyBytes] = {};
   int normalised_length = 0;  // bytes before the first zero byte
   int working_length = 0;
+  uint64_t normalised_head = 0;  // the first eight bytes of a normalised key that has them
   bool partial_match = false;
 };
 
@@ -111,7 +112,9 @@ uint64_t be64(const uint8_t* p) {
 // compare_key for the walk's own comparisons, with the key's length known: the same sign. Keys
 // of one page mostly share their first codes, so eight bytes are compared at a time while both
 // keys have them (the compiler turns be64 into one load).
-int compare_known(const uint8_t* key, int length, const uint8_t* entry_key, int n) {
+// Kept out of line so that the eight-byte check of compare_normalised stays small enough to be
+// inlined in the walks.
+[[gnu::noinline]] int compare_known(const uint8_t* key, int length, const uint8_t* entry_key, int n) {
   int common = length < n ? length : n;
   int i = 0;
   for (; i + 8 <= common; i += 8) {
@@ -126,7 +129,13 @@ int compare_known(const uint8_t* key, int length, const uint8_t* entry_key, int 
   return keys.partial_match ? 0 : -1;
 }
 
+// Most entries of a walk already differ from the key in their first eight bytes, so those are
+// compared against a copy taken when the walk began before anything else is looked at.
 int compare_normalised(const uint8_t* entry_key, int n) {
+  if (n >= 8 && keys.normalised_length >= 8) {
+    uint64_t head = be64(entry_key);
+    if (head != keys.normalised_head) return keys.normalised_head < head ? -1 : 1;
+  }
   return compare_known(keys.normalised, keys.normalised_length, entry_key, n);
 }
 
@@ -181,18 +190,27 @@ int walk_fixed() {
   return kGoOn;
 }
 
+// The walk of most lookups: it passes half a page of records on average, so the place and the
+// count live in locals rather than in the cursor while it runs.
 int walk_variable() {
-  while (cursor.entries_left > 0) {
-    --cursor.entries_left;
-    if (!fits(1)) return finish(-1);
-    int at = cursor.place;
-    int n = sector_buffer[at];
-    if (!fits(1 + n + cursor.tail_size)) return finish(-1);
-    int end = at + 1 + n + cursor.tail_size;
-    int r = compare_normalised(sector_buffer + at + 1, n);
-    if (r <= 0) return report(at + 1 + n, end, r);
-    cursor.place = end;
+  int place = cursor.place;
+  int left = cursor.entries_left;
+  const int tail = cursor.tail_size;
+  while (left > 0) {
+    --left;
+    if (place >= kSectorSize) return finish(-1);
+    int n = sector_buffer[place];
+    int end = place + 1 + n + tail;
+    if (end > kSectorSize) return finish(-1);
+    int r = compare_normalised(sector_buffer + place + 1, n);
+    if (r <= 0) {
+      cursor.entries_left = left;
+      return report(place + 1 + n, end, r);
+    }
+    place = end;
   }
+  cursor.entries_left = 0;
+  cursor.place = place;
   return kGoOn;
 }
 
@@ -380,6 +398,7 @@ int begin_index_search(const IndexEntry& index, const uint8_t* normalised_key, c
   copy_key(keys.normalised, normalised_key);
   copy_key(keys.working, working_key);
   keys.normalised_length = key_length(keys.normalised);
+  keys.normalised_head = keys.normalised_length >= 8 ? be64(keys.normalised) : 0;
   keys.working_length = key_length(keys.working);
   keys.partial_match = partial_match;
   cursor.next_page = index.start;
