@@ -111,9 +111,8 @@ uint64_t be64(const uint8_t* p) {
 
 // compare_key for the walk's own comparisons, with the key's length known: the same sign. Keys
 // of one page mostly share their first codes, so eight bytes are compared at a time while both
-// keys have them (the compiler turns be64 into one load).
-// Kept out of line so that the eight-byte check of compare_normalised stays small enough to be
-// inlined in the walks.
+// keys have them. Out of line, so that compare_normalised stays small enough to be inlined in
+// the walks.
 [[gnu::noinline]] int compare_known(const uint8_t* key, int length, const uint8_t* entry_key, int n) {
   int common = length < n ? length : n;
   int i = 0;

@@ -1,7 +1,8 @@
 // The search of one index tree: descend the branch pages to the first leaf page that can hold the
 // key, then walk the leaf records in key order, one hit at a time.
 //
-// Pages are dictionary sectors read one at a time into the shared sector_buffer; between one
+// Pages are dictionary sectors read one at a time into the shared sector_buffer; branch pages
+// once read are kept (disc/kept_pages.h) and later descents read them there. Between one
 // next_hit and the next nothing else may read a dictionary sector. Only one walk exists at a time.
 #pragma once
 
