@@ -135,10 +135,11 @@ int open_source(SourceKind kind, const char* path) {
     state.source.drive = parse_hex(path);
     for (int attempt = 0; attempt < 3 && !opened; ++attempt) opened = read_volume_table() == 0;
   } else {
-    // Reads need not touch the image's access time, which saves work on every read; only the
-    // file's owner may ask for that, so others open it plainly.
+    // Reads need not touch the image's access time, which saves work on every read. Only the
+    // file's owner may ask for that (and not every file system takes it), so a refused opening
+    // is tried again plainly, which also leaves errno as the plain opening sets it.
     int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOATIME);
-    if (fd < 0 && errno == EPERM) fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
       state.source.image_fd = fd;
       char magic[4];
