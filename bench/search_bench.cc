@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "dictionary/index_table.h"
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
 #include "disc_builder/body_text_writer.h"
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/index_tree_writer.h"
-#include "driver/settings.h"
 #include "search/search.h"
 
 namespace {

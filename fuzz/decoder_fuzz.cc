@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/settings.h"
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
 #include "display/decoder.h"
-#include "driver/settings.h"
 #include "fuzz_support.h"
 #include "gaiji/gaiji_map.h"
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/settings.h"
 #include "dictionary/catalog.h"
 #include "dictionary/index_table.h"
 #include "disc/disc_file.h"
@@ -17,7 +18,6 @@
 #include "disc_builder/disc_builder.h"
 #include "display/decoder.h"
 #include "display/line_store.h"
-#include "driver/settings.h"
 #include "gaiji/gaiji_font.h"
 #include "gaiji/gaiji_map.h"
 #include "platform/drives.h"

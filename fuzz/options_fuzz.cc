@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/settings.h"
+#include "base/text_words.h"
 #include "driver/options.h"
-#include "driver/settings.h"
-#include "driver/text_words.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/jis_conversion.h"
+#include "base/settings.h"
+#include "base/text_words.h"
 #include "dictionary/index_table.h"
 #include "disc/disc_file.h"
-#include "driver/settings.h"
-#include "driver/text_words.h"
 #include "gaiji/gaiji_font.h"
 #include "platform/console.h"
-#include "search/jis_conversion.h"
 #include "search/search.h"
 
 namespace {

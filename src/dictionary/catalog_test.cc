@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "dictionary/index_table.h"
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
 #include "disc_builder/body_text_writer.h"
 #include "disc_builder/catalog_writer.h"
 #include "disc_builder/disc_builder.h"
-#include "driver/settings.h"
 #include "platform/drives.h"
 #include "run_kot.h"
 #include "search/search.h"

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/jis_conversion.h"
+#include "base/settings.h"
 #include "disc/disc_file.h"
-#include "driver/settings.h"
-#include "search/jis_conversion.h"
 
 IndexTable index_table;
 IndexSlots index_slots;

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
 #include "disc_builder/body_text_writer.h"
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/multi_search_writer.h"
-#include "driver/settings.h"
 #include "run_kot.h"
 
 namespace {

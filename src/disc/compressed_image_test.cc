@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
 #include "disc/source_test_fixture.h"
@@ -17,7 +18,6 @@
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/index_tree_writer.h"
 #include "disc_builder/sample_disc.h"
-#include "driver/settings.h"
 #include "platform/drives.h"
 #include "run_kot.h"
 

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/settings.h"
+#include "base/text_words.h"
 #include "disc/compressed_image.h"
 #include "disc/disc_file.h"
 #include "disc/kept_pages.h"
-#include "driver/settings.h"
-#include "driver/text_words.h"
 #include "platform/drives.h"
 
 namespace {

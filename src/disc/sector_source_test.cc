@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/settings.h"
 #include "disc/disc_file.h"
 #include "disc/source_test_fixture.h"
 #include "disc_builder/disc_builder.h"
-#include "driver/settings.h"
 #include "platform/drives.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/settings.h"
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
 #include "disc_builder/disc_builder.h"
-#include "driver/settings.h"
 #include "platform/drives.h"
 #include "run_kot.h"
 

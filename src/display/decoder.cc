@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/jis_conversion.h"
+#include "base/settings.h"
 #include "disc/disc_file.h"
-#include "driver/settings.h"
 #include "gaiji/gaiji_font.h"
-#include "search/jis_conversion.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "display/text_position.h"
+#include "base/text_position.h"
 
 constexpr int kCandidateCapacity = 128;
 constexpr int kReferenceCapacity = 10;

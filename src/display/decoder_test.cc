@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
 #include "disc_builder/body_text_writer.h"
 #include "disc_builder/disc_builder.h"
-#include "driver/settings.h"
 #include "gaiji/gaiji_map.h"
 #include "run_kot.h"
 

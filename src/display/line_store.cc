@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/settings.h"
 #include "display/decoder.h"
-#include "driver/settings.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "base/settings.h"
 #include "display/decoder.h"
 #include "display/line_store.h"
-#include "driver/settings.h"
 #include "platform/console.h"
 
 namespace {

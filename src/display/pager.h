@@ -3,7 +3,7 @@
 // and the scrolling full-screen view.
 #pragma once
 
-#include "display/text_position.h"
+#include "base/text_position.h"
 
 // The row cache of the menu selection holds this many rows; the menu uses at most this many
 // screen rows whatever settings.line says.

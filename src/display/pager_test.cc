@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
 #include "disc_builder/body_text_writer.h"
 #include "disc_builder/disc_builder.h"
 #include "display/decoder.h"
 #include "display/line_store.h"
-#include "driver/settings.h"
 #include "platform/console.h"
 #include "run_kot.h"
 

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/settings.h"
+#include "base/text_words.h"
 #include "dictionary/catalog.h"
 #include "dictionary/index_table.h"
 #include "display/pager.h"
-#include "driver/settings.h"
-#include "driver/text_words.h"
 #include "gaiji/gaiji_font.h"
 #include "gaiji/gaiji_map.h"
 #include "platform/console.h"

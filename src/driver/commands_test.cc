@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "dictionary/catalog.h"
 #include "dictionary/index_table.h"
 #include "disc/disc_file.h"
@@ -15,7 +16,6 @@
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/gaiji_font_writer.h"
 #include "disc_builder/multi_search_writer.h"
-#include "driver/settings.h"
 #include "driver/test_dictionary.h"
 #include "gaiji/gaiji_font.h"
 #include "gaiji/gaiji_map.h"

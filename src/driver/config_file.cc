@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/text_words.h"
 #include "dictionary/catalog.h"
-#include "driver/text_words.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/text_words.h"
+#include "base/text_words.h"
 #include "platform/console.h"
 
 const OptionSpec kOptionTable[] = {

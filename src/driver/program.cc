@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/settings.h"
 #include "dictionary/catalog.h"
 #include "dictionary/index_table.h"
 #include "disc/compressed_image.h"
@@ -12,7 +13,6 @@
 #include "driver/commands.h"
 #include "driver/config_file.h"
 #include "driver/options.h"
-#include "driver/settings.h"
 #include "gaiji/gaiji_font.h"
 #include "gaiji/gaiji_map.h"
 #include "lineedit/line_editor.h"

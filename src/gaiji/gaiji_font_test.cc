@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/settings.h"
 #include "dictionary/catalog.h"
 #include "dictionary/index_table.h"
 #include "disc/disc_file.h"
@@ -13,7 +14,6 @@
 #include "disc_builder/catalog_writer.h"
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/gaiji_font_writer.h"
-#include "driver/settings.h"
 #include "gaiji/gaiji_map.h"
 #include "run_kot.h"
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/text_words.h"
+#include "base/text_words.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/settings.h"
+#include "base/settings.h"
 #include "platform/sjis_utf8.h"
 #include "platform/terminal_mode.h"
 #include "platform/utf8_stream.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/settings.h"
+#include "base/settings.h"
 #include "platform/sjis_utf8.h"
 #include "platform/terminal_mode.h"
 #include "run_kot.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "search/jis_conversion.h"
+#include "base/jis_conversion.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "search/jis_conversion.h"
+#include "base/jis_conversion.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <bit>
 #include <cstring>
 
+#include "base/jis_conversion.h"
 #include "disc/disc_file.h"
 #include "disc/kept_pages.h"
-#include "search/jis_conversion.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
+#include "base/text_position.h"
 #include "dictionary/index_table.h"
-#include "display/text_position.h"
 
 // A real tree has a handful of levels; a descent deeper than this is a loop in a damaged image.
 constexpr int kMaxTreeDepth = 32;

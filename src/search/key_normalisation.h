@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "base/jis_conversion.h"
 #include "dictionary/index_table.h"
 #include "search/english_variants.h"
-#include "search/jis_conversion.h"
 
 // Writes key (JIS codes ended by 0x0000) normalised to the style bytes of entry into destination,
 // which must hold 162 bytes: each two-bit style field that is 0 switches its folding on (katakana

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/jis_conversion.h"
+#include "base/settings.h"
 #include "display/pager.h"
-#include "driver/settings.h"
 #include "search/index_tree.h"
-#include "search/jis_conversion.h"
 #include "search/key_normalisation.h"
 
 ResultList result_list;

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
+#include "base/text_position.h"
 #include "dictionary/index_table.h"
-#include "display/text_position.h"
 
 constexpr int kResultCapacity = 400;
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/jis_conversion.h"
+#include "base/settings.h"
 #include "dictionary/index_table.h"
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
-#include "driver/settings.h"
-#include "search/jis_conversion.h"
 #include "search/search_test_dictionary.h"
 
 namespace {

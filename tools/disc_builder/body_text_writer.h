@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_position.h"
 #include "disc_builder/disc_builder.h"
-#include "display/text_position.h"
 
 namespace disc_builder {
 

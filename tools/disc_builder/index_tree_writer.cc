@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/jis_conversion.h"
 #include "dictionary/index_table.h"
-#include "search/jis_conversion.h"
 #include "search/key_normalisation.h"
 
 namespace disc_builder {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text_position.h"
 #include "disc_builder/disc_builder.h"
-#include "display/text_position.h"
 
 namespace disc_builder {
 

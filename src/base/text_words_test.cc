@@ -1,4 +1,4 @@
-#include "driver/text_words.h"
+#include "base/text_words.h"
 
 #include <gtest/gtest.h>
 

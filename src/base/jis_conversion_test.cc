@@ -1,4 +1,4 @@
-#include "search/jis_conversion.h"
+#include "base/jis_conversion.h"
 
 #include <gtest/gtest.h>
 
