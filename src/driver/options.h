@@ -2,10 +2,16 @@
 // the words of ZAVIZE put ahead of the arguments, the program's base name and the usage text.
 #pragma once
 
+// Options that have a long name only get a code from here up instead of a letter.
+constexpr int kLongOnlyOption = 0x100;
+constexpr int kHelpOption = kLongOnlyOption + 0;
+
 struct OptionSpec {
-  char letter;
+  int letter;  // the short letter, or a code from kLongOnlyOption up
   const char* name;
   bool has_argument;
+  const char* argument_name;  // how --help names the argument (none without one)
+  const char* help;           // a few words for --help
 };
 
 // The option table in its fixed order; long names are looked up in this order.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,9 @@ Parsed parse(std::vector<std::string> args) {
     }
     std::string text(1, static_cast<char>(letter));
     for (int i = 0; i < kOptionCount; ++i) {
-      if (kOptionTable[i].letter == letter && kOptionTable[i].has_argument)
-        text += "=" + std::string(reader.argument);
+      if (kOptionTable[i].letter != letter) continue;
+      if (letter >= kLongOnlyOption) text = kOptionTable[i].name;
+      if (kOptionTable[i].has_argument) text += "=" + std::string(reader.argument);
     }
     parsed.options.push_back(text);
   }
@@ -79,6 +81,8 @@ TEST(NextOption, Cases) {
       {{"-D", ""}, {"D="}, {}, ""},
       {{"--non"}, {"N"}, {}, ""},
       {{"--noseparate"}, {"S"}, {}, ""},
+      {{"--help"}, {"help"}, {}, ""},
+      {{"--helpx"}, {"error"}, {}, "kot: unrecognized option `--helpx'\n"},
   };
   for (const auto& c : cases) {
     Parsed parsed = parse(c.args);
@@ -90,10 +94,13 @@ TEST(NextOption, Cases) {
   }
 }
 
+// The short options stand first in their fixed order; the ones added later have long names only.
 TEST(OptionTable, OrderAndCount) {
   const char* letters = "ABCDLMNPSVWXacdfghlmnpqsxtZu";
-  ASSERT_EQ(kOptionCount, 28);
-  for (int i = 0; i < kOptionCount; ++i) EXPECT_EQ(kOptionTable[i].letter, letters[i]);
+  const int short_count = static_cast<int>(strlen(letters));
+  ASSERT_GT(kOptionCount, short_count);
+  for (int i = 0; i < short_count; ++i) EXPECT_EQ(kOptionTable[i].letter, letters[i]);
+  for (int i = short_count; i < kOptionCount; ++i) EXPECT_GE(kOptionTable[i].letter, kLongOnlyOption);
 }
 
 TEST(ProgramBasename, Cases) {

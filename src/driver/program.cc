@@ -12,6 +12,7 @@
 #include "display/pager.h"
 #include "driver/commands.h"
 #include "driver/config_file.h"
+#include "driver/help.h"
 #include "driver/options.h"
 #include "gaiji/gaiji_font.h"
 #include "gaiji/gaiji_map.h"
@@ -73,6 +74,7 @@ int apply_option(int letter, const char* argument) {
     case 't': settings.tex = true; break;
     case 'Z': settings.debug = true; break;
     case 'u': settings.utf8 = true; break;
+    case kHelpOption: print_help(settings.program_name); exit(0);
     default: return -1;
   }
   return 0;

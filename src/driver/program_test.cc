@@ -6,6 +6,7 @@
 #include "disc_builder/body_text_writer.h"
 #include "disc_builder/catalog_writer.h"
 #include "disc_builder/disc_builder.h"
+#include "driver/options.h"
 #include "driver/test_dictionary.h"
 #include "run_kot.h"
 
@@ -73,6 +74,28 @@ TEST_F(ProgramTest, VersionBannerEndsTheRunAtOnce) {
     EXPECT_EQ(r.err, kBanner);
     EXPECT_EQ(r.out, "");
   }
+}
+
+// Options added later come out in the help too: it is made from the option table.
+TEST_F(ProgramTest, HelpListsEveryOptionOnStandardOutput) {
+  for (const auto& args : {std::vector<std::string>{"--help"}, {"-p", "--help", "word", "-y"}}) {
+    RunResult r = run_kot(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("kot views and searches", 0), 0u) << r.out;
+    for (int i = 0; i < kOptionCount; ++i) {
+      const OptionSpec& option = kOptionTable[i];
+      std::string form = "--" + std::string(option.name);
+      if (option.letter < kLongOnlyOption)
+        form = "-" + std::string(1, static_cast<char>(option.letter)) + ", " + form;
+      EXPECT_NE(r.out.find(form), std::string::npos) << form;
+      EXPECT_NE(option.help, nullptr) << form;
+    }
+    EXPECT_NE(r.out.find("man kot"), std::string::npos);
+  }
+  RunResult r = run_kot({"--help=x"});  // no argument: an unrecognized option, the old usage
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kot: unrecognized option `--help=x'\n" + std::string(kUsage));
 }
 
 TEST_F(ProgramTest, EnvironmentWordsComeFirst) {
