@@ -124,15 +124,6 @@ RunResult run_kot(const std::vector<std::string>& args, const std::string& stdin
   return result;
 }
 
-std::string make_temp_dir() {
-  const char* base = getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/kot-test-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (!mkdtemp(buffer.data())) return "/tmp";
-  return buffer.data();
-}
-
 std::string read_file(const std::string& path) {
   std::string out;
   FILE* f = fopen(path.c_str(), "rb");

@@ -21,9 +21,6 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 RunResult run_kot(const std::vector<std::string>& args, const std::string& stdin_text = "",
                   const Environment& env = {});
 
-// A fresh empty folder under the system's temporary folder.
-std::string make_temp_dir();
-
 std::string read_file(const std::string& path);
 
 // Shift-JIS bytes of the Japanese UTF-8 text, for comparing with kot's output (via iconv).

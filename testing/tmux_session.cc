@@ -97,8 +97,9 @@ TmuxSession::~TmuxSession() { kill(); }
 bool TmuxSession::start(const std::vector<std::string>& args, const Environment& env, int width, int height) {
   kill();
   socket_ = "kot-test-" + std::to_string(getpid()) + "-" + std::to_string(++session_counter);
-  config_ = make_temp_dir() + "/tmux.conf";
-  FILE* config = fopen(config_.c_str(), "w");
+  folder_.emplace();
+  std::string config_path = folder_->path() + "/tmux.conf";
+  FILE* config = fopen(config_path.c_str(), "w");
   if (!config) return false;
   // The pane stays after kot ends so that its last screen and exit status can be read.
   fputs("set -g remain-on-exit on\nset -g status off\nset -g history-limit 0\n", config);
@@ -115,7 +116,7 @@ bool TmuxSession::start(const std::vector<std::string>& args, const Environment&
 
   // The shell around kot writes its exit status to a file: tmux's own record of a dead pane's
   // status can come late or not at all.
-  status_file_ = config_.substr(0, config_.rfind('/')) + "/status";
+  status_file_ = folder_->path() + "/status";
   std::string command = "env -i";
   for (const auto& [name, value] : full_env) command += " " + shell_quote(name + "=" + value);
   command += " " + shell_quote(KOT_BINARY);
@@ -123,7 +124,7 @@ bool TmuxSession::start(const std::vector<std::string>& args, const Environment&
   command += "; echo $? > " + shell_quote(status_file_ + ".part") + " && mv " +
              shell_quote(status_file_ + ".part") + " " + shell_quote(status_file_);
 
-  TmuxResult result = run_tmux({"-u", "-L", socket_, "-f", config_, "new-session", "-d", "-x",
+  TmuxResult result = run_tmux({"-u", "-L", socket_, "-f", config_path, "new-session", "-d", "-x",
                                 std::to_string(width), "-y", std::to_string(height), command});
   running_ = result.status == 0;
   return running_;

@@ -3,10 +3,12 @@
 // types them, and the screen read back as text, with or without its attributes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "run_kot.h"
+#include "temp_dir.h"
 
 namespace testing_support {
 
@@ -61,7 +63,7 @@ class TmuxSession {
 
  private:
   std::string socket_;
-  std::string config_;
+  std::optional<TempDir> folder_;  // the tmux configuration and kot's exit status, per start
   std::string status_file_;
   bool running_ = false;
 };

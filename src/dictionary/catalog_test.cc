@@ -19,6 +19,7 @@
 #include "platform/drives.h"
 #include "run_kot.h"
 #include "search/search.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -47,10 +48,7 @@ CatalogEntrySpec entry_spec(const char* title, uint16_t file_number) {
 
 class CatalogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_all();
-    folder_ = testing_support::make_temp_dir();
-  }
+  void SetUp() override { reset_all(); }
   void TearDown() override {
     reset_all();
     unsetenv("KOT_DRIVES");
@@ -67,7 +65,7 @@ class CatalogTest : public ::testing::Test {
 
   // Puts the disc in drive 3.
   void insert(const DiscImage& disc) {
-    std::string path = folder_ + "/disc.img";
+    std::string path = folder_.path() + "/disc.img";
     ASSERT_EQ(disc.write(path), 0);
     setenv("KOT_DRIVES", ("3=" + path).c_str(), 1);
     reset_drives();
@@ -75,7 +73,7 @@ class CatalogTest : public ::testing::Test {
 
   // An image file holding one marked dictionary, for records of kind file.
   std::string image(const char* name, uint32_t marker) {
-    std::string path = folder_ + "/" + name;
+    std::string path = folder_.path() + "/" + name;
     EXPECT_EQ(disc_builder::write_file(path, marked_dictionary(marker)), 0);
     return path;
   }
@@ -91,14 +89,14 @@ class CatalogTest : public ::testing::Test {
 
   // Makes the standard input read text.
   void type(const std::string& text) {
-    std::string path = folder_ + "/stdin.txt";
+    std::string path = folder_.path() + "/stdin.txt";
     FILE* f = fopen(path.c_str(), "w");
     fputs(text.c_str(), f);
     fclose(f);
     ASSERT_NE(freopen(path.c_str(), "r", stdin), nullptr);
   }
 
-  std::string folder_;
+  testing_support::TempDir folder_;
 };
 
 std::vector<std::string> titles() {
@@ -279,7 +277,7 @@ TEST_F(CatalogTest, NoDeviceOrNoVolumeTableGivesNoCatalog) {
   disc.append_file("CATALOG1", catalog_bytes({entry_spec("一", 2)}));
   Bytes image = disc.image();
   image[113 * 2048] = 0;  // the volume table's kind is gone
-  std::string path = folder_ + "/broken.img";
+  std::string path = folder_.path() + "/broken.img";
   ASSERT_EQ(disc_builder::write_file(path, image), 0);
   setenv("KOT_DRIVES", ("3=" + path).c_str(), 1);
   reset_drives();
@@ -309,9 +307,9 @@ TEST_F(CatalogTest, OpeningADeviceDictionaryFindsItsFileAndFonts) {
 
 TEST_F(CatalogTest, OpeningFailuresNameThePathOrTitle) {
   insert(build_disc({{"一", marked_dictionary(10), {}, {}}}));
-  std::string empty = folder_ + "/empty.img";
+  std::string empty = folder_.path() + "/empty.img";
   ASSERT_EQ(disc_builder::write_file(empty, Bytes()), 0);
-  std::string missing = folder_ + "/missing.img";
+  std::string missing = folder_.path() + "/missing.img";
   struct Case {
     SourceKind kind;
     std::string path;

@@ -12,6 +12,7 @@
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/multi_search_writer.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -31,7 +32,6 @@ class IndexTableTest : public ::testing::Test {
     reset_index_table_state();
     reset_settings();
     init_sector_cache();
-    folder_ = testing_support::make_temp_dir();
   }
   void TearDown() override {
     reset_index_table_state();
@@ -40,13 +40,13 @@ class IndexTableTest : public ::testing::Test {
 
   // Writes the dictionary as a raw image, opens it and loads its index table.
   int load(const Dictionary& dictionary) {
-    std::string path = folder_ + "/d" + std::to_string(++images_) + ".img";
+    std::string path = folder_.path() + "/d" + std::to_string(++images_) + ".img";
     EXPECT_EQ(dictionary.write(path), 0);
     EXPECT_EQ(open_source(SourceKind::file, path.c_str()), 0);
     return load_index_table();
   }
 
-  std::string folder_;
+  testing_support::TempDir folder_;
   int images_ = 0;
 };
 
@@ -165,7 +165,7 @@ TEST_F(IndexTableTest, UnreadableTableLeavesThePreviousDictionaryInPlace) {
   ASSERT_EQ(load(dictionary), 0);
   ASSERT_EQ(multi_search_item_count(), 1);
 
-  std::string empty = folder_ + "/empty.img";
+  std::string empty = folder_.path() + "/empty.img";
   ASSERT_EQ(disc_builder::write_file(empty, Bytes()), 0);
   ASSERT_EQ(open_source(SourceKind::file, empty.c_str()), 0);
   testing::internal::CaptureStderr();
@@ -353,7 +353,7 @@ TEST_F(IndexTableTest, BytesThatAreNotReadMayHoldAnything) {
                            table + 48 + 10,
                            table + 48 + 15};  // item entry
   for (size_t at : filler) bytes[at] = 0xA5;
-  std::string path = folder_ + "/filled.img";
+  std::string path = folder_.path() + "/filled.img";
   ASSERT_EQ(disc_builder::write_file(path, bytes), 0);
   ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
   ASSERT_EQ(load_index_table(), 0);
@@ -466,7 +466,7 @@ TEST_F(IndexTableTest, DamagedSectorsAreReadWithinTheirBounds) {
       bytes[at] = 0xFF;
       disc_builder::put_be32(bytes, at + 2, 1 + next_byte() % 5);
     }
-    std::string path = folder_ + "/damaged.img";
+    std::string path = folder_.path() + "/damaged.img";
     ASSERT_EQ(disc_builder::write_file(path, bytes), 0);
     ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
     testing::internal::CaptureStderr();

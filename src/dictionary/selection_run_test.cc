@@ -12,6 +12,7 @@
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/multi_search_writer.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -41,15 +42,13 @@ DiscImage two_dictionaries() {
 
 class SelectionRun : public ::testing::Test {
  protected:
-  void SetUp() override { folder_ = testing_support::make_temp_dir(); }
-
   testing_support::Environment drive(const DiscImage& disc) {
-    std::string path = folder_ + "/disc" + std::to_string(++discs_) + ".img";
+    std::string path = folder_.path() + "/disc" + std::to_string(++discs_) + ".img";
     EXPECT_EQ(disc.write(path), 0);
     return {{"KOT_DRIVES", "3=" + path}};
   }
 
-  std::string folder_;
+  testing_support::TempDir folder_;
   int discs_ = 0;
 };
 
@@ -132,7 +131,7 @@ TEST_F(SelectionRun, ListingNumbersEveryCatalogEntryInTwoColumns) {
 }
 
 TEST_F(SelectionRun, AnImageFileIsListedUnderItsPathAndNeverAsksForTheAnswer) {
-  std::string image = folder_ + "/only.img";
+  std::string image = folder_.path() + "/only.img";
   Dictionary plain;
   plain.add_entry(IndexSpec{0x00, 2, 1});
   ASSERT_EQ(plain.write(image), 0);
@@ -232,8 +231,8 @@ TEST_F(SelectionRun, CatalogAndDictionaryFailuresEndTheRun) {
 }
 
 TEST_F(SelectionRun, AnImageFileThatCannotBeOpenedOrReadEndsTheRun) {
-  std::string missing = folder_ + "/missing.img";
-  std::string empty = folder_ + "/empty.img";
+  std::string missing = folder_.path() + "/missing.img";
+  std::string empty = folder_.path() + "/empty.img";
   ASSERT_EQ(disc_builder::write_file(empty, Bytes()), 0);
   struct Case {
     std::string path;

@@ -7,6 +7,7 @@
 
 #include "disc_builder/catalog_writer.h"
 #include "disc_builder/disc_builder.h"
+#include "temp_dir.h"
 #include "tmux_session.h"
 
 namespace {
@@ -24,7 +25,8 @@ TEST(SelectionTerminal, TheQuestionIsAskedAgainUntilTheAnswerFits) {
     dictionary.add_entry(IndexSpec{ids[i], 3, 1});
     dictionaries.push_back({titles[i], dictionary.bytes(), {}, {}});
   }
-  std::string disc = testing_support::make_temp_dir() + "/disc.img";
+  testing_support::TempDir folder;
+  std::string disc = folder.path() + "/disc.img";
   ASSERT_EQ(disc_builder::build_disc(dictionaries).write(disc), 0);
 
   testing_support::TmuxSession tmux;

@@ -7,6 +7,7 @@
 
 #include "disc_builder/catalog_writer.h"
 #include "search/search_test_dictionary.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ TEST(SeveralDictionariesThroughBinary, EachSelectedDictionaryReportsAndShowsItsO
            " 2:国語\nａｂｃ\t1 項目\nｄｅｆ\t0/1:0 項目\n" + none},
       {"one number searches the chosen dictionary without its title", {"-D", "2", "abc"}, "\nｊ－ａｂｃ\n"},
   };
-  testing_support::Environment env = disc_in_drive(testing_support::make_temp_dir());
+  testing_support::TempDir folder;
+  testing_support::Environment env = disc_in_drive(folder.path());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> args;

@@ -20,6 +20,7 @@
 #include "disc_builder/sample_disc.h"
 #include "platform/drives.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -295,7 +296,7 @@ TEST_F(CompressedImageTest, WriterMatchesTheHandMadeImage) {
   Bytes raw = d.bytes();
   ASSERT_EQ(raw.size(), 4 * kSector);
   open_file(write("small.img", raw));
-  std::string out = dir_ + "/small.ekot";
+  std::string out = dir_.path() + "/small.ekot";
   std::string progress;
   ASSERT_EQ(write_image(out, &progress), 0) << last_err_;
   Bytes expected =
@@ -319,7 +320,7 @@ TEST_F(CompressedImageTest, WriterMatchesTheHandMadeImage) {
 TEST_F(CompressedImageTest, WriterGroupsTheTableAndReportsProgress) {
   Bytes raw = numbered_dictionary(300);
   open_file(write("big.img", raw));
-  std::string out = dir_ + "/big.ekot";
+  std::string out = dir_.path() + "/big.ekot";
   std::string progress;
   ASSERT_EQ(write_image(out, &progress), 0) << last_err_;
   Bytes expected = image_copying_all_of(raw);
@@ -340,7 +341,7 @@ TEST_F(CompressedImageTest, WriterGroupsTheTableAndReportsProgress) {
 TEST_F(CompressedImageTest, WholeGroupIsWrittenOnceAndStillEndsWithTheFinalLine) {
   Bytes raw = numbered_dictionary(256);
   open_file(write("256.img", raw));
-  std::string out = dir_ + "/256.ekot";
+  std::string out = dir_.path() + "/256.ekot";
   std::string progress;
   ASSERT_EQ(write_image(out, &progress), 0) << last_err_;
   Bytes expected = image_copying_all_of(raw);
@@ -354,10 +355,10 @@ TEST_F(CompressedImageTest, WholeGroupIsWrittenOnceAndStillEndsWithTheFinalLine)
 TEST_F(CompressedImageTest, CompressedSourceIsCountedByItsTable) {
   disc_builder::Dictionary d = small_dictionary();
   open_file(write("small.img", d.bytes()));
-  std::string first = dir_ + "/first.ekot";
+  std::string first = dir_.path() + "/first.ekot";
   ASSERT_EQ(write_image(first), 0);
   open_file(first);
-  std::string second = dir_ + "/second.ekot";
+  std::string second = dir_.path() + "/second.ekot";
   std::string progress;
   ASSERT_EQ(write_image(second, &progress), 0) << last_err_;
   EXPECT_EQ(testing_support::read_file(second), testing_support::read_file(first));
@@ -369,21 +370,21 @@ TEST_F(CompressedImageTest, CompressedSourceIsCountedByItsTable) {
   };
   for (const Bytes& bytes : damaged) {
     open_file(write("damaged.ekot", bytes));
-    EXPECT_EQ(write_image(dir_ + "/third.ekot", nullptr, false), -1);
+    EXPECT_EQ(write_image(dir_.path() + "/third.ekot", nullptr, false), -1);
     EXPECT_EQ(last_err_, "kot: damaged offset table in compressed image\n");
   }
 }
 
 TEST_F(CompressedImageTest, WriterFailures) {
   open_file(write("small.img", small_dictionary().bytes()));
-  EXPECT_EQ(write_image(dir_ + "/no/such/folder/out.ekot"), -1);
+  EXPECT_EQ(write_image(dir_.path() + "/no/such/folder/out.ekot"), -1);
   EXPECT_EQ(write_image("/dev/full"), -1);  // the full disk shows at a seek or at the close
 
   // A raw image whose last sector is cut short: the copy fails at that sector.
   Bytes raw = small_dictionary().bytes();
   raw.resize(raw.size() - 100);
   open_file(write("short.img", raw));
-  EXPECT_EQ(write_image(dir_ + "/short.ekot"), -1);
+  EXPECT_EQ(write_image(dir_.path() + "/short.ekot"), -1);
   EXPECT_EQ(last_err_, "kot: unexpected end of image file\n");
 
   // The source itself as the output: refused before it is truncated.
@@ -406,12 +407,12 @@ TEST_F(CompressedImageTest, WriterFailures) {
 
   // No index table to read.
   open_file(write("empty.img", Bytes()));
-  EXPECT_EQ(write_image(dir_ + "/empty.ekot"), -1);
+  EXPECT_EQ(write_image(dir_.path() + "/empty.ekot"), -1);
 }
 
 TEST_F(CompressedImageTest, EmptySourceWithoutLeftOutAreas) {
   open_file(write("empty.img", Bytes()));
-  std::string out = dir_ + "/empty.ekot";
+  std::string out = dir_.path() + "/empty.ekot";
   std::string progress;
   ASSERT_EQ(write_image(out, &progress, false), 0);
   EXPECT_EQ(testing_support::read_file(out), "EKOT");
@@ -429,7 +430,7 @@ TEST_F(CompressedImageTest, LeftOutRangesComeFromPictureAndColourIds) {
     d.add_indexed_area(c.id, numbered_sector(2));
     Bytes raw = d.bytes();
     open_file(write("ids.img", raw));
-    std::string out = dir_ + "/ids.ekot";
+    std::string out = dir_.path() + "/ids.ekot";
     ASSERT_EQ(write_image(out), 0);
     Bytes expected = image_of({Sector(slice(raw, 0)), c.left_out ? Sector() : Sector(slice(raw, 1))});
     EXPECT_EQ(testing_support::read_file(out), std::string(expected.begin(), expected.end()));
@@ -449,10 +450,11 @@ TEST_F(CompressedImageTest, IndexTableCountPastTheSectorStopsAtItsLastEntry) {
   for (size_t i = kSector; i < raw.size(); ++i) raw[i] = static_cast<uint8_t>(i / kSector);
   open_file(write("count.img", raw));
   std::string progress;
-  ASSERT_EQ(write_image(dir_ + "/count.ekot", &progress), 0) << last_err_;
+  ASSERT_EQ(write_image(dir_.path() + "/count.ekot", &progress), 0) << last_err_;
   EXPECT_EQ(progress.substr(0, progress.find('\n')), "Dictonary Size 6144 - 2048 = 4096 Byte");
   Bytes expected = image_of({Sector(slice(raw, 0)), Sector(), Sector(slice(raw, 2))});
-  EXPECT_EQ(testing_support::read_file(dir_ + "/count.ekot"), std::string(expected.begin(), expected.end()));
+  EXPECT_EQ(testing_support::read_file(dir_.path() + "/count.ekot"),
+            std::string(expected.begin(), expected.end()));
 }
 
 TEST_F(CompressedImageTest, SeventeenthPictureAreaIsCopied) {
@@ -461,9 +463,9 @@ TEST_F(CompressedImageTest, SeventeenthPictureAreaIsCopied) {
   Bytes raw = d.bytes();
   open_file(write("many.img", raw));
   std::string progress;
-  ASSERT_EQ(write_image(dir_ + "/many.ekot", &progress), 0);
+  ASSERT_EQ(write_image(dir_.path() + "/many.ekot", &progress), 0);
   EXPECT_EQ(progress.substr(0, progress.find('\n')), "Dictonary Size 36864 - 32768 = 4096 Byte");
-  open_file(dir_ + "/many.ekot");
+  open_file(dir_.path() + "/many.ekot");
   Bytes got;
   EXPECT_EQ(read(16, &got), -1);
   ASSERT_EQ(read(17, &got), 0);
@@ -478,7 +480,7 @@ TEST_F(CompressedImageTest, DeviceSourceCopiesTheDictionaryFile) {
   use_drive("3", disc_path);
   ASSERT_EQ(open_source(SourceKind::device, "3"), 0);
   ASSERT_EQ(read_file_label(static_cast<uint32_t>(label)), 0);
-  std::string out = dir_ + "/device.ekot";
+  std::string out = dir_.path() + "/device.ekot";
   std::string progress;
   ASSERT_EQ(write_image(out, &progress), 0) << last_err_;
   Bytes raw = d.bytes();
@@ -520,9 +522,9 @@ disc_builder::Bytes searchable_dictionary() {
 }
 
 TEST(CompressedImageEndToEnd, ReadsLikeTheRawImage) {
-  std::string dir = testing_support::make_temp_dir();
-  std::string raw = dir + "/dict.img";
-  std::string packed = dir + "/dict.ekot";
+  testing_support::TempDir dir;
+  std::string raw = dir.path() + "/dict.img";
+  std::string packed = dir.path() + "/dict.ekot";
   ASSERT_EQ(disc_builder::write_file(raw, searchable_dictionary()), 0);
 
   auto made = testing_support::run_kot({"-f", raw, "-W", packed});
@@ -565,19 +567,21 @@ namespace {
 // From a drive, the copy holds the selected dictionary's own sectors (last - first + 1 of its
 // label), not the whole disc: the same file as from its raw image.
 TEST(CompressedImageEndToEnd, DriveCopiesTheSelectedDictionaryOnly) {
-  std::string dir = testing_support::make_temp_dir();
-  ASSERT_EQ(disc_builder::write_sample_disc(dir), 0);
-  testing_support::Environment drive = {{"KOT_DRIVES", "3=" + dir + "/disc.img"}};
-  auto from_drive = testing_support::run_kot({"-D", "1", "-W", dir + "/drive.ekot"}, "", drive);
-  auto from_file = testing_support::run_kot({"-f", dir + "/dictionary.img", "-W", dir + "/file.ekot"});
+  testing_support::TempDir dir;
+  ASSERT_EQ(disc_builder::write_sample_disc(dir.path()), 0);
+  testing_support::Environment drive = {{"KOT_DRIVES", "3=" + dir.path() + "/disc.img"}};
+  auto from_drive = testing_support::run_kot({"-D", "1", "-W", dir.path() + "/drive.ekot"}, "", drive);
+  auto from_file =
+      testing_support::run_kot({"-f", dir.path() + "/dictionary.img", "-W", dir.path() + "/file.ekot"});
   EXPECT_EQ(from_drive.status, 1);
   EXPECT_EQ(from_drive.err, "");
-  uint32_t size = static_cast<uint32_t>(testing_support::read_file(dir + "/dictionary.img").size());
+  uint32_t size = static_cast<uint32_t>(testing_support::read_file(dir.path() + "/dictionary.img").size());
   std::string first_line =
       "Dictonary Size " + std::to_string(size) + " - 0 = " + std::to_string(size) + " Byte\n";
   EXPECT_EQ(from_drive.out.substr(0, first_line.size()), first_line);
   EXPECT_EQ(from_drive.out, from_file.out);
-  EXPECT_EQ(testing_support::read_file(dir + "/drive.ekot"), testing_support::read_file(dir + "/file.ekot"));
+  EXPECT_EQ(testing_support::read_file(dir.path() + "/drive.ekot"),
+            testing_support::read_file(dir.path() + "/file.ekot"));
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(KeptPagesTest, PagesAreKeptPerSourceAndFileSector) {
 }
 
 TEST_F(KeptPagesTest, WithoutASourceIdNothingIsKept) {
-  std::string missing = dir_ + "/missing.img";
+  std::string missing = dir_.path() + "/missing.img";
   ASSERT_EQ(open_source(SourceKind::file, missing.c_str()), -1);
   keep_page(1, page(0x11).data());
   EXPECT_EQ(kept_fill(1), -1);

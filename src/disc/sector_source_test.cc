@@ -79,7 +79,7 @@ TEST_F(SectorSourceTest, WithoutASourceNoEmptySlotIsAHit) {
   setenv("KOT_DRIVES", "", 1);
   reset_drives();
   EXPECT_EQ(read_cached_sectors(0xFFFFFFFFu, 1, buffer_), -1);
-  std::string missing = dir_ + "/missing.img";
+  std::string missing = dir_.path() + "/missing.img";
   EXPECT_EQ(open_source(SourceKind::file, missing.c_str()), -1);
   testing::internal::CaptureStderr();
   EXPECT_EQ(read_cached_sectors(0xFFFFFFFFu, 1, buffer_), -1);
@@ -121,7 +121,7 @@ TEST_F(SectorSourceTest, ReopeningTheCurrentPathDoesNothing) {
 }
 
 TEST_F(SectorSourceTest, MissingImageFailsAndForgetsTheSource) {
-  std::string missing = dir_ + "/missing.img";
+  std::string missing = dir_.path() + "/missing.img";
   EXPECT_EQ(open_source(SourceKind::file, missing.c_str()), -1);
   EXPECT_EQ(current_source().source_id, -1);
   EXPECT_EQ(open_source(SourceKind::file, missing.c_str()), -1);
@@ -160,7 +160,7 @@ TEST_F(SectorSourceTest, MagicMakesACompressedSource) {
 TEST_F(SectorSourceTest, DevicePathsThreeAndZeroThreeAreSeparateSources) {
   disc_builder::DiscImage disc;
   disc.append_file("DATA", Bytes(kSector, 0x5A));
-  std::string path = dir_ + "/disc.img";
+  std::string path = dir_.path() + "/disc.img";
   ASSERT_EQ(disc.write(path), 0);
   use_drive("3", path);
   ASSERT_EQ(query_cd_drive(), 0);

@@ -13,6 +13,7 @@
 #include "disc_builder/disc_builder.h"
 #include "platform/drives.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 
 namespace disc_testing {
 
@@ -23,7 +24,6 @@ class SourceTest : public ::testing::Test {
     reset_disc_file_state();
     reset_settings();
     init_sector_cache();
-    dir_ = testing_support::make_temp_dir();
   }
   void TearDown() override {
     reset_sector_source_state();
@@ -34,7 +34,7 @@ class SourceTest : public ::testing::Test {
 
   // Writes bytes to a file of the temporary folder and returns its path.
   std::string write(const std::string& name, const disc_builder::Bytes& bytes) {
-    std::string path = dir_ + "/" + name;
+    std::string path = dir_.path() + "/" + name;
     EXPECT_EQ(disc_builder::write_file(path, bytes), 0);
     return path;
   }
@@ -55,7 +55,7 @@ class SourceTest : public ::testing::Test {
     reset_drives();
   }
 
-  std::string dir_;
+  testing_support::TempDir dir_;
 };
 
 }  // namespace disc_testing

@@ -13,6 +13,7 @@
 #include "disc_builder/disc_builder.h"
 #include "gaiji/gaiji_map.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -32,7 +33,6 @@ class DecoderTest : public ::testing::Test {
     reset_sector_source_state();
     reset_disc_file_state();
     init_sector_cache();
-    folder_ = testing_support::make_temp_dir();
   }
 
   void TearDown() override {
@@ -51,7 +51,7 @@ class DecoderTest : public ::testing::Test {
     dictionary.add_indexed_area(0x00, body);
     Bytes file = dictionary.bytes();
     // A new name each time: the sector cache keeps what it read under the old one.
-    std::string path = folder_ + "/dictionary" + std::to_string(++files_) + ".img";
+    std::string path = folder_.path() + "/dictionary" + std::to_string(++files_) + ".img";
     ASSERT_EQ(disc_builder::write_file(path, file), 0);
     ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
     disc_file.last = static_cast<uint32_t>(file.size() / kSectorSize) - 1;
@@ -71,7 +71,7 @@ class DecoderTest : public ::testing::Test {
     return out;
   }
 
-  std::string folder_;
+  testing_support::TempDir folder_;
   int files_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/index_tree_writer.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -56,20 +57,17 @@ std::string write_dictionary(const std::string& folder) {
 
 class DisplayThroughBinary : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = testing_support::make_temp_dir();
-    path_ = write_dictionary(folder_);
-  }
+  void SetUp() override { path_ = write_dictionary(folder_.path()); }
   RunResult run(std::vector<std::string> args, const std::string& keys = "") {
     args.insert(args.begin(), {"-f", path_});
     return run_kot(args, keys);
   }
-  std::string folder_;
+  testing_support::TempDir folder_;
   std::string path_;
 };
 
 TEST_F(DisplayThroughBinary, EachDestinationWritesTheMarkersByItsOwnRules) {
-  const std::string log = folder_ + "/kot.log";
+  const std::string log = folder_.path() + "/kot.log";
   struct Case {
     const char* name;
     std::vector<std::string> args;

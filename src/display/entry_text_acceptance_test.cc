@@ -11,6 +11,7 @@
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/index_tree_writer.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -72,16 +73,16 @@ std::string write_dictionary(const std::string& folder) {
 class EntryTextThroughBinary : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = testing_support::make_temp_dir();
-    path_ = write_dictionary(folder_);
-    log_ = folder_ + "/kot.log";
-    map_ = folder_ + "/gaiji.map";
+    path_ = write_dictionary(folder_.path());
+    log_ = folder_.path() + "/kot.log";
+    map_ = folder_.path() + "/gaiji.map";
     std::FILE* f = std::fopen(map_.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fputs("A121z=G\nA121h=g\n", f);
     std::fclose(f);
   }
-  std::string folder_, path_, log_, map_;
+  testing_support::TempDir folder_;
+  std::string path_, log_, map_;
 };
 
 TEST_F(EntryTextThroughBinary, LinesAsPrinted) {

@@ -12,6 +12,7 @@
 #include "disc_builder/disc_builder.h"
 #include "display/decoder.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ class LineStoreTest : public ::testing::Test {
     reset_sector_source_state();
     reset_disc_file_state();
     init_sector_cache();
-    folder_ = testing_support::make_temp_dir();
   }
 
   void TearDown() override {
@@ -48,13 +48,13 @@ class LineStoreTest : public ::testing::Test {
     disc_builder::Dictionary dictionary;
     dictionary.add_indexed_area(0x00, text.data());
     // A new name each time: the sector cache keeps what it read under the old one.
-    std::string path = folder_ + "/dictionary" + std::to_string(++files_) + ".img";
+    std::string path = folder_.path() + "/dictionary" + std::to_string(++files_) + ".img";
     ASSERT_EQ(dictionary.write(path), 0);
     ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
     ASSERT_EQ(open_text({2, 0}), 0);
   }
 
-  std::string folder_;
+  testing_support::TempDir folder_;
   int files_ = 0;
 };
 

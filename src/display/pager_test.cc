@@ -16,6 +16,7 @@
 #include "display/line_store.h"
 #include "platform/console.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -62,7 +63,6 @@ class PagerTest : public ::testing::Test {
     keys_read = 0;
     extra_reads = 0;
     set_key_source(scripted_key);
-    folder_ = testing_support::make_temp_dir();
     body_ = BodyArea(dictionary_.next_sector());
   }
 
@@ -86,7 +86,7 @@ class PagerTest : public ::testing::Test {
   // Writes the dictionary and makes it the current source.
   void open() {
     dictionary_.add_indexed_area(0x00, body_.data());
-    std::string path = folder_ + "/dictionary.img";
+    std::string path = folder_.path() + "/dictionary.img";
     ASSERT_EQ(dictionary_.write(path), 0);
     ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
   }
@@ -134,7 +134,7 @@ class PagerTest : public ::testing::Test {
   }
 
   std::string open_log() {
-    std::string path = folder_ + "/kot.log";
+    std::string path = folder_.path() + "/kot.log";
     settings.log = fopen(path.c_str(), "w");
     return path;
   }
@@ -145,7 +145,7 @@ class PagerTest : public ::testing::Test {
 
   disc_builder::Dictionary dictionary_;
   BodyArea body_{2};
-  std::string folder_;
+  testing_support::TempDir folder_;
   std::string out_;
   std::string err_;
 };

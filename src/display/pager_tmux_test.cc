@@ -10,6 +10,7 @@
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/index_tree_writer.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 #include "tmux_session.h"
 
 namespace {
@@ -74,7 +75,8 @@ int row_number(const std::string& row) {
 
 class PagerTerminal : public ::testing::Test {
  protected:
-  void SetUp() override { dictionary_ = write_dictionary(testing_support::make_temp_dir()); }
+  void SetUp() override { dictionary_ = write_dictionary(folder_.path()); }
+  testing_support::TempDir folder_;
   std::string dictionary_;
   TmuxSession tmux_;
 };

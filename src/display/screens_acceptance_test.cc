@@ -10,6 +10,7 @@
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/index_tree_writer.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 #include "tmux_session.h"
 
 namespace {
@@ -76,10 +77,7 @@ std::string write_dictionary(const std::string& folder) {
 
 class ScreensAcceptance : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = testing_support::make_temp_dir();
-    dictionary_ = write_dictionary(folder_);
-  }
+  void SetUp() override { dictionary_ = write_dictionary(folder_.path()); }
   // The rows of the screen with each run of reverse video in brackets. tmux carries attributes
   // from row to row in its capture, so the state is followed through the whole screen.
   std::vector<std::string> rows_with_escapes() {
@@ -107,7 +105,7 @@ class ScreensAcceptance : public ::testing::Test {
     if (open) marked += ']';
     return screen_rows(marked);
   }
-  std::string folder_;
+  testing_support::TempDir folder_;
   std::string dictionary_;
   TmuxSession tmux_;
 };
@@ -178,7 +176,7 @@ TEST_F(ScreensAcceptance, TallMenuScrollsToTheHighlightedCandidate) {
       menu.text(line_text(n)).line_end();
   }
   dictionary.add_indexed_area(0x01, menu.end().data());
-  std::string path = folder_ + "/tall.img";
+  std::string path = folder_.path() + "/tall.img";
   ASSERT_EQ(disc_builder::write_file(path, dictionary.bytes()), 0);
 
   ASSERT_TRUE(tmux_.start({"-u", "-f", path, "-m"}));
@@ -382,7 +380,7 @@ TEST_F(ScreensAcceptance, ShorterLineSettingShapesViewAndPause) {
 
 // s and Ctrl-S copy the screen's 23 rows to the log; the screen does not change.
 TEST_F(ScreensAcceptance, FullScreenViewCopiesTheScreenToTheLog) {
-  std::string log = folder_ + "/kot.log";
+  std::string log = folder_.path() + "/kot.log";
   ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary_, "-L", log, "-X", "pear"}));
   ASSERT_TRUE(tmux_.wait_for_text(pear_line(22)));
   std::string before = tmux_.wait_for_quiet();

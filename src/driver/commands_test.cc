@@ -20,6 +20,7 @@
 #include "gaiji/gaiji_font.h"
 #include "gaiji/gaiji_map.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -56,14 +57,13 @@ class CommandsTest : public ::testing::Test {
     reset_gaiji_font_state();
     reset_index_table_state();
     reset_catalog_state();
-    dir_ = testing_support::make_temp_dir();
   }
   void TearDown() override {
     if (settings.log) fclose(settings.log);
     reset_settings();
     reset_gaiji_map_state();
   }
-  std::string dir_;
+  testing_support::TempDir dir_;
 };
 
 TEST_F(CommandsTest, CommandWordsAreExactAfterLowerCasing) {
@@ -168,7 +168,7 @@ TEST_F(CommandsTest, MapAndMapfile) {
   EXPECT_STREQ(find_gaiji_mapping(0xA121), "one two ");
   EXPECT_STREQ(find_gaiji_mapping(0xA1A2), "five digits");
 
-  std::string path = dir_ + "/gaiji.map";
+  std::string path = dir_.path() + "/gaiji.map";
   EXPECT_EQ(command("/mapfile " + path).out, "");
   EXPECT_EQ(find_gaiji_mapping(0xA121), nullptr);  // loading drops the typed mappings
   EXPECT_EQ(command("/mapfile").out, "Gaiji Map File is " + path + "\n");
@@ -176,7 +176,7 @@ TEST_F(CommandsTest, MapAndMapfile) {
   EXPECT_EQ(read_file(path), "A121h=half\n");
 
   // A map file that cannot be written: the command says so and the mapping stays in memory.
-  std::string folder = dir_ + "/folder.map";
+  std::string folder = dir_.path() + "/folder.map";
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   command("/mapfile " + folder);
   EXPECT_EQ(command("/map a122 text").err, "Error ? A122 > text\n");
@@ -185,8 +185,8 @@ TEST_F(CommandsTest, MapAndMapfile) {
 
 TEST_F(CommandsTest, Log) {
   EXPECT_EQ(command("/log").out, "Log Close\n");
-  std::string first = dir_ + "/first.log";
-  std::string second = dir_ + "/second.log";
+  std::string first = dir_.path() + "/first.log";
+  std::string second = dir_.path() + "/second.log";
   EXPECT_EQ(command("/log " + first).out, "Log Open " + first + "\n");
   FILE* first_stream = settings.log;
   ASSERT_NE(first_stream, nullptr);
@@ -194,8 +194,8 @@ TEST_F(CommandsTest, Log) {
   EXPECT_EQ(command("/log").out, "Log Open " + first + "\n");
   EXPECT_EQ(command("/log " + second).out, "Log Open " + second + "\n");
   EXPECT_EQ(read_file(first), "kept\n");  // closed, so its buffer reached the file
-  Output o = command("/log " + dir_ + "/no/such/folder/x.log");
-  EXPECT_EQ(o.err, "Can't open " + dir_ + "/no/such/folder/x.log\n");
+  Output o = command("/log " + dir_.path() + "/no/such/folder/x.log");
+  EXPECT_EQ(o.err, "Can't open " + dir_.path() + "/no/such/folder/x.log\n");
   EXPECT_EQ(o.out, "");
   EXPECT_EQ(settings.log, nullptr);
   EXPECT_EQ(command("/log").out, "Log Close\n");
@@ -227,7 +227,7 @@ TEST_F(CommandsTest, WithoutDictionaryOrTables) {
 }
 
 TEST_F(CommandsTest, MenuCommandLeavesTheMenuSettingOff) {
-  std::string path = driver_testing::write_searchable(dir_ + "/d.img", true, true);
+  std::string path = driver_testing::write_searchable(dir_.path() + "/d.img", true, true);
   init_sector_cache();
   ASSERT_EQ(add_dictionary(SourceKind::file, path.c_str(), nullptr, 0, 0, 0), 0);
   testing::internal::CaptureStdout();
@@ -251,8 +251,6 @@ TEST_F(CommandsTest, MenuCommandLeavesTheMenuSettingOff) {
 // Through the binary: a dictionary with a multi-search table, fonts of its own and a menu.
 class CommandsRunTest : public ::testing::Test {
  protected:
-  void SetUp() override { dir_ = testing_support::make_temp_dir(); }
-
   std::string write_dictionary() {
     Dictionary dictionary;
     dictionary.add_entry(IndexSpec{0x90, 2, 1});
@@ -262,12 +260,12 @@ class CommandsRunTest : public ::testing::Test {
     disc_builder::GaijiFont full;
     full.add_glyph({"#--------------#"});
     dictionary.add_indexed_area(0xF1, full.bytes());
-    std::string path = dir_ + "/dictionary.img";
+    std::string path = dir_.path() + "/dictionary.img";
     EXPECT_EQ(dictionary.write(path), 0);
     return path;
   }
 
-  std::string dir_;
+  testing_support::TempDir dir_;
 };
 
 TEST_F(CommandsRunTest, MultiSearchItems) {
@@ -295,7 +293,7 @@ TEST_F(CommandsRunTest, GaijiAndBitmapOnTheDictionarysOwnFont) {
 }
 
 TEST_F(CommandsRunTest, MapFileGivenWithTheOptionIsRewritten) {
-  std::string map = dir_ + "/gaiji.map";
+  std::string map = dir_.path() + "/gaiji.map";
   FILE* f = fopen(map.c_str(), "w");
   ASSERT_NE(f, nullptr);
   fputs("A122=old\r\n", f);
@@ -313,7 +311,7 @@ TEST_F(CommandsRunTest, KotselectAndItsFailureEndingTheLoop) {
   dictionaries[0].contents = Dictionary().bytes();
   dictionaries[1].title = "二";
   dictionaries[1].contents = Dictionary().bytes();
-  std::string path = dir_ + "/disc.img";
+  std::string path = dir_.path() + "/disc.img";
   ASSERT_EQ(disc_builder::build_disc(dictionaries).write(path), 0);
   testing_support::Environment env = {{"KOT_DRIVES", "3=" + path}};
 
@@ -332,7 +330,7 @@ TEST_F(CommandsRunTest, KotselectAndItsFailureEndingTheLoop) {
 
 TEST_F(CommandsRunTest, SeparateMenuAndCopyright) {
   using driver_testing::kApple;
-  std::string full = driver_testing::write_searchable(dir_ + "/full.img", true, true);
+  std::string full = driver_testing::write_searchable(dir_.path() + "/full.img", true, true);
   std::string run_on =
       kApple +
       sjis("ｂａｎａｎａ\nｙｅｌｌｏｗ\nｌｏｎｇ\nａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚ\n");

@@ -14,6 +14,7 @@
 #include "disc_builder/disc_builder.h"
 #include "platform/drives.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -51,8 +52,7 @@ Listed file(const std::string& path, const std::string& title) { return {SourceK
 class ConfigFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testing_support::make_temp_dir();
-    disc_ = write_disc(dir_);
+    disc_ = write_disc(dir_.path());
     setenv("KOT_DRIVES", ("3=" + disc_).c_str(), 1);
     reset_all();
   }
@@ -73,7 +73,7 @@ class ConfigFileTest : public ::testing::Test {
   // Reads text as a configuration file and returns the dictionary list it built.
   std::vector<Listed> read(const std::string& text) {
     reset_all();
-    std::string path = dir_ + "/kot.cfg";
+    std::string path = dir_.path() + "/kot.cfg";
     disc_builder::write_file(path, disc_builder::Bytes(text.begin(), text.end()));
     EXPECT_EQ(read_config_file(path.c_str()), 0);
     std::vector<Listed> out;
@@ -84,7 +84,7 @@ class ConfigFileTest : public ::testing::Test {
     return out;
   }
 
-  std::string dir_;
+  testing_support::TempDir dir_;
   std::string disc_;
 };
 
@@ -128,20 +128,20 @@ TEST_F(ConfigFileTest, Lines) {
 }
 
 TEST_F(ConfigFileTest, MissingFileFails) {
-  EXPECT_EQ(read_config_file((dir_ + "/none.cfg").c_str()), -1);
+  EXPECT_EQ(read_config_file((dir_.path() + "/none.cfg").c_str()), -1);
   EXPECT_EQ(dictionary_count(), 0);
 }
 
 TEST_F(ConfigFileTest, ListedByTheProgram) {
-  std::string config = dir_ + "/kot.cfg";
-  std::string text = "file " + dir_ + "/x.img \"X dictionary\"\ndevice 3 2\n# end\n";
+  std::string config = dir_.path() + "/kot.cfg";
+  std::string text = "file " + dir_.path() + "/x.img \"X dictionary\"\ndevice 3 2\n# end\n";
   disc_builder::write_file(config, disc_builder::Bytes(text.begin(), text.end()));
   auto r = testing_support::run_kot({"-q", config, "-A"}, "", {{"KOT_DRIVES", "3=" + disc_}});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, " 1:X dictionary\n 2:" + sjis(kTitles[1]) + "\n");
   EXPECT_EQ(r.err, "");
 
-  r = testing_support::run_kot({"-q", dir_ + "/none.cfg", "-A"}, "", {{"KOT_DRIVES", "3=" + disc_}});
+  r = testing_support::run_kot({"-q", dir_.path() + "/none.cfg", "-A"}, "", {{"KOT_DRIVES", "3=" + disc_}});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/test_dictionary.h"
+#include "temp_dir.h"
 #include "tmux_session.h"
 
 namespace {
@@ -14,8 +15,8 @@ using testing_support::read_file;
 using testing_support::TmuxSession;
 
 TEST(InterruptTerminal, CtrlCAtThePromptKeepsTheLog) {
-  std::string dir = testing_support::make_temp_dir();
-  std::string dictionary = driver_testing::write_searchable(dir + "/d.img", false, false);
+  testing_support::TempDir dir;
+  std::string dictionary = driver_testing::write_searchable(dir.path() + "/d.img", false, false);
   struct Case {
     const char* name;
     std::vector<std::string> options;
@@ -28,7 +29,7 @@ TEST(InterruptTerminal, CtrlCAtThePromptKeepsTheLog) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string log = dir + "/log" + std::to_string(n++) + ".txt";
+    std::string log = dir.path() + "/log" + std::to_string(n++) + ".txt";
     std::vector<std::string> args = {"-f", dictionary, "-L", log};
     args.insert(args.end(), c.options.begin(), c.options.end());
     TmuxSession tmux;

@@ -9,6 +9,7 @@
 #include "driver/options.h"
 #include "driver/test_dictionary.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -36,13 +37,12 @@ const char kBanner[] = "kot version 0.23 1993.12.15 Quorvel + 0.0001(for DOS)\n"
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testing_support::make_temp_dir();
-    dictionary_ = dir_ + "/dict.img";
+    dictionary_ = dir_.path() + "/dict.img";
     disc_builder::Dictionary dictionary;
     dictionary.add_indexed_area(0x00, disc_builder::Bytes(disc_builder::kSector, 0));
     ASSERT_EQ(dictionary.write(dictionary_), 0);
   }
-  std::string dir_;
+  testing_support::TempDir dir_;
   std::string dictionary_;
 };
 
@@ -118,17 +118,17 @@ TEST_F(ProgramTest, NoDriveWithoutAnImageFile) {
 }
 
 TEST_F(ProgramTest, LogThatCannotBeOpened) {
-  RunResult r = run_kot({"-L", dir_ + "/no/such/folder/log.txt", "-f", dictionary_});
+  RunResult r = run_kot({"-L", dir_.path() + "/no/such/folder/log.txt", "-f", dictionary_});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "kot: Can't open " + dir_ + "/no/such/folder/log.txt\n");
-  std::string long_path = dir_ + "/" + std::string(5000, 'l');
+  EXPECT_EQ(r.err, "kot: Can't open " + dir_.path() + "/no/such/folder/log.txt\n");
+  std::string long_path = dir_.path() + "/" + std::string(5000, 'l');
   r = run_kot({"-L", long_path});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "kot: Can't open " + long_path + "\n");
 }
 
 TEST_F(ProgramTest, LogPathLongerThan127CharactersIsKeptWhole) {
-  std::string folder = dir_ + "/" + std::string(120, 'd');
+  std::string folder = dir_.path() + "/" + std::string(120, 'd');
   ASSERT_EQ(system(("mkdir -p " + folder).c_str()), 0);
   std::string path = folder + "/kot.log";
   RunResult r = run_kot({"-L", path, "-f", dictionary_, "-N"});
@@ -139,14 +139,14 @@ TEST_F(ProgramTest, LogPathLongerThan127CharactersIsKeptWhole) {
 }
 
 TEST_F(ProgramTest, ConfigurationFileThatCannotBeOpened) {
-  RunResult r = run_kot({"-q", dir_ + "/missing.conf", "-f", dictionary_});
+  RunResult r = run_kot({"-q", dir_.path() + "/missing.conf", "-f", dictionary_});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "");
 }
 
 TEST_F(ProgramTest, MissingImageFileCannotBeSelected) {
-  std::string missing = dir_ + "/missing.img";
+  std::string missing = dir_.path() + "/missing.img";
   RunResult r = run_kot({"-f", missing});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "Can't open Device " + missing + "\nkot: kot select error\n");
@@ -183,16 +183,16 @@ TEST_F(ProgramTest, NonEndsAfterStartUp) {
 }
 
 TEST_F(ProgramTest, WritingACompressedImageAlwaysEndsWithStatusOne) {
-  RunResult r = run_kot({"-f", dictionary_, "-W", dir_ + "/no/such/dir/out.ekot"});
+  RunResult r = run_kot({"-f", dictionary_, "-W", dir_.path() + "/no/such/dir/out.ekot"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "kot: makkot error " + dir_ + "/no/such/dir/out.ekot\n");
+  EXPECT_EQ(r.err, "kot: makkot error " + dir_.path() + "/no/such/dir/out.ekot\n");
 }
 
 TEST_F(ProgramTest, OneShotActionsKeywordsAndTheLoopInOrder) {
-  std::string full = write_searchable(dir_ + "/full.img", true, true);
-  std::string bare = write_searchable(dir_ + "/bare.img", false, false);
-  std::string notice = write_searchable(dir_ + "/notice.img", true, false);
-  std::string written = dir_ + "/out.ekot";
+  std::string full = write_searchable(dir_.path() + "/full.img", true, true);
+  std::string bare = write_searchable(dir_.path() + "/bare.img", false, false);
+  std::string notice = write_searchable(dir_.path() + "/notice.img", true, false);
+  std::string written = dir_.path() + "/out.ekot";
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -232,7 +232,7 @@ TEST_F(ProgramTest, OneShotActionsKeywordsAndTheLoopInOrder) {
 }
 
 TEST_F(ProgramTest, EnvironmentOptionsComeBeforeTheCommandLine) {
-  std::string path = write_searchable(dir_ + "/d.img", false, false);
+  std::string path = write_searchable(dir_.path() + "/d.img", false, false);
   RunResult r = run_kot({"-c", "100", "-f", path, "long"}, "", {{"ZAVIZE", "-c 20"}});
   EXPECT_EQ(r.out, driver_testing::kLong);  // the command line's 100 columns win
   EXPECT_EQ(r.status, 0);
@@ -248,7 +248,7 @@ TEST_F(ProgramTest, DriveOptionDoesNotChangeTheQueriedDrive) {
   std::vector<disc_builder::DiscDictionary> dictionaries(1);
   dictionaries[0].title = "辞書";
   dictionaries[0].contents = disc_builder::Dictionary().bytes();
-  std::string disc = dir_ + "/disc.img";
+  std::string disc = dir_.path() + "/disc.img";
   ASSERT_EQ(disc_builder::build_disc(dictionaries).write(disc), 0);
   RunResult r = run_kot({"-d", "5", "-A"}, "", {{"KOT_DRIVES", "3=" + disc}});
   EXPECT_EQ(r.out, sjis(" 1:辞書\n"));
@@ -257,7 +257,7 @@ TEST_F(ProgramTest, DriveOptionDoesNotChangeTheQueriedDrive) {
 }
 
 TEST_F(ProgramTest, InteractiveLines) {
-  std::string path = write_searchable(dir_ + "/d.img", false, false);
+  std::string path = write_searchable(dir_.path() + "/d.img", false, false);
   struct Case {
     const char* name;
     std::string typed;
@@ -283,9 +283,9 @@ TEST_F(ProgramTest, InteractiveLines) {
 }
 
 TEST_F(ProgramTest, SecondLogOptionLeavesTheFirstLogEmpty) {
-  std::string path = write_searchable(dir_ + "/d.img", false, false);
-  std::string first = dir_ + "/first.log";
-  std::string second = dir_ + "/second.log";
+  std::string path = write_searchable(dir_.path() + "/d.img", false, false);
+  std::string first = dir_.path() + "/first.log";
+  std::string second = dir_.path() + "/second.log";
   RunResult r = run_kot({"-L", first, "-L", second, "-f", path, "apple"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kApple);

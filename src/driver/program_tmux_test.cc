@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/test_dictionary.h"
+#include "temp_dir.h"
 #include "tmux_session.h"
 
 namespace {
@@ -16,8 +17,9 @@ using testing_support::TmuxSession;
 class LoopTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    dictionary_ = driver_testing::write_searchable(testing_support::make_temp_dir() + "/d.img", false, false);
+    dictionary_ = driver_testing::write_searchable(folder_.path() + "/d.img", false, false);
   }
+  testing_support::TempDir folder_;
   std::string dictionary_;
   TmuxSession tmux_;
 };

@@ -7,6 +7,7 @@
 
 #include "disc_builder/sample_disc.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -36,22 +37,20 @@ bool valid_utf8(const std::string& text) {
 class Utf8NamesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sample_ = testing_support::make_temp_dir();
-    ASSERT_EQ(disc_builder::write_sample_disc(sample_), 0);
-    dir_ = testing_support::make_temp_dir();
-    image_ = dir_ + "/辞書.img";
-    map_ = dir_ + "/外字.map";
-    ASSERT_EQ(rename((sample_ + "/dictionary.img").c_str(), image_.c_str()), 0);
-    ASSERT_EQ(rename((sample_ + "/gaiji.map").c_str(), map_.c_str()), 0);
+    ASSERT_EQ(disc_builder::write_sample_disc(sample_.path()), 0);
+    image_ = dir_.path() + "/辞書.img";
+    map_ = dir_.path() + "/外字.map";
+    ASSERT_EQ(rename((sample_.path() + "/dictionary.img").c_str(), image_.c_str()), 0);
+    ASSERT_EQ(rename((sample_.path() + "/gaiji.map").c_str(), map_.c_str()), 0);
   }
-  std::string sample_;
-  std::string dir_;
+  testing_support::TempDir sample_;
+  testing_support::TempDir dir_;
   std::string image_;
   std::string map_;
 };
 
 TEST_F(Utf8NamesTest, TypedNamesOpenTheFilesTheTerminalNamed) {
-  std::string log = dir_ + "/記録.txt";
+  std::string log = dir_.path() + "/記録.txt";
   auto run = run_kot({"-u", "-f", image_}, "/log " + log + "\n/mapfile " + map_ + "\n/mapfile\n歌\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
@@ -61,7 +60,7 @@ TEST_F(Utf8NamesTest, TypedNamesOpenTheFilesTheTerminalNamed) {
 }
 
 TEST_F(Utf8NamesTest, PathArgumentsAreShownInUtf8) {
-  std::string log = dir_ + "/日誌.txt";
+  std::string log = dir_.path() + "/日誌.txt";
   auto shown = run_kot({"-u", "-f", image_, "-L", log, "-M", map_}, "/log\n/mapfile\n");
   EXPECT_EQ(shown.out, "Log Open " + log + "\nGaiji Map File is " + map_ + "\n");
 
@@ -73,9 +72,10 @@ TEST_F(Utf8NamesTest, PathArgumentsAreShownInUtf8) {
     std::string err;
   };
   const Failure failures[] = {
-      {{"-u", "-f", dir_ + "/無い.img", "apple"},
-       "Can't open Device " + dir_ + "/無い.img\nkot: kot select error\n"},
-      {{"-u", "-f", image_, "-L", dir_ + "/無い/ログ"}, "kot: Can't open " + dir_ + "/無い/ログ\n"},
+      {{"-u", "-f", dir_.path() + "/無い.img", "apple"},
+       "Can't open Device " + dir_.path() + "/無い.img\nkot: kot select error\n"},
+      {{"-u", "-f", image_, "-L", dir_.path() + "/無い/ログ"},
+       "kot: Can't open " + dir_.path() + "/無い/ログ\n"},
       {{"-u", "--ほげ"}, "kot: unrecognized option `--ほげ'\nUsage : kot"},  // the usage follows
   };
   for (const Failure& failure : failures) {
@@ -87,7 +87,7 @@ TEST_F(Utf8NamesTest, PathArgumentsAreShownInUtf8) {
 }
 
 TEST_F(Utf8NamesTest, WithoutUtf8NamesPassAsTheyAre) {
-  std::string log = dir_ + "/" + sjis("記録") + ".txt";
+  std::string log = dir_.path() + "/" + sjis("記録") + ".txt";
   auto run = run_kot({"-f", image_, "-A"}, "");
   EXPECT_EQ(run.out, " 1:" + image_ + "\n");
   auto logged = run_kot({"-f", image_}, "/log " + log + "\n");
@@ -98,7 +98,7 @@ TEST_F(Utf8NamesTest, WithoutUtf8NamesPassAsTheyAre) {
 // One run through the features that print Japanese: every byte on both streams and in the log
 // is UTF-8, whether -u comes from the command line or from ZAVIZE.
 TEST_F(Utf8NamesTest, EveryByteOutIsUtf8) {
-  std::string log = dir_ + "/log.txt";
+  std::string log = dir_.path() + "/log.txt";
   std::string input =
       "/log " + log +
       "\napple\n歌\nり* ねこ\n*こ\n/map A121 ♫音\n歌\n/gaiji on\n/bitmap A121\n/copyright\n/indexlist\n"

@@ -16,6 +16,7 @@
 #include "disc_builder/gaiji_font_writer.h"
 #include "gaiji/gaiji_map.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -75,7 +76,6 @@ class GaijiFontTest : public ::testing::Test {
     reset_gaiji_font_state();
     reset_settings();
     init_sector_cache();
-    dir_ = testing_support::make_temp_dir();
   }
   void TearDown() override {
     reset_sector_source_state();
@@ -90,7 +90,7 @@ class GaijiFontTest : public ::testing::Test {
     Dictionary dictionary;
     dictionary.add_indexed_area(kFullId, full.bytes());
     dictionary.add_indexed_area(kHalfId, half.bytes());
-    std::string path = dir_ + "/dictionary" + std::to_string(++images_) + ".img";
+    std::string path = dir_.path() + "/dictionary" + std::to_string(++images_) + ".img";
     EXPECT_EQ(dictionary.write(path), 0);
     return path;
   }
@@ -108,7 +108,7 @@ class GaijiFontTest : public ::testing::Test {
     return testing::internal::GetCapturedStdout();
   }
 
-  std::string dir_;
+  testing_support::TempDir dir_;
   int images_ = 0;
 };
 
@@ -243,7 +243,7 @@ TEST_F(GaijiFontTest, AreaPastTheImageEndStopsAtTheFailedRead) {
   Dictionary dictionary;
   uint32_t start = dictionary.add_area(full.bytes());
   dictionary.add_entry({kFullId, start, 50});  // the image ends after two sectors of it
-  std::string path = dir_ + "/short.img";
+  std::string path = dir_.path() + "/short.img";
   ASSERT_EQ(dictionary.write(path), 0);
   open_image(path);
   testing::internal::CaptureStderr();
@@ -285,7 +285,7 @@ TEST_F(GaijiFontTest, LocateFromTheCatalogsFontFiles) {
   entry.full_font = full_font(0xA130, {kGlyphA}).bytes();
   entry.half_font = half_font(0xA140, {kGlyphHalf}).bytes();
   disc_builder::DiscImage disc = disc_builder::build_disc({entry});
-  std::string path = dir_ + "/disc.img";
+  std::string path = dir_.path() + "/disc.img";
   ASSERT_EQ(disc.write(path), 0);
   ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
   ASSERT_EQ(read_volume_table(), 0);
@@ -316,7 +316,7 @@ TEST_F(GaijiFontTest, DumpOfACatalogDictionaryOnADrive) {
   entry.contents = Dictionary().bytes();
   entry.full_font = full_font(0xA121, {kGlyphA}).bytes();
   entry.half_font = half_font(0xA121, {kGlyphHalf}).bytes();
-  std::string path = dir_ + "/disc.img";
+  std::string path = dir_.path() + "/disc.img";
   ASSERT_EQ(disc_builder::build_disc({entry}).write(path), 0);
   auto result = run_kot({"-B"}, "", {{"KOT_DRIVES", "3=" + path}});
   EXPECT_EQ(result.status, 0);
@@ -326,7 +326,7 @@ TEST_F(GaijiFontTest, DumpOfACatalogDictionaryOnADrive) {
 
 TEST_F(GaijiFontTest, TextOfAGaiji) {
   EXPECT_EQ(gaiji_text(0xA121), nullptr);  // no map file: the decoder shows its placeholder
-  std::string path = dir_ + "/map.txt";
+  std::string path = dir_.path() + "/map.txt";
   FILE* f = fopen(path.c_str(), "w");
   ASSERT_NE(f, nullptr);
   fputs("A122=mapped\n", f);
@@ -359,14 +359,14 @@ TEST_F(GaijiFontTest, GaijiInShownTextAreCodesOnlyWithAMapFile) {
       .line_end()
       .end();
   dictionary.add_indexed_area(0x02, notice.data());
-  std::string image = dir_ + "/notice.img";
+  std::string image = dir_.path() + "/notice.img";
   ASSERT_EQ(dictionary.write(image), 0);
-  std::string map = dir_ + "/gaiji.map";
+  std::string map = dir_.path() + "/gaiji.map";
   FILE* f = fopen(map.c_str(), "w");
   ASSERT_NE(f, nullptr);
   fputs("A122=M\n", f);
   fclose(f);
-  std::string missing = dir_ + "/missing.map";
+  std::string missing = dir_.path() + "/missing.map";
 
   const struct {
     std::vector<std::string> options;

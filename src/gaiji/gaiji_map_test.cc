@@ -11,10 +11,10 @@
 #include <string>
 
 #include "run_kot.h"
+#include "temp_dir.h"
 
 namespace {
 
-using testing_support::make_temp_dir;
 using testing_support::read_file;
 
 void write_text(const std::string& path, const std::string& text) {
@@ -42,12 +42,9 @@ int entries_in(const std::string& folder) {
 
 class GaijiMapTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_gaiji_map_state();
-    dir_ = make_temp_dir();
-  }
+  void SetUp() override { reset_gaiji_map_state(); }
   void TearDown() override { reset_gaiji_map_state(); }
-  std::string dir_;
+  testing_support::TempDir dir_;
 };
 
 TEST(ParseMapLine, Cases) {
@@ -97,7 +94,7 @@ TEST(ParseMapLine, Cases) {
 }
 
 TEST_F(GaijiMapTest, WidthsOfLoadedEntries) {
-  std::string path = dir_ + "/map.txt";
+  std::string path = dir_.path() + "/map.txt";
   write_text(path, "A121=either\nA122h=half\nA123z=full\n");
   ASSERT_EQ(load_map_file(path.c_str()), 0);
   struct Case {
@@ -111,7 +108,7 @@ TEST_F(GaijiMapTest, WidthsOfLoadedEntries) {
 }
 
 TEST_F(GaijiMapTest, LineBreaksAndLongLinesReadInPieces) {
-  std::string path = dir_ + "/map.txt";
+  std::string path = dir_.path() + "/map.txt";
   // 127 characters exactly: the line break is read as an empty piece of its own.
   std::string exactly(127, 'x');
   exactly.replace(0, 5, "A121=");
@@ -135,7 +132,7 @@ TEST_F(GaijiMapTest, LineBreaksAndLongLinesReadInPieces) {
 }
 
 TEST_F(GaijiMapTest, LaterLineAndNewerMappingWin) {
-  std::string path = dir_ + "/map.txt";
+  std::string path = dir_.path() + "/map.txt";
   write_text(path, "A121=first\nA121=second\n");
   ASSERT_EQ(load_map_file(path.c_str()), 0);
   EXPECT_EQ(found(0xA121), "second");
@@ -145,7 +142,7 @@ TEST_F(GaijiMapTest, LaterLineAndNewerMappingWin) {
 }
 
 TEST_F(GaijiMapTest, MissingFileKeepsTheNameAndTheFirstMappingCreatesIt) {
-  std::string path = dir_ + "/new.map";
+  std::string path = dir_.path() + "/new.map";
   EXPECT_EQ(load_map_file(path.c_str()), -1);
   ASSERT_NE(map_file_name(), nullptr);
   EXPECT_EQ(std::string(map_file_name()), path);
@@ -157,12 +154,12 @@ TEST_F(GaijiMapTest, WithoutANameMappingsLiveInMemoryOnly) {
   EXPECT_EQ(map_file_name(), nullptr);
   ASSERT_EQ(set_gaiji_mapping(0xA121, "X"), 0);
   EXPECT_EQ(found(0xA121), "X");
-  EXPECT_EQ(entries_in(dir_), 0);
+  EXPECT_EQ(entries_in(dir_.path()), 0);
 }
 
 TEST_F(GaijiMapTest, LoadingDiscardsEarlierMappings) {
   ASSERT_EQ(set_gaiji_mapping(0xA121, "typed"), 0);
-  std::string path = dir_ + "/map.txt";
+  std::string path = dir_.path() + "/map.txt";
   write_text(path, "A122=X\n");
   ASSERT_EQ(load_map_file(path.c_str()), 0);
   EXPECT_EQ(found(0xA121), "(none)");
@@ -176,7 +173,7 @@ TEST_F(GaijiMapTest, LoadingDiscardsEarlierMappings) {
 }
 
 TEST_F(GaijiMapTest, WriteBackOrderReplacesAndKinds) {
-  std::string path = dir_ + "/map.txt";
+  std::string path = dir_.path() + "/map.txt";
   write_text(path, "; comment lines are not kept\nA131=e\nZA141=f\nA1A1=h\n");
   ASSERT_EQ(load_map_file(path.c_str()), 0);
   ASSERT_EQ(set_gaiji_mapping(0xA122, "two"), 0);
@@ -195,7 +192,7 @@ TEST_F(GaijiMapTest, WriteBackOrderReplacesAndKinds) {
 }
 
 TEST_F(GaijiMapTest, SettingAnEitherWidthCodeDisablesTheEntryOfThatCode) {
-  std::string path = dir_ + "/map.txt";
+  std::string path = dir_.path() + "/map.txt";
   write_text(path, "A121=either\n");
   ASSERT_EQ(load_map_file(path.c_str()), 0);
   ASSERT_EQ(set_gaiji_mapping(0xA121, "full"), 0);
@@ -204,7 +201,7 @@ TEST_F(GaijiMapTest, SettingAnEitherWidthCodeDisablesTheEntryOfThatCode) {
 }
 
 TEST_F(GaijiMapTest, RewriteKeepsPermissionsAndLeavesNoTemporaryFile) {
-  std::string path = dir_ + "/map.txt";
+  std::string path = dir_.path() + "/map.txt";
   write_text(path, "A121=X\n");
   ASSERT_EQ(chmod(path.c_str(), 0640), 0);
   ASSERT_EQ(load_map_file(path.c_str()), 0);
@@ -212,12 +209,12 @@ TEST_F(GaijiMapTest, RewriteKeepsPermissionsAndLeavesNoTemporaryFile) {
   struct stat st;
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(entries_in(dir_), 1);
+  EXPECT_EQ(entries_in(dir_.path()), 1);
 }
 
 TEST_F(GaijiMapTest, RewriteThroughASymbolicLinkKeepsTheLink) {
-  std::string target = dir_ + "/real.map";
-  std::string link = dir_ + "/link.map";
+  std::string target = dir_.path() + "/real.map";
+  std::string link = dir_.path() + "/link.map";
   write_text(target, "A121=X\n");
   ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
   ASSERT_EQ(load_map_file(link.c_str()), 0);
@@ -230,7 +227,7 @@ TEST_F(GaijiMapTest, RewriteThroughASymbolicLinkKeepsTheLink) {
 
 // A device is written to, never replaced by a file of its own name.
 TEST_F(GaijiMapTest, RewriteOfADeviceWritesIntoIt) {
-  std::string device = dir_ + "/null.map";
+  std::string device = dir_.path() + "/null.map";
   if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
     ASSERT_EQ(symlink("/dev/null", device.c_str()), 0);
   }
@@ -239,13 +236,13 @@ TEST_F(GaijiMapTest, RewriteOfADeviceWritesIntoIt) {
   struct stat st;
   ASSERT_EQ(stat(device.c_str(), &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
-  EXPECT_EQ(entries_in(dir_), 1);
+  EXPECT_EQ(entries_in(dir_.path()), 1);
 }
 
 // A folder that lets no new file be made still lets its map file be rewritten.
 TEST_F(GaijiMapTest, RewriteInAClosedFolderWritesInPlace) {
   if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
-  std::string folder = dir_ + "/closed";
+  std::string folder = dir_.path() + "/closed";
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   std::string path = folder + "/map.txt";
   write_text(path, "A121=X\n");
@@ -260,22 +257,22 @@ TEST_F(GaijiMapTest, RewriteInAClosedFolderWritesInPlace) {
 
 TEST_F(GaijiMapTest, FailedWritesKeepTheOldFileAndTheMappingInMemory) {
   // The folder does not exist: no file can be written beside the map file.
-  std::string missing = dir_ + "/no/such/folder/map.txt";
+  std::string missing = dir_.path() + "/no/such/folder/map.txt";
   load_map_file(missing.c_str());
   EXPECT_EQ(set_gaiji_mapping(0xA121, "X"), -1);
   EXPECT_EQ(found(0xA121), "X");
 
   // The name is a folder: the new file cannot be renamed over it, and is removed again.
-  std::string folder = dir_ + "/folder.map";
+  std::string folder = dir_.path() + "/folder.map";
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   load_map_file(folder.c_str());
   EXPECT_EQ(set_gaiji_mapping(0xA122, "Y"), -1);
   EXPECT_EQ(found(0xA122), "Y");
-  EXPECT_EQ(entries_in(dir_), 1);
+  EXPECT_EQ(entries_in(dir_.path()), 1);
 }
 
 TEST_F(GaijiMapTest, WriteErrorOnAFullDiskKeepsTheOldFile) {
-  std::string path = dir_ + "/map.txt";
+  std::string path = dir_.path() + "/map.txt";
   std::string old_text = "A121=old mapping that must survive\n";
   write_text(path, old_text);
   ASSERT_EQ(load_map_file(path.c_str()), 0);
@@ -293,13 +290,13 @@ TEST_F(GaijiMapTest, WriteErrorOnAFullDiskKeepsTheOldFile) {
 
   EXPECT_EQ(result, -1);
   EXPECT_EQ(read_file(path), old_text);
-  EXPECT_EQ(entries_in(dir_), 1);
+  EXPECT_EQ(entries_in(dir_.path()), 1);
   EXPECT_EQ(found(0xA122), "new");
   EXPECT_EQ(found(0xA121), "old mapping that must survive");
 }
 
 TEST_F(GaijiMapTest, AllocationFailures) {
-  std::string path = dir_ + "/map.txt";
+  std::string path = dir_.path() + "/map.txt";
   write_text(path, "A121=a\nA122=b\nA123=c\n");
   fail_gaiji_map_allocation_after(2);
   testing::internal::CaptureStderr();

@@ -10,6 +10,7 @@
 #include "disc_builder/disc_builder.h"
 #include "lineedit/editor_screen_test_support.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 #include "tmux_session.h"
 
 namespace {
@@ -27,7 +28,7 @@ struct Step {
 class EditorScreenAcceptance : public ::testing::Test {
  protected:
   void SetUp() override {
-    dictionary_ = testing_support::make_temp_dir() + "/dictionary.img";
+    dictionary_ = folder_.path() + "/dictionary.img";
     disc_builder::Dictionary dictionary;
     dictionary.add_indexed_area(0x00, disc_builder::Bytes(disc_builder::kSector, 0));
     ASSERT_EQ(dictionary.write(dictionary_), 0);
@@ -50,6 +51,7 @@ class EditorScreenAcceptance : public ::testing::Test {
       EXPECT_TRUE(shows(session_, step.row, step.column)) << "after " << step.keys.back();
     }
   }
+  testing_support::TempDir folder_;
   std::string dictionary_;
   TmuxSession session_;
 };

@@ -12,12 +12,13 @@
 
 #include "disc_builder/disc_builder.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 
 namespace {
 
 TEST(LineEditorHangUp, EndOfTerminalInputEndsTheProgram) {
-  std::string dir = testing_support::make_temp_dir();
-  std::string image = dir + "/dict.img";
+  testing_support::TempDir dir;
+  std::string image = dir.path() + "/dict.img";
   disc_builder::Dictionary dictionary;
   dictionary.add_indexed_area(0x00, disc_builder::Bytes(disc_builder::kSector, 0));
   ASSERT_EQ(dictionary.write(image), 0);

@@ -10,6 +10,7 @@
 #include "disc_builder/disc_builder.h"
 #include "lineedit/editor_screen_test_support.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 #include "tmux_session.h"
 
 namespace {
@@ -28,7 +29,7 @@ class LineEditorTerminalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    dictionary_ = testing_support::make_temp_dir() + "/dictionary.img";
+    dictionary_ = folder_.path() + "/dictionary.img";
     disc_builder::Dictionary dictionary;
     dictionary.add_indexed_area(0x00, disc_builder::Bytes(disc_builder::kSector, 0));
     ASSERT_EQ(dictionary.write(dictionary_), 0);
@@ -39,6 +40,7 @@ class LineEditorTerminalTest : public ::testing::Test {
     options.push_back(dictionary_);
     ASSERT_TRUE(session.start(options));
   }
+  testing_support::TempDir folder_;
   std::string dictionary_;
 };
 

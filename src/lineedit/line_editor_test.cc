@@ -9,6 +9,7 @@
 #include "lineedit/history_ring.h"
 #include "platform/console.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 
 using namespace std::string_literals;
 
@@ -343,7 +344,8 @@ namespace {
 // the lines are read plainly, and the end of the input shows as a null result.
 TEST(LineEditorWithoutTerminal, ReadsPlainLinesAndReportsTheEnd) {
   reset_line_editor_state();
-  std::string path = testing_support::make_temp_dir() + "/input.txt";
+  testing_support::TempDir folder;
+  std::string path = folder.path() + "/input.txt";
   std::string long_line(200, 'y');
   FILE* file = fopen(path.c_str(), "w");
   ASSERT_NE(file, nullptr);

@@ -17,6 +17,7 @@
 #include "platform/sjis_utf8.h"
 #include "platform/terminal_mode.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -195,12 +196,13 @@ class ConsolePipedInput : public ::testing::Test {
     reset_settings();
   }
   void input(const std::string& bytes) {
-    std::string path = testing_support::make_temp_dir() + "/input";
+    std::string path = folder_.path() + "/input";
     FILE* f = fopen(path.c_str(), "wb");
     fwrite(bytes.data(), 1, bytes.size(), f);
     fclose(f);
     ASSERT_TRUE(freopen(path.c_str(), "rb", stdin));
   }
+  testing_support::TempDir folder_;
 };
 
 TEST_F(ConsolePipedInput, BytesAsTheyComeAndEndOfInputAsEscape) {
@@ -295,11 +297,11 @@ TEST(ConsoleOutput, PutConsoleByteHoldsALeadByteUntilItsTrailWithUtf8) {
 TEST(ConsoleOutput, LogStreamConvertsWithUtf8AndKeepsBytesWithout) {
   reset_settings();
   reset_console_state();
-  std::string folder = testing_support::make_temp_dir();
+  testing_support::TempDir folder;
   const std::string text = sjis("見当") + "\x1b[0K\n";
   for (bool utf8 : {true, false}) {
     settings.utf8 = utf8;
-    std::string path = folder + (utf8 ? "/utf8.log" : "/sjis.log");
+    std::string path = folder.path() + (utf8 ? "/utf8.log" : "/sjis.log");
     FILE* log = open_log_stream(path.c_str(), "w");
     ASSERT_TRUE(log);
     fwrite(text.data(), 1, 3, log);  // ends inside the second character
@@ -308,7 +310,7 @@ TEST(ConsoleOutput, LogStreamConvertsWithUtf8AndKeepsBytesWithout) {
     fclose(log);
     EXPECT_EQ(testing_support::read_file(path), utf8 ? std::string("見当\x1b[0K\n") : text);
   }
-  EXPECT_EQ(open_log_stream((folder + "/missing/x.log").c_str(), "a"), nullptr);
+  EXPECT_EQ(open_log_stream((folder.path() + "/missing/x.log").c_str(), "a"), nullptr);
   reset_settings();
 }
 

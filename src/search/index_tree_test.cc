@@ -12,6 +12,7 @@
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/index_tree_writer.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -51,7 +52,6 @@ class IndexTreeTest : public ::testing::Test {
     reset_disc_file_state();
     reset_index_tree_state();
     init_sector_cache();
-    folder_ = testing_support::make_temp_dir();
   }
   void TearDown() override { reset_sector_source_state(); }
 
@@ -73,7 +73,7 @@ class IndexTreeTest : public ::testing::Test {
   }
 
   void open(const Dictionary& dictionary) {
-    std::string path = folder_ + "/d" + std::to_string(++images_) + ".img";
+    std::string path = folder_.path() + "/d" + std::to_string(++images_) + ".img";
     ASSERT_EQ(dictionary.write(path), 0);
     ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
   }
@@ -97,7 +97,7 @@ class IndexTreeTest : public ::testing::Test {
     return text + "(endless)";
   }
 
-  std::string folder_;
+  testing_support::TempDir folder_;
   int images_ = 0;
   std::vector<std::string> names_;
 };
@@ -289,7 +289,7 @@ TEST_F(IndexTreeTest, ContinuationGoesOnAtByteFourWhateverTheNextHeadSays) {
   image[continued] = 0x00;
   image[continued + 2] = 0x00;
   image[continued + 3] = 0x00;
-  std::string path = folder_ + "/damaged.img";
+  std::string path = folder_.path() + "/damaged.img";
   ASSERT_EQ(disc_builder::write_file(path, image), 0);
   ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
   EXPECT_EQ(walk(index, "かな", "カナダ", false), "カナダ >かに");

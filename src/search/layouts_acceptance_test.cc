@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "search/search_test_dictionary.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -93,7 +94,8 @@ TEST(SearchLayoutsThroughBinary, EveryLeafLayoutAndTail) {
     SCOPED_TRACE(c.name);
     SearchDictionary d;
     d.index(c.tree);
-    std::string path = d.write(testing_support::make_temp_dir());
+    testing_support::TempDir folder;
+    std::string path = d.write(folder.path());
     std::vector<std::string> args = {"-f", path};
     for (const std::string& arg : c.args) args.push_back(sjis(arg));
     RunResult r = run_kot(args);
@@ -127,7 +129,8 @@ TEST(SearchLayoutsThroughBinary, ReportAfterSeveralKeywords) {
        ">>\n\nａｂｃ－３\nａｂｃ－２\nａｂｃ－１\n"},
   };
   SearchDictionary d = search_testing::standard_dictionary();
-  std::string path = d.write(testing_support::make_temp_dir());
+  testing_support::TempDir folder;
+  std::string path = d.write(folder.path());
   for (const ReportCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> args = {"-f", path};

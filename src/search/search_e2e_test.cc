@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "search/search_test_dictionary.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -39,13 +40,12 @@ void expect_outputs(const std::string& path, const Case (&cases)[N]) {
 
 class SearchThroughBinary : public ::testing::Test {
  protected:
-  void SetUp() override { folder_ = testing_support::make_temp_dir(); }
-  std::string folder_;
+  testing_support::TempDir folder_;
 };
 
 TEST_F(SearchThroughBinary, KeywordFormsAndReports) {
   SearchDictionary d = search_testing::standard_dictionary();
-  std::string path = d.write(folder_);
+  std::string path = d.write(folder_.path());
   const Case cases[] = {
       {{"abc"}, "<<< 3項目 >>\n\nａｂｃ－１\nａｂｃ－２\nａｂｃ－３\n"},
       {{"study"}, "\nｓｔｕｄｙ\n"},  // a single exact result prints no report line
@@ -96,7 +96,7 @@ TEST_F(SearchThroughBinary, KeywordFormsFallBackToExactIndexes) {
   d.index({0x30, LeafLayout::grouped, {{"かな", "kana"}, {"かなもの", "kanamono"}}});
   d.index({0x60, LeafLayout::variable, {{"漢字", "kanji"}, {"12", "twelve"}}});
   d.item("Item", {{0x40, LeafLayout::variable, {{"abc", "item-abc"}}}});
-  std::string path = d.write(folder_);
+  std::string path = d.write(folder_.path());
   const Case cases[] = {
       {{"abc*"}, "\nａｂｃ－１\n"},
       {{"*abc"}, "\nａｂｃ－１\n"},
@@ -117,7 +117,7 @@ TEST_F(SearchThroughBinary, KeywordFormsFallBackToExactIndexes) {
 
 TEST_F(SearchThroughBinary, TypedLinesAreSearchedLikeKeywords) {
   SearchDictionary d = search_testing::standard_dictionary();
-  std::string path = d.write(folder_);
+  std::string path = d.write(folder_.path());
   RunResult r = run_kot({"-f", path}, sjis("abc def\n   \nかな\n"));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, sjis("ａｂｃ\t3 項目\nｄｅｆ\t5/3:2 項目\n<<< 2項目 >>\n\nａｂｃ－３\nａｂｃ－２\n"
@@ -135,7 +135,7 @@ TEST_F(SearchThroughBinary, TooManyShowsAll400) {
     if (i < 400) entries += "ｍ" + std::string(name.begin() + 1, name.end()) + "\n";
   }
   d.index({0x40, LeafLayout::variable, records});
-  std::string path = d.write(folder_);
+  std::string path = d.write(folder_.path());
   RunResult r = run_kot({"-f", path, "many"});
   EXPECT_EQ(r.status, 0);
   // Entry names are written full width; digits too.

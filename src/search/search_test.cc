@@ -11,6 +11,7 @@
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
 #include "search/search_test_dictionary.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -201,7 +202,6 @@ class SearchTest : public ::testing::Test {
     reset_settings();
     reset_search_state();
     init_sector_cache();
-    folder_ = testing_support::make_temp_dir();
   }
   void TearDown() override {
     reset_search_state();
@@ -211,7 +211,7 @@ class SearchTest : public ::testing::Test {
 
   void open(SearchDictionary& d) {
     dictionary_ = d;
-    std::string path = dictionary_.write(folder_, "d" + std::to_string(++images_) + ".img");
+    std::string path = dictionary_.write(folder_.path(), "d" + std::to_string(++images_) + ".img");
     ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
     ASSERT_EQ(load_index_table(), 0);
   }
@@ -228,7 +228,7 @@ class SearchTest : public ::testing::Test {
   }
 
   SearchDictionary dictionary_;
-  std::string folder_;
+  testing_support::TempDir folder_;
   int images_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "run_kot.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -14,9 +15,9 @@ using testing_support::run_kot;
 using testing_support::sjis;
 
 TEST(SampleDisc, ListsSearchesAndShowsItsDictionaries) {
-  std::string dir = testing_support::make_temp_dir();
-  ASSERT_EQ(disc_builder::write_sample_disc(dir), 0);
-  testing_support::Environment drives = {{"KOT_DRIVES", "3=" + dir + "/disc.img"}};
+  testing_support::TempDir dir;
+  ASSERT_EQ(disc_builder::write_sample_disc(dir.path()), 0);
+  testing_support::Environment drives = {{"KOT_DRIVES", "3=" + dir.path() + "/disc.img"}};
 
   auto listed = run_kot({"-A"}, "", drives);
   EXPECT_EQ(listed.status, 0);
@@ -27,7 +28,7 @@ TEST(SampleDisc, ListsSearchesAndShowsItsDictionaries) {
   EXPECT_EQ(found.err, "");
   EXPECT_NE(found.out.find(sjis("りんご【林檎】")), std::string::npos) << found.out;
 
-  auto song = run_kot({"-f", dir + "/dictionary.img", "-M", dir + "/gaiji.map", "-u", "歌"});
+  auto song = run_kot({"-f", dir.path() + "/dictionary.img", "-M", dir.path() + "/gaiji.map", "-u", "歌"});
   EXPECT_EQ(song.status, 0);
   EXPECT_NE(song.out.find("記号　♪"), std::string::npos) << song.out;
 
@@ -39,9 +40,9 @@ TEST(SampleDisc, ListsSearchesAndShowsItsDictionaries) {
 
 // Every keyword form, the index list and both fonts have something to find in the sample.
 TEST(SampleDisc, OffersEveryKindOfSearch) {
-  std::string dir = testing_support::make_temp_dir();
-  ASSERT_EQ(disc_builder::write_sample_disc(dir), 0);
-  std::string image = dir + "/dictionary.img";
+  testing_support::TempDir dir;
+  ASSERT_EQ(disc_builder::write_sample_disc(dir.path()), 0);
+  std::string image = dir.path() + "/dictionary.img";
 
   struct Case {
     const char* keyword;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "disc_builder/sample_disc.h"
+#include "temp_dir.h"
 #include "tmux_session.h"
 
 namespace {
@@ -12,10 +13,11 @@ namespace {
 using testing_support::TmuxSession;
 
 TEST(SampleDiscTerminal, AJourneyThroughTheSample) {
-  std::string dir = testing_support::make_temp_dir();
-  ASSERT_EQ(disc_builder::write_sample_disc(dir), 0);
+  testing_support::TempDir dir;
+  ASSERT_EQ(disc_builder::write_sample_disc(dir.path()), 0);
   TmuxSession tmux;
-  ASSERT_TRUE(tmux.start({"-u", "-h", "-M", dir + "/gaiji.map"}, {{"KOT_DRIVES", "3=" + dir + "/disc.img"}}));
+  ASSERT_TRUE(tmux.start({"-u", "-h", "-M", dir.path() + "/gaiji.map"},
+                         {{"KOT_DRIVES", "3=" + dir.path() + "/disc.img"}}));
   ASSERT_TRUE(tmux.wait_for_text(" 1:サンプル和英辞典\n 2:サンプル英和辞典\nKot No. ?")) << tmux.capture();
   tmux.type("1");
   tmux.send_keys({"Enter"});
