@@ -1,9 +1,11 @@
-// The disc catalog through a drive: the input is the disc from absolute sector 113 on (volume
-// table, labels, files), drive 3 reads it, and both catalog names are read.
+// The disc catalog: the input is the disc from absolute sector 113 on (volume table, labels,
+// files); both catalog names are read from it as a source in memory, then the whole load runs
+// through drive 3.
 #include <cstddef>
 #include <cstdint>
 
 #include "dictionary/catalog.h"
+#include "disc/disc_file.h"
 #include "disc/sector_source.h"
 #include "fuzz_support.h"
 
@@ -13,14 +15,14 @@ constexpr uint32_t kVolumeTableSector = 113;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_fuzz_units();
-  if (!write_fuzz_image(data, size, kVolumeTableSector)) return 0;
-  use_fuzz_image_as_drive();
-  if (open_source(SourceKind::device, "3") == 0) {
+  if (open_memory_source(data, size, kVolumeTableSector) == 0 && read_volume_table() == 0) {
     free_catalog(read_catalog("CATALOG1"));
     free_catalog(read_catalog("CATALOG2"));
   }
   reset_fuzz_units();
-  // The whole load as the start-up does it: records for every entry of the first usable catalog.
+  // The whole load as the start-up does it, which opens the drive itself: records for every entry
+  // of the first usable catalog.
+  if (!write_fuzz_image(data, size, kVolumeTableSector)) return 0;
   use_fuzz_image_as_drive();
   load_catalog("3", -1);
   reset_fuzz_units();

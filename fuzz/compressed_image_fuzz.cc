@@ -14,7 +14,9 @@ constexpr uint32_t kSectorsRead = 24;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_fuzz_units();
-  if (open_fuzz_image(data, size) && current_source().compressed) {
+  // The compressed reader reads its image file itself, so this input goes through a file.
+  const char* path = write_fuzz_image(data, size, 0);
+  if (path && open_source(SourceKind::file, path) == 0 && current_source().compressed) {
     uint64_t end = 0;
     find_compressed_table_end(current_source().image_fd, &end);
     static uint8_t buffer[kSectorSize * 2];

@@ -1,5 +1,5 @@
 // The volume table and the file labels (code page 037 records): the input is the disc from
-// absolute sector 113 on, read as a file source; every label the table names is read, and the
+// absolute sector 113 on, read as a source in memory; every label the table names is read, and the
 // label text decoder and the address field decoder run over the raw input as well.
 #include <cstddef>
 #include <cstdint>
@@ -20,9 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (left >= 6) decode_label_address(data + at);
   }
   reset_fuzz_units();
-  const char* path = write_fuzz_image(data, size, kVolumeTableSector);
-  if (!path) return 0;
-  if (open_source(SourceKind::file, path) == 0 && read_volume_table() == 0) {
+  if (open_memory_source(data, size, kVolumeTableSector) == 0 && read_volume_table() == 0) {
     uint32_t count = volume_table.label_count;
     for (uint32_t n = 0; n <= count + 1 && n <= kLabelsRead; ++n) {
       if (read_file_label(n) == 0) read_dictionary_sector(1);

@@ -158,7 +158,4 @@ QuietStdout::~QuietStdout() {
   }
 }
 
-bool open_fuzz_image(const uint8_t* data, size_t size) {
-  const char* path = write_fuzz_image(data, size, 0);
-  return path && open_source(SourceKind::file, path) == 0;
-}
+bool open_fuzz_image(const uint8_t* data, size_t size) { return open_memory_source(data, size, 0) == 0; }

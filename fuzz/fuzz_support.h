@@ -1,5 +1,6 @@
-// Shared by the fuzz targets: every unit's state back to its start values, the input written as a
-// disc image file of the run, the standard output sent to /dev/null while a target prints.
+// Shared by the fuzz targets: every unit's state back to its start values, the input as the sector
+// source in memory or written as a disc image file of the run, the standard output sent to
+// /dev/null while a target prints.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +15,8 @@ void reset_fuzz_units();
 // path (valid for the whole process), or none when the file cannot be written.
 const char* write_fuzz_image(const uint8_t* data, size_t size, uint32_t leading_sectors);
 
-// Writes data as the run's image file (no leading sectors) and opens it as the file source.
-// True when the source is open.
+// Makes data the sector source in memory, read like an image file of those bytes (no leading
+// sectors). True when the source is open.
 bool open_fuzz_image(const uint8_t* data, size_t size);
 
 // The same path under another name, for a target that needs a second file (a map or a

@@ -12,7 +12,6 @@
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/multi_search_writer.h"
 #include "run_kot.h"
-#include "temp_dir.h"
 
 namespace {
 
@@ -38,16 +37,12 @@ class IndexTableTest : public ::testing::Test {
     reset_sector_source_state();
   }
 
-  // Writes the dictionary as a raw image, opens it and loads its index table.
-  int load(const Dictionary& dictionary) {
-    std::string path = folder_.path() + "/d" + std::to_string(++images_) + ".img";
-    EXPECT_EQ(dictionary.write(path), 0);
-    EXPECT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+  // Opens the image bytes as the source and loads its index table.
+  static int load(const Bytes& image) {
+    EXPECT_EQ(open_memory_source(image.data(), image.size(), 0), 0);
     return load_index_table();
   }
-
-  testing_support::TempDir folder_;
-  int images_ = 0;
+  static int load(const Dictionary& dictionary) { return load(dictionary.bytes()); }
 };
 
 // Filler entries whose identifiers have no slot and no special meaning.
@@ -165,11 +160,8 @@ TEST_F(IndexTableTest, UnreadableTableLeavesThePreviousDictionaryInPlace) {
   ASSERT_EQ(load(dictionary), 0);
   ASSERT_EQ(multi_search_item_count(), 1);
 
-  std::string empty = folder_.path() + "/empty.img";
-  ASSERT_EQ(disc_builder::write_file(empty, Bytes()), 0);
-  ASSERT_EQ(open_source(SourceKind::file, empty.c_str()), 0);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(load_index_table(), -1);
+  EXPECT_EQ(load(Bytes()), -1);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(index_table.main_count, 2);
   EXPECT_EQ(index_table.total_count, 3);
@@ -353,10 +345,7 @@ TEST_F(IndexTableTest, BytesThatAreNotReadMayHoldAnything) {
                            table + 48 + 10,
                            table + 48 + 15};  // item entry
   for (size_t at : filler) bytes[at] = 0xA5;
-  std::string path = folder_.path() + "/filled.img";
-  ASSERT_EQ(disc_builder::write_file(path, bytes), 0);
-  ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
-  ASSERT_EQ(load_index_table(), 0);
+  ASSERT_EQ(load(bytes), 0);
   EXPECT_EQ(index_table.main_count, 2);
   const IndexEntry& e = index_table.entries[0];
   EXPECT_EQ(e.id, 0x30);
@@ -466,11 +455,8 @@ TEST_F(IndexTableTest, DamagedSectorsAreReadWithinTheirBounds) {
       bytes[at] = 0xFF;
       disc_builder::put_be32(bytes, at + 2, 1 + next_byte() % 5);
     }
-    std::string path = folder_.path() + "/damaged.img";
-    ASSERT_EQ(disc_builder::write_file(path, bytes), 0);
-    ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
     testing::internal::CaptureStderr();
-    ASSERT_EQ(load_index_table(), 0);
+    ASSERT_EQ(load(bytes), 0);
     testing::internal::GetCapturedStderr();
     EXPECT_LE(index_table.main_count, kIndexCapacity);
     EXPECT_GE(index_table.total_count, index_table.main_count);

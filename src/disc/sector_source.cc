@@ -65,9 +65,32 @@ int read_raw_image(uint32_t first, uint32_t count, uint8_t* buffer) {
   return 0;
 }
 
+int read_memory(uint32_t first, uint32_t count, uint8_t* buffer) {
+  const SectorSource& source = state.source;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t sector = first + i;
+    uint8_t* out = buffer + static_cast<size_t>(i) * kSectorSize;
+    memset(out, 0, kSectorSize);
+    if (sector < source.memory_first) continue;
+    uint64_t at = static_cast<uint64_t>(sector - source.memory_first) * kSectorSize;
+    if (at >= source.memory_size) {
+      report_image_read_error(0);
+      return -1;
+    }
+    uint64_t left = source.memory_size - at;
+    memcpy(out, source.memory + at, left < kSectorSize ? static_cast<size_t>(left) : kSectorSize);
+  }
+  return 0;
+}
+
+// Closes the image file and frees the bytes of a memory source.
 void close_image() {
   if (state.source.image_fd >= 0) close(state.source.image_fd);
   state.source.image_fd = -1;
+  free(state.source.memory);
+  state.source.memory = nullptr;
+  state.source.memory_size = 0;
+  state.source.memory_first = 0;
 }
 
 }  // namespace
@@ -155,11 +178,31 @@ int open_source(SourceKind kind, const char* path) {
   return 0;
 }
 
+int open_memory_source(const uint8_t* data, size_t size, uint32_t first_sector) {
+  close_image();
+  state.source.kind = SourceKind::memory;
+  state.source.compressed = false;
+  state.source.source_id = -1;
+  reset_offset_group();
+  disc_file.first = 0;
+  disc_file.last = 0xFFFFFFFFu;
+  // One byte at least, so that no bytes still make a source.
+  auto* copy = static_cast<uint8_t*>(malloc(size > 0 ? size : 1));
+  if (!copy) return -1;
+  if (size > 0) memcpy(copy, data, size);
+  state.source.memory = copy;
+  state.source.memory_size = size;
+  state.source.memory_first = first_sector;
+  state.source.source_id = state.next_id++;
+  return 0;
+}
+
 int read_sectors(uint32_t first, uint32_t count, uint8_t* buffer) {
   ++state.reads;
   if (state.source.kind == SourceKind::device) {
     return read_drive_sectors(state.source.drive, first, count, buffer);
   }
+  if (state.source.kind == SourceKind::memory) return read_memory(first, count, buffer);
   if (state.source.image_fd < 0) {
     report_image_read_error(EBADF);
     return -1;

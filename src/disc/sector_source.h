@@ -1,14 +1,15 @@
-// The one current source of 2048-byte sectors (a CD-ROM drive, a raw image file or a compressed
-// image file), the registry that gives each source path a small id, and the 16-slot cache of
-// recently used sectors in front of every read.
+// The one current source of 2048-byte sectors (a CD-ROM drive, a raw image file, a compressed
+// image file, or bytes in memory for tests and fuzz targets), the registry that gives each source path a
+// small id, and the 16-slot cache of recently used sectors in front of every read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int kSectorSize = 2048;
 constexpr int kCacheSlots = 16;
 
-enum class SourceKind { device, file };
+enum class SourceKind { device, file, memory };
 
 struct SectorSource {
   SourceKind kind = SourceKind::device;
@@ -16,6 +17,10 @@ struct SectorSource {
   int image_fd = -1;        // the open image file of a file source, or -1
   bool compressed = false;  // the image begins with "EKOT"
   int16_t source_id = -1;   // NameIdTable id of the current path, -1 for none
+  // A memory source: its own copy of the bytes, and the absolute sector they begin at.
+  uint8_t* memory = nullptr;
+  size_t memory_size = 0;
+  uint32_t memory_first = 0;
 };
 
 // The current source; read by the compressed-image writer and reader.
@@ -28,7 +33,8 @@ int query_cd_drive();
 // Sets up the cache (up to 16 slots) and resets the source state. Called once at start-up.
 void init_sector_cache();
 
-// The id of path, registering it first when new (ids count from 0 in order of first use).
+// The id of path, registering it first when new (ids count from 0 in order of first use; a
+// memory source takes the next one too).
 // Ends the program with status 1 when memory runs out.
 int16_t name_id(const char* path);
 
@@ -42,6 +48,14 @@ int select_source_id(int16_t id);
 // attempts), a file needs to open ("EKOT" at its start makes it compressed). 0 on success; -1
 // on failure, after which the source has no id, so the next opening starts afresh.
 int open_source(SourceKind kind, const char* path);
+
+// Makes a copy of size bytes of data the current source, read like a raw image file that holds
+// first_sector zero sectors and then the bytes, padded with zeros to a whole sector: a sector
+// past them fails with "kot: unexpected end of image file\n". Every opening takes a new source
+// id, so nothing cached from earlier bytes is served. The previous image file is closed and
+// disc_file becomes the whole source. The compressed-image writer does not take this source.
+// 0, or -1 when memory runs out (the source then has no id).
+int open_memory_source(const uint8_t* data, size_t size, uint32_t first_sector);
 
 // Reads count consecutive absolute sectors (count * 2048 bytes) from the current source,
 // without the cache. -1 when a sector cannot be read: a drive fails without a message, an image

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "base/settings.h"
@@ -195,6 +196,60 @@ TEST_F(SectorSourceTest, NoDriveWhenTheListIsEmpty) {
   reset_drives();
   ASSERT_EQ(query_cd_drive(), 0);
   EXPECT_STREQ(settings.device, "a");
+}
+
+TEST_F(SectorSourceTest, MemorySourceReadsLikeTheImageFileOfItsBytes) {
+  // The same bytes behind the same zero sectors, written as an image file padded to a whole
+  // sector: every sector reads alike, and the first past the bytes fails alike.
+  struct Case {
+    size_t size;
+    uint32_t leading;
+  } cases[] = {{0, 0}, {1, 0}, {kSector, 0}, {kSector + 5, 0}, {3 * kSector, 2}, {100, 113}};
+  int n = 0;
+  for (const Case& c : cases) {
+    Bytes bytes(c.size);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / kSector);
+    Bytes padded(static_cast<size_t>(c.leading) * kSector, 0);
+    padded.insert(padded.end(), bytes.begin(), bytes.end());
+    padded.resize((padded.size() + kSector - 1) / kSector * kSector, 0);
+    std::string path = write("p" + std::to_string(n++) + ".img", padded);
+    uint32_t sectors = static_cast<uint32_t>(padded.size() / kSector);
+    uint8_t from_memory[kSectorSize];
+    for (uint32_t s = 0; s <= sectors; ++s) {
+      ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+      testing::internal::CaptureStderr();
+      int file_result = read_sectors(s, 1, buffer_);
+      std::string file_err = testing::internal::GetCapturedStderr();
+      ASSERT_EQ(open_memory_source(bytes.data(), bytes.size(), c.leading), 0);
+      EXPECT_EQ(current_source().kind, SourceKind::memory);
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(read_sectors(s, 1, from_memory), file_result) << c.size << " sector " << s;
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), file_err);
+      if (file_result == 0)
+        EXPECT_EQ(memcmp(from_memory, buffer_, kSectorSize), 0) << c.size << " sector " << s;
+    }
+  }
+}
+
+TEST_F(SectorSourceTest, EveryMemoryOpeningIsANewSource) {
+  Bytes first(kSector, 1), second(kSector, 2);
+  ASSERT_EQ(open_memory_source(first.data(), first.size(), 0), 0);
+  ASSERT_EQ(read_cached_sectors(0, 1, buffer_), 0);
+  EXPECT_EQ(buffer_[0], 1);
+  first[0] = 9;  // the source holds its own copy
+  ASSERT_EQ(read_sectors(0, 1, buffer_), 0);
+  EXPECT_EQ(buffer_[0], 1);
+  ASSERT_EQ(open_memory_source(second.data(), second.size(), 0), 0);
+  ASSERT_EQ(read_cached_sectors(0, 1, buffer_), 0);
+  EXPECT_EQ(buffer_[0], 2);
+
+  // A file opened afterwards is read from the file, and disc_file is the whole source again.
+  std::string path = write_counting_image("a.img", 4, 50);
+  disc_file.first = 7;
+  ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+  EXPECT_EQ(disc_file.first, 0u);
+  ASSERT_EQ(read_cached_sectors(0, 1, buffer_), 0);
+  EXPECT_EQ(buffer_[0], 50);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "disc_builder/disc_builder.h"
 #include "gaiji/gaiji_map.h"
 #include "run_kot.h"
-#include "temp_dir.h"
 
 namespace {
 
@@ -42,18 +41,15 @@ class DecoderTest : public ::testing::Test {
     reset_settings();
   }
 
-  // Writes a dictionary file whose body area holds text (padded with zeros to whole sectors),
-  // makes it the current source with the file ending at its last sector, and opens the text.
+  // Makes a dictionary whose body area holds text (padded with zeros to whole sectors) the
+  // current source, with the file ending at its last sector, and opens the text.
   void load(const Bytes& text, uint16_t offset = 0) {
     disc_builder::Dictionary dictionary;
     Bytes body(offset, 0);
     disc_builder::append(body, text);
     dictionary.add_indexed_area(0x00, body);
     Bytes file = dictionary.bytes();
-    // A new name each time: the sector cache keeps what it read under the old one.
-    std::string path = folder_.path() + "/dictionary" + std::to_string(++files_) + ".img";
-    ASSERT_EQ(disc_builder::write_file(path, file), 0);
-    ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+    ASSERT_EQ(open_memory_source(file.data(), file.size(), 0), 0);
     disc_file.last = static_cast<uint32_t>(file.size() / kSectorSize) - 1;
     ASSERT_EQ(open_text({kBodySector, offset}), 0);
   }
@@ -70,9 +66,6 @@ class DecoderTest : public ::testing::Test {
     }
     return out;
   }
-
-  testing_support::TempDir folder_;
-  int files_ = 0;
 };
 
 // The Shift-JIS of a UTF-8 text with the marker bytes and line feeds passed through.

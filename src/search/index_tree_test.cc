@@ -11,8 +11,6 @@
 #include "disc_builder/body_text_writer.h"
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/index_tree_writer.h"
-#include "run_kot.h"
-#include "temp_dir.h"
 
 namespace {
 
@@ -72,11 +70,8 @@ class IndexTreeTest : public ::testing::Test {
     return entry;
   }
 
-  void open(const Dictionary& dictionary) {
-    std::string path = folder_.path() + "/d" + std::to_string(++images_) + ".img";
-    ASSERT_EQ(dictionary.write(path), 0);
-    ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
-  }
+  static void open(const Bytes& image) { ASSERT_EQ(open_memory_source(image.data(), image.size(), 0), 0); }
+  static void open(const Dictionary& dictionary) { open(dictionary.bytes()); }
 
   // The walk as text: the names of the hits, then ">name" for the entry beyond the key or "."
   // for the end (-1); "begin -1" when the walk cannot begin.
@@ -97,8 +92,6 @@ class IndexTreeTest : public ::testing::Test {
     return text + "(endless)";
   }
 
-  testing_support::TempDir folder_;
-  int images_ = 0;
   std::vector<std::string> names_;
 };
 
@@ -289,9 +282,7 @@ TEST_F(IndexTreeTest, ContinuationGoesOnAtByteFourWhateverTheNextHeadSays) {
   image[continued] = 0x00;
   image[continued + 2] = 0x00;
   image[continued + 3] = 0x00;
-  std::string path = folder_.path() + "/damaged.img";
-  ASSERT_EQ(disc_builder::write_file(path, image), 0);
-  ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+  open(image);
   EXPECT_EQ(walk(index, "かな", "カナダ", false), "カナダ >かに");
 }
 
