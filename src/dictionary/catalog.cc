@@ -13,7 +13,6 @@
 #include "disc/disc_file.h"
 #include "gaiji/gaiji_font.h"
 #include "platform/console.h"
-#include "search/search.h"
 
 namespace {
 
@@ -124,8 +123,6 @@ int ask_for_dictionary(const char* answer) {
     return static_cast<int>(numbers[0]);
   }
 }
-
-void search_line(const char* line) { show_results(search_keywords(line)); }
 
 }  // namespace
 
@@ -253,20 +250,6 @@ int select_dictionary(int n, const char* answer) {
   if (open_dictionary(record) != 0) return -1;
   state.current = record;
   return 0;
-}
-
-void search_selected_dictionaries(const char* line) {
-  if (state.selection.count <= 1) {
-    search_line(line);
-    return;
-  }
-  for (int k = 0; k < state.selection.count; ++k) {
-    int number = state.selection.numbers[k];
-    if (select_dictionary(number, nullptr) != 0) continue;  // its opening has said why
-    printf("%2d:%s\n", number, state.current->title);
-    search_line(line);
-  }
-  if (select_dictionary(state.selection.numbers[0], nullptr) != 0) exit(1);
 }
 
 DictionaryRecord* current_dictionary() { return state.current; }

@@ -1,5 +1,5 @@
 // The disc catalog, the list of dictionaries the user can choose from, the question that chooses
-// them, the open dictionary, and the search of one line in every selected dictionary.
+// them (one or several: the selection), and the open dictionary.
 #pragma once
 
 #include <cstdint>
@@ -66,11 +66,6 @@ int open_dictionary(DictionaryRecord* record);
 // cut at 161 characters. 0, or -1 at end of input, when there is no such record or it cannot be
 // opened; then the current dictionary stays as it was.
 int select_dictionary(int n, const char* answer);
-
-// Runs one search line in the current dictionary, or in each selected one in turn, each preceded
-// by "%2d:%s\n" with its number and title; afterwards the first selected one is open again. Ends
-// the program with status 1 when it cannot be reopened.
-void search_selected_dictionaries(const char* line);
 
 // The record opened last with success, or none; the number of records; record n (from 1).
 DictionaryRecord* current_dictionary();

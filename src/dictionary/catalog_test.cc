@@ -18,7 +18,6 @@
 #include "disc_builder/disc_builder.h"
 #include "platform/drives.h"
 #include "run_kot.h"
-#include "search/search.h"
 #include "temp_dir.h"
 
 namespace {
@@ -424,47 +423,6 @@ TEST_F(CatalogTest, ASingleDictionaryIsOpenedWithoutAsking) {
   EXPECT_EQ(current_selection().count, 1);
   reset_catalog_state();
   EXPECT_EQ(select_dictionary(-1, nullptr), -1);  // an empty list
-}
-
-TEST_F(CatalogTest, SeveralSelectedDictionariesAreSearchedInTurn) {
-  add_three();
-  ASSERT_EQ(select_dictionary(-1, "2 3"), 0);
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  search_selected_dictionaries("word");
-  std::string out = testing::internal::GetCapturedStdout();
-  testing::internal::GetCapturedStderr();
-  size_t second = out.find(" 2:B\n");
-  size_t third = out.find(" 3:C\n");
-  ASSERT_NE(second, std::string::npos);
-  ASSERT_NE(third, std::string::npos);
-  EXPECT_LT(second, third);
-  EXPECT_EQ(out.find(" 1:A\n"), std::string::npos);
-  EXPECT_EQ(current_dictionary(), dictionary_record(2));
-  EXPECT_EQ(index_table.entries[0].start, 20u);
-}
-
-TEST_F(CatalogTest, ADictionaryThatCannotBeOpenedIsPassedOver) {
-  add_three();
-  ASSERT_EQ(select_dictionary(-1, "2 3"), 0);
-  std::string third = dictionary_record(3)->path;
-  ASSERT_EQ(remove(third.c_str()), 0);
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  search_selected_dictionaries("word");
-  std::string out = testing::internal::GetCapturedStdout();
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(out.find(" 2:B\n"), std::string::npos);
-  EXPECT_EQ(out.find(" 3:C\n"), std::string::npos);
-  EXPECT_THAT(err, HasSubstr("Can't open Device " + third + "\n"));
-  EXPECT_EQ(current_dictionary(), dictionary_record(2));
-}
-
-TEST_F(CatalogTest, TheRunEndsWhenTheFirstSelectedCannotBeReopened) {
-  add_three();
-  ASSERT_EQ(select_dictionary(-1, "1 2"), 0);
-  ASSERT_EQ(remove(dictionary_record(1)->path), 0);  // still open, gone once another is opened
-  EXPECT_EXIT(search_selected_dictionaries("word"), testing::ExitedWithCode(1), "Can't open Device");
 }
 
 }  // namespace

@@ -145,12 +145,12 @@ bool build_lines(int& built, int limit) {
   return false;
 }
 
-int block_body(TextPosition position) {
+int block_body(TextPosition position, bool menu) {
   bool stored = false;
   for (;;) {
     if (open_text(position) != 0) return -1;
-    reset_line_store(settings.menu ? 1 : 0);
-    if (!settings.menu) break;
+    reset_line_store(menu ? 1 : 0);
+    if (!menu) break;
     int built = 0;
     bool ended = build_lines(built, kMenuCandidateLines);
     if (!line_store_storing()) {
@@ -170,12 +170,12 @@ int block_body(TextPosition position) {
     if (!ended) drop_open_marks();
     int k = menu_select(0, 0);
     if (k < 0) return -1;
-    show_block(candidate(k).target);
+    show_block(candidate(k).target, menu);
     // The chosen item replaced the decoder's text and the store: read the menu again.
   }
 
   if (settings.pager) {
-    full_screen_view(&position, 1, settings.menu ? 1 : 0);
+    full_screen_view(&position, 1, menu ? 1 : 0);
     return 0;
   }
   int j = 0;
@@ -315,9 +315,9 @@ int show_entries(const TextPosition* positions, int count) {
   return entries_body(positions, count);
 }
 
-int show_block(TextPosition position) {
+int show_block(TextPosition position, bool menu) {
   DisplayScope scope;
-  return block_body(position);
+  return block_body(position, menu);
 }
 
 void full_screen_view(const TextPosition* positions, int count, int lines_ready) {

@@ -18,12 +18,12 @@ constexpr int kBlockLineLimit = 1000;
 // on. 0, or -1 when a text cannot be opened or ESC was pressed at a pause (the rest is not shown).
 int show_entries(const TextPosition* positions, int count);
 
-// Shows one text: with settings.menu on and a menu candidate in its first 30 lines, runs the menu
-// selection and shows each chosen item in turn (then the menu again); otherwise shows up to 1000
-// lines as plain text, or in the full-screen view with settings.pager. 0, or -1 when the text
-// cannot be opened, memory runs out while a menu is stored ("Menu Memory Alloc Error"), ESC was
-// pressed at a pause, or the user left the menu selection.
-int show_block(TextPosition position);
+// Shows one text: with menu on and a menu candidate in its first 30 lines, runs the menu
+// selection and shows each chosen item in turn, itself with menu on (then the menu again);
+// otherwise shows up to 1000 lines as plain text, or in the full-screen view with settings.pager.
+// 0, or -1 when the text cannot be opened, memory runs out while a menu is stored ("Menu Memory
+// Alloc Error"), ESC was pressed at a pause, or the user left the menu selection.
+int show_block(TextPosition position, bool menu);
 
 // The scrolling full-screen view of the texts at positions[0..count), read lazily as one text.
 // lines_ready is not 0 when the first text is already open and its first lines stored. Nothing is

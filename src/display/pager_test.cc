@@ -117,7 +117,7 @@ class PagerTest : public ::testing::Test {
     return run([&] { return show_entries(positions, count); });
   }
   int run_block(TextPosition position) {
-    return run([&] { return show_block(position); });
+    return run([&] { return show_block(position, settings.menu); });
   }
   void run_view(const TextPosition* positions, int count, int lines_ready) {
     run([&] {

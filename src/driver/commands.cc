@@ -108,9 +108,8 @@ int command_menu(char*) {
     fputs("Not Menu Block\n", stderr);
     return 0;
   }
-  settings.menu = true;
-  show_block(TextPosition{entry->start, 0});
-  settings.menu = false;
+  show_block(TextPosition{entry->start, 0}, true);
+  settings.menu = false;  // a menu shown by the command leaves the menu setting off
   return 0;
 }
 
@@ -120,7 +119,7 @@ int command_copyright(char*) {
     fputs("Not Copyright Block\n", stderr);
     return 0;
   }
-  show_block(TextPosition{entry->start, 0});
+  show_block(TextPosition{entry->start, 0}, settings.menu);
   return 0;
 }
 

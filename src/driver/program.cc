@@ -14,6 +14,7 @@
 #include "driver/config_file.h"
 #include "driver/help.h"
 #include "driver/options.h"
+#include "driver/selected_search.h"
 #include "gaiji/gaiji_font.h"
 #include "gaiji/gaiji_map.h"
 #include "lineedit/line_editor.h"
@@ -136,7 +137,7 @@ void show_area_of_slot(uint8_t id) {
   TextPosition position;
   position.sector = entry->start;
   position.offset = 0;
-  show_block(position);
+  show_block(position, settings.menu);
 }
 
 }  // namespace

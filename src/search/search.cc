@@ -5,7 +5,6 @@
 
 #include "base/jis_conversion.h"
 #include "base/settings.h"
-#include "display/pager.h"
 #include "search/index_tree.h"
 #include "search/key_normalisation.h"
 
@@ -403,7 +402,7 @@ int search_keywords(const char* line) {
   return count;
 }
 
-void show_results(int count) {
+void show_results(int count, ResultDisplay display) {
   if (settings.serach_index && state.has_chosen) printf("Search Index is %s\n", index_name(state.chosen));
   for (const ReportLine& line : kReportLines) {
     if (line.applies(count)) {
@@ -411,12 +410,7 @@ void show_results(int count) {
       break;
     }
   }
-  if (settings.pager) {
-    full_screen_view(result_list.positions, count, 0);
-  } else {
-    fputs("\n", stdout);
-    show_entries(result_list.positions, count);
-  }
+  display(result_list.positions, count);
 }
 
 const IndexEntry* chosen_index() { return state.has_chosen ? &state.chosen : nullptr; }

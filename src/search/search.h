@@ -27,10 +27,13 @@ extern ResultList result_list;
 // go to the standard output. Returns the count left in result_list.
 int search_keywords(const char* line);
 
+// A display of found entries, the caller's choice: the positions and their count.
+using ResultDisplay = void (*)(const TextPosition* positions, int count);
+
 // Reports the outcome of search_keywords (the index used when settings.serach_index is on, then
-// not found, too many, ambiguous or the count) on the standard output and shows the count entries
-// of result_list: the full-screen view when settings.pager is on, else "\n" and show_entries.
-void show_results(int count);
+// not found, too many, ambiguous or the count) on the standard output and hands the count entries
+// of result_list to display.
+void show_results(int count, ResultDisplay display);
 
 // The index chosen for the keyword searched last, or none.
 const IndexEntry* chosen_index();
