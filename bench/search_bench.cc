@@ -23,6 +23,7 @@
 #include "disc_builder/body_text_writer.h"
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/index_tree_writer.h"
+#include "driver/all_units.h"
 #include "search/search.h"
 
 namespace {
@@ -71,11 +72,7 @@ int make_dictionary(int n, const std::string& path) {
 void BM_ExactLookup(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
   std::string path = image_path(n);
-  reset_sector_source_state();
-  reset_disc_file_state();
-  reset_index_table_state();
-  reset_settings();
-  reset_search_state();
+  reset_all_units();
   init_sector_cache();
   if (open_source(SourceKind::file, path.c_str()) != 0 || load_index_table() != 0) {
     state.SkipWithError(("cannot open " + path).c_str());

@@ -8,21 +8,12 @@
 #include <cstring>
 #include <vector>
 
-#include "base/settings.h"
-#include "dictionary/catalog.h"
-#include "dictionary/index_table.h"
-#include "disc/disc_file.h"
 #include "disc/sector_source.h"
 #include "disc_builder/body_text_writer.h"
 #include "disc_builder/catalog_writer.h"
 #include "disc_builder/disc_builder.h"
-#include "display/decoder.h"
-#include "display/line_store.h"
-#include "gaiji/gaiji_font.h"
-#include "gaiji/gaiji_map.h"
+#include "driver/all_units.h"
 #include "platform/drives.h"
-#include "search/index_tree.h"
-#include "search/search.h"
 
 namespace {
 
@@ -81,18 +72,7 @@ const char* write_file(const char* path, const uint8_t* data, size_t size, uint3
 }  // namespace
 
 void reset_fuzz_units() {
-  reset_catalog_state();
-  reset_index_table_state();
-  reset_index_tree_state();
-  reset_search_state();
-  reset_decoder_state();
-  reset_line_store_state();
-  reset_gaiji_font_state();
-  reset_gaiji_map_state();
-  reset_sector_source_state();
-  reset_disc_file_state();
-  reset_settings();
-  reset_drives();
+  reset_all_units();
   init_sector_cache();
 }
 

@@ -16,6 +16,7 @@
 #include "disc_builder/body_text_writer.h"
 #include "disc_builder/catalog_writer.h"
 #include "disc_builder/disc_builder.h"
+#include "driver/all_units.h"
 #include "platform/drives.h"
 #include "run_kot.h"
 #include "temp_dir.h"
@@ -53,12 +54,7 @@ class CatalogTest : public ::testing::Test {
     unsetenv("KOT_DRIVES");
   }
   static void reset_all() {
-    reset_catalog_state();
-    reset_index_table_state();
-    reset_sector_source_state();
-    reset_disc_file_state();
-    reset_settings();
-    reset_drives();
+    reset_all_units();
     init_sector_cache();
   }
 

@@ -11,6 +11,7 @@
 #include "disc_builder/body_text_writer.h"
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/multi_search_writer.h"
+#include "driver/all_units.h"
 #include "run_kot.h"
 
 namespace {
@@ -26,16 +27,10 @@ using testing_support::sjis;
 class IndexTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_sector_source_state();
-    reset_disc_file_state();
-    reset_index_table_state();
-    reset_settings();
+    reset_all_units();
     init_sector_cache();
   }
-  void TearDown() override {
-    reset_index_table_state();
-    reset_sector_source_state();
-  }
+  void TearDown() override { reset_all_units(); }
 
   // Opens the image bytes as the source and loads its index table.
   static int load(const Bytes& image) {

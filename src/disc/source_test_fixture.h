@@ -11,6 +11,7 @@
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
 #include "disc_builder/disc_builder.h"
+#include "driver/all_units.h"
 #include "platform/drives.h"
 #include "run_kot.h"
 #include "temp_dir.h"
@@ -20,16 +21,12 @@ namespace disc_testing {
 class SourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_sector_source_state();
-    reset_disc_file_state();
-    reset_settings();
+    reset_all_units();
     init_sector_cache();
   }
   void TearDown() override {
-    reset_sector_source_state();
-    reset_disc_file_state();
     unsetenv("KOT_DRIVES");
-    reset_drives();
+    reset_all_units();
   }
 
   // Writes bytes to a file of the temporary folder and returns its path.

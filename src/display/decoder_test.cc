@@ -11,6 +11,7 @@
 #include "disc/sector_source.h"
 #include "disc_builder/body_text_writer.h"
 #include "disc_builder/disc_builder.h"
+#include "driver/all_units.h"
 #include "gaiji/gaiji_map.h"
 #include "run_kot.h"
 
@@ -26,20 +27,11 @@ constexpr int kLineBytes = 162;  // the dictionary's first area follows the inde
 class DecoderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_settings();
-    reset_decoder_state();
-    reset_gaiji_map_state();
-    reset_sector_source_state();
-    reset_disc_file_state();
+    reset_all_units();
     init_sector_cache();
   }
 
-  void TearDown() override {
-    reset_sector_source_state();
-    reset_disc_file_state();
-    reset_gaiji_map_state();
-    reset_settings();
-  }
+  void TearDown() override { reset_all_units(); }
 
   // Makes a dictionary whose body area holds text (padded with zeros to whole sectors) the
   // current source, with the file ending at its last sector, and opens the text.

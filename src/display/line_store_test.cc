@@ -11,6 +11,7 @@
 #include "disc_builder/body_text_writer.h"
 #include "disc_builder/disc_builder.h"
 #include "display/decoder.h"
+#include "driver/all_units.h"
 #include "run_kot.h"
 #include "temp_dir.h"
 
@@ -22,20 +23,11 @@ using testing_support::sjis;
 class LineStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_settings();
-    reset_decoder_state();
-    reset_line_store_state();
-    reset_sector_source_state();
-    reset_disc_file_state();
+    reset_all_units();
     init_sector_cache();
   }
 
-  void TearDown() override {
-    reset_line_store_state();
-    reset_sector_source_state();
-    reset_disc_file_state();
-    reset_settings();
-  }
+  void TearDown() override { reset_all_units(); }
 
   // Opens a text of n lines "0", "1", ... (full-width digits, one line end after each).
   void load_numbered_lines(int n) {

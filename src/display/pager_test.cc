@@ -14,6 +14,7 @@
 #include "disc_builder/disc_builder.h"
 #include "display/decoder.h"
 #include "display/line_store.h"
+#include "driver/all_units.h"
 #include "platform/console.h"
 #include "run_kot.h"
 #include "temp_dir.h"
@@ -51,13 +52,7 @@ std::string at(int row) { return "\x1b[" + std::to_string(row) + ";1H"; }
 class PagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_settings();
-    reset_decoder_state();
-    reset_line_store_state();
-    reset_sector_source_state();
-    reset_disc_file_state();
-    reset_console_state();
-    reset_pager_state();
+    reset_all_units();
     init_sector_cache();
     keys.clear();
     keys_read = 0;
@@ -66,14 +61,7 @@ class PagerTest : public ::testing::Test {
     body_ = BodyArea(dictionary_.next_sector());
   }
 
-  void TearDown() override {
-    if (settings.log) fclose(settings.log);
-    reset_console_state();
-    reset_line_store_state();
-    reset_sector_source_state();
-    reset_disc_file_state();
-    reset_settings();
-  }
+  void TearDown() override { reset_all_units(); }
 
   // A text of n numbered lines, counting from first.
   TextPosition add_numbered(int first, int n) {

@@ -1,4 +1,5 @@
 #include "driver/commands.h"
+#include "driver/all_units.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -51,18 +52,8 @@ Output command(const std::string& line) {
 
 class CommandsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_settings();
-    reset_gaiji_map_state();
-    reset_gaiji_font_state();
-    reset_index_table_state();
-    reset_catalog_state();
-  }
-  void TearDown() override {
-    if (settings.log) fclose(settings.log);
-    reset_settings();
-    reset_gaiji_map_state();
-  }
+  void SetUp() override { reset_all_units(); }
+  void TearDown() override { reset_all_units(); }
   testing_support::TempDir dir_;
 };
 

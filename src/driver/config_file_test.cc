@@ -1,4 +1,5 @@
 #include "driver/config_file.h"
+#include "driver/all_units.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -57,16 +58,11 @@ class ConfigFileTest : public ::testing::Test {
     reset_all();
   }
   void TearDown() override {
-    reset_all();
     unsetenv("KOT_DRIVES");
-    reset_drives();
+    reset_all_units();
   }
   void reset_all() {
-    reset_catalog_state();
-    reset_sector_source_state();
-    reset_disc_file_state();
-    reset_settings();
-    reset_drives();
+    reset_all_units();
     init_sector_cache();
   }
 

@@ -1,4 +1,5 @@
 #include "gaiji/gaiji_font.h"
+#include "driver/all_units.h"
 
 #include <gtest/gtest.h>
 
@@ -68,21 +69,10 @@ GaijiFont half_font(uint16_t first_code, std::initializer_list<GlyphRows> glyphs
 class GaijiFontTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_sector_source_state();
-    reset_disc_file_state();
-    reset_index_table_state();
-    reset_catalog_state();
-    reset_gaiji_map_state();
-    reset_gaiji_font_state();
-    reset_settings();
+    reset_all_units();
     init_sector_cache();
   }
-  void TearDown() override {
-    reset_sector_source_state();
-    reset_index_table_state();
-    reset_gaiji_map_state();
-    reset_settings();
-  }
+  void TearDown() override { reset_all_units(); }
 
   // A dictionary image whose index table names the two fonts as its own areas.
   // A fresh name each time: the sector cache keeps what it read under an earlier path.

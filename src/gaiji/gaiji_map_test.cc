@@ -1,4 +1,5 @@
 #include "gaiji/gaiji_map.h"
+#include "driver/all_units.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -42,8 +43,8 @@ int entries_in(const std::string& folder) {
 
 class GaijiMapTest : public ::testing::Test {
  protected:
-  void SetUp() override { reset_gaiji_map_state(); }
-  void TearDown() override { reset_gaiji_map_state(); }
+  void SetUp() override { reset_all_units(); }
+  void TearDown() override { reset_all_units(); }
   testing_support::TempDir dir_;
 };
 

@@ -1,4 +1,5 @@
 #include "lineedit/history_ring.h"
+#include "driver/all_units.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,8 @@ namespace {
 
 class HistoryRingTest : public ::testing::Test {
  protected:
-  void SetUp() override { reset_line_history(); }
-  void TearDown() override { reset_line_history(); }
+  void SetUp() override { reset_all_units(); }
+  void TearDown() override { reset_all_units(); }
 };
 
 int remember(const std::string& text) {

@@ -1,4 +1,5 @@
 #include "lineedit/key_codes.h"
+#include "driver/all_units.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,12 @@ int next_scripted_key() {
 class KeyCodeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_key_input();
+    reset_all_units();
     set_key_source(next_scripted_key);
   }
   void TearDown() override {
     set_key_source(nullptr);
-    reset_key_input();
+    reset_all_units();
   }
   void script(const std::string& keys) {
     scripted = keys;

@@ -1,4 +1,5 @@
 #include "lineedit/line_editor.h"
+#include "driver/all_units.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ void capture_console_byte(int byte) { screen += static_cast<char>(byte); }
 class LineEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_line_editor_state();
+    reset_all_units();
     set_scripted_keys(true);
     set_key_source(next_scripted_key);
     set_console_sink(capture_console_byte);
@@ -57,7 +58,7 @@ class LineEditorTest : public ::testing::Test {
   void TearDown() override {
     set_key_source(nullptr);
     set_console_sink(nullptr);
-    reset_line_editor_state();
+    reset_all_units();
   }
 };
 

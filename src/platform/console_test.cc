@@ -1,4 +1,5 @@
 #include "platform/console.h"
+#include "driver/all_units.h"
 
 #include <fcntl.h>
 #include <pty.h>
@@ -28,14 +29,12 @@ using testing_support::sjis;
 class ConsoleTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_settings();
-    reset_console_state();
+    reset_all_units();
     ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
     set_terminal_fd(slave_);
   }
   void TearDown() override {
-    reset_console_state();
-    reset_settings();
+    reset_all_units();
     close(master_);
     close(slave_);
   }
@@ -186,14 +185,10 @@ TEST_F(ConsoleTerminal, StopGivesTheTerminalBackAndContinueReturnsToRawMode) {
 // Standard input from a file: bytes as they come.
 class ConsolePipedInput : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_settings();
-    reset_console_state();
-  }
+  void SetUp() override { reset_all_units(); }
   void TearDown() override {
     freopen("/dev/null", "r", stdin);
-    reset_console_state();
-    reset_settings();
+    reset_all_units();
   }
   void input(const std::string& bytes) {
     std::string path = folder_.path() + "/input";
@@ -272,8 +267,7 @@ class CapturedConsole {
 };
 
 TEST(ConsoleOutput, PutConsoleByteHoldsALeadByteUntilItsTrailWithUtf8) {
-  reset_settings();
-  reset_console_state();
+  reset_all_units();
   settings.utf8 = true;
   {
     CapturedConsole console;
@@ -290,13 +284,11 @@ TEST(ConsoleOutput, PutConsoleByteHoldsALeadByteUntilItsTrailWithUtf8) {
     put_console_byte(0x82);
     EXPECT_EQ(console.take(), "\x82");
   }
-  reset_console_state();
-  reset_settings();
+  reset_all_units();
 }
 
 TEST(ConsoleOutput, LogStreamConvertsWithUtf8AndKeepsBytesWithout) {
-  reset_settings();
-  reset_console_state();
+  reset_all_units();
   testing_support::TempDir folder;
   const std::string text = sjis("見当") + "\x1b[0K\n";
   for (bool utf8 : {true, false}) {

@@ -1,4 +1,5 @@
 #include "search/index_tree.h"
+#include "driver/all_units.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +47,10 @@ struct Named {
 class IndexTreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_sector_source_state();
-    reset_disc_file_state();
-    reset_index_tree_state();
+    reset_all_units();
     init_sector_cache();
   }
-  void TearDown() override { reset_sector_source_state(); }
+  void TearDown() override { reset_all_units(); }
 
   // Adds the tree of the named records to the dictionary and returns its index entry.
   IndexEntry add_tree(Dictionary& dictionary, const std::vector<Named>& records,

@@ -1,4 +1,5 @@
 #include "search/search.h"
+#include "driver/all_units.h"
 
 #include <gtest/gtest.h>
 
@@ -70,11 +71,8 @@ TEST(NextKeyword, SeparatorsPlusAndAt) {
 
 class ChooseIndexTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_index_table_state();
-    reset_search_state();
-  }
-  void TearDown() override { reset_index_table_state(); }
+  void SetUp() override { reset_all_units(); }
+  void TearDown() override { reset_all_units(); }
   void use_slots(const std::vector<uint8_t>& ids) {
     reset_index_table_state();
     for (size_t i = 0; i < ids.size(); ++i) {
@@ -196,18 +194,10 @@ TEST_F(ChooseIndexTest, FallBacksUnderWildcards) {
 class SearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_sector_source_state();
-    reset_disc_file_state();
-    reset_index_table_state();
-    reset_settings();
-    reset_search_state();
+    reset_all_units();
     init_sector_cache();
   }
-  void TearDown() override {
-    reset_search_state();
-    reset_index_table_state();
-    reset_sector_source_state();
-  }
+  void TearDown() override { reset_all_units(); }
 
   void open(SearchDictionary& d) {
     dictionary_ = d;

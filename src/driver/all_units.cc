@@ -1,0 +1,40 @@
+#include "driver/all_units.h"
+
+#include <cstdio>
+
+#include "base/settings.h"
+#include "dictionary/catalog.h"
+#include "dictionary/index_table.h"
+#include "disc/disc_file.h"
+#include "disc/sector_source.h"
+#include "display/decoder.h"
+#include "display/line_store.h"
+#include "display/pager.h"
+#include "gaiji/gaiji_font.h"
+#include "gaiji/gaiji_map.h"
+#include "lineedit/line_editor.h"
+#include "platform/console.h"
+#include "platform/drives.h"
+#include "platform/sjis_utf8.h"
+#include "search/english_variants.h"
+#include "search/search.h"
+
+void reset_all_units() {
+  if (settings.log) fclose(settings.log);
+  reset_settings();
+  reset_line_editor_state();  // with the edit buffers, the history and the key push-back
+  reset_pager_state();
+  reset_line_store_state();
+  reset_decoder_state();
+  reset_search_state();  // with the index tree's walk
+  reset_english_variants_state();
+  reset_catalog_state();
+  reset_index_table_state();
+  reset_gaiji_map_state();
+  reset_gaiji_font_state();
+  reset_sector_source_state();  // with the compressed image's offsets and the kept index pages
+  reset_disc_file_state();
+  reset_drives();
+  reset_console_state();  // with the terminal mode
+  reset_sjis_utf8_state();
+}
