@@ -23,7 +23,7 @@ run:
 	cmake --build $(BUILD) -j $(JOBS) --target kot kot-sample
 	mkdir -p $(BUILD)/sample
 	$(BUILD)/kot-sample $(BUILD)/sample
-	KOT_DRIVES="3=$(BUILD)/sample/disc.img" $(BUILD)/kot -u -h -p -M $(BUILD)/sample/gaiji.map $(ARGS)
+	KOT_DRIVES="3=$(BUILD)/sample/disc.img" $(BUILD)/kot -h -p -M $(BUILD)/sample/gaiji.map $(ARGS)
 
 # bin/kot and share/man/man1/kot.1 under PREFIX (staged under DESTDIR when given).
 install: build

@@ -10,6 +10,8 @@ build="${KOT_BENCH_BUILD:-build-bench}"
 bench="$build/bench/search_bench"
 kot="$build/kot"
 mkdir -p bench/out
+# The C locale: the whole program writes Shift-JIS, as when these figures were first taken.
+export LC_ALL=C
 sizes="10000 100000 1000000"
 for n in $sizes; do
   image="bench/out/search_$n.img"

@@ -34,7 +34,8 @@ RunResult run_kot(const std::vector<std::string>& args, const std::string& stdin
   for (const char* name : {"PATH", "HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LANG"}) {
     if (const char* value = getenv(name)) env_strings.push_back(std::string(name) + "=" + value);
   }
-  Environment full_env = {{"KOT_DRIVES", ""}};
+  // The C locale: kot speaks Shift-JIS, as the tests expect, unless a test sets a locale.
+  Environment full_env = {{"KOT_DRIVES", ""}, {"LC_ALL", "C"}};
   for (const auto& kv : env) full_env.push_back(kv);
   for (const auto& [name, value] : full_env) {
     for (size_t i = 0; i < env_strings.size(); ++i) {

@@ -17,7 +17,8 @@ struct RunResult {
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // Runs kot with args (not counting argument 0). The environment is PATH and HOME of this
-// process, KOT_DRIVES empty (no drive) and no ZAVIZE, then env on top. Killed after 20 s.
+// process, KOT_DRIVES empty (no drive), LC_ALL=C (Shift-JIS unless -u) and no ZAVIZE, then env
+// on top (an empty LC_ALL lets LANG decide). Killed after 20 s.
 RunResult run_kot(const std::vector<std::string>& args, const std::string& stdin_text = "",
                   const Environment& env = {});
 

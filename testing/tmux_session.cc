@@ -111,6 +111,7 @@ bool TmuxSession::start(const std::vector<std::string>& args, const Environment&
   }
   full_env.push_back({"KOT_DRIVES", ""});
   full_env.push_back({"LANG", "C.UTF-8"});
+  full_env.push_back({"LC_ALL", "C"});  // kot speaks Shift-JIS unless -u or a test's locale
   full_env.push_back({"TERM", "tmux-256color"});
   for (const auto& kv : env) full_env.push_back(kv);
 

@@ -23,8 +23,8 @@ class TmuxSession {
   ~TmuxSession();
 
   // Starts kot with args (not counting argument 0) in a new session of width x height. The
-  // environment is that of run_kot (PATH, HOME, KOT_DRIVES empty, no ZAVIZE), a UTF-8 locale,
-  // then env on top. Returns false when tmux could not start it.
+  // environment is that of run_kot (PATH, HOME, KOT_DRIVES empty, no ZAVIZE), LANG a UTF-8
+  // locale but LC_ALL=C (kot speaks Shift-JIS unless -u), then env on top. Returns false when tmux could not start it.
   bool start(const std::vector<std::string>& args, const Environment& env = {}, int width = 80,
              int height = 24);
 

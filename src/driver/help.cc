@@ -25,6 +25,9 @@ const char* const kAfterOptions[] = {
     "          Ctrl-X: clear, Ctrl-R Ctrl-E: history, up down: search the history,",
     "          Ctrl-D: the other line, Ctrl-C: end kot",
     "",
+    "The terminal speaks UTF-8 when the locale's character set is UTF-8 (LANG, LC_ALL)",
+    "or with -u, else Shift-JIS: LC_ALL=C gives Shift-JIS on any terminal.",
+    "",
     "The manual: man kot (doc/kot.1 in the source tree).",
 };
 

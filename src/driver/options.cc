@@ -35,7 +35,7 @@ const OptionSpec kOptionTable[] = {
     {'x', "extcolor", false, nullptr, "ANSI colours for emphasis and references"},
     {'t', "tex", false, nullptr, "TeX-like markup in the log (and the output without -x)"},
     {'Z', "debug", false, nullptr, "debug output of the text decoder"},
-    {'u', "utf8", false, nullptr, "the terminal speaks UTF-8 (convert in and out)"},
+    {'u', "utf8", false, nullptr, "UTF-8 whatever the locale (convert in and out)"},
     {kHelpOption, "help", false, nullptr, "print this help and end"},
 };
 const int kOptionCount = static_cast<int>(sizeof kOptionTable / sizeof kOptionTable[0]);

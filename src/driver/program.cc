@@ -19,6 +19,7 @@
 #include "gaiji/gaiji_map.h"
 #include "lineedit/line_editor.h"
 #include "platform/console.h"
+#include "platform/locale_charset.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ int run_program(int argc, char** argv) {
   static char own_name[256];
   snprintf(own_name, sizeof own_name, "%s", vector[0] ? vector[0] : "kot");
   settings.program_name = program_basename(own_name);
-  settings.utf8 = utf8_requested(count, vector);
+  settings.utf8 = utf8_requested(count, vector) || locale_is_utf8();
   init_console();
 
   int keyword_count = read_options(count, vector);

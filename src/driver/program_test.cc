@@ -293,6 +293,36 @@ TEST_F(ProgramTest, SecondLogOptionLeavesTheFirstLogEmpty) {
   EXPECT_NE(testing_support::read_file(second).find(sjis("ａｐｐｌｅ")), std::string::npos);
 }
 
+// The locale's character set decides the terminal's encoding; -u forces UTF-8 in any locale.
+TEST_F(ProgramTest, LocaleDecidesTheEncodingUnlessUtf8IsAsked) {
+  std::string path = write_searchable(dir_.path() + "/d.img", false, false);
+  const std::string utf8_apple = "\nａｐｐｌｅ\nｒｅｄ\n";
+  struct Case {
+    testing_support::Environment env;
+    std::vector<std::string> options;
+    bool utf8;
+  } cases[] = {
+      {{}, {}, false},  // the runner's LC_ALL=C
+      {{{"LC_ALL", ""}, {"LANG", "C.UTF-8"}}, {}, true},
+      {{{"LC_ALL", "C.UTF-8"}}, {}, true},
+      {{{"LC_ALL", ""}, {"LANG", "C"}, {"LC_CTYPE", "C.UTF-8"}}, {}, true},
+      {{{"LC_ALL", "C"}, {"LANG", "C.UTF-8"}}, {}, false},
+      {{{"LC_ALL", ""}, {"LANG", "POSIX"}}, {}, false},
+      {{{"LC_ALL", ""}, {"LANG", "no_SUCH.UTF-8"}}, {}, false},  // unknown: the C locale
+      {{}, {"-u"}, true},
+      {{{"ZAVIZE", "-u"}}, {}, true},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.options;
+    for (const char* a : {"-f", path.c_str(), "apple"}) args.push_back(a);
+    RunResult r = run_kot(args, "", c.env);
+    std::string shown;
+    for (const auto& [name, value] : c.env) shown += name + "=" + value + " ";
+    EXPECT_EQ(r.status, 0) << shown;
+    EXPECT_EQ(r.out, c.utf8 ? utf8_apple : kApple) << shown;
+  }
+}
+
 // The name kot gives itself comes from its own path, whatever that looks like.
 TEST_F(ProgramTest, DosPathOfTheProgramGivesTheNameKot) {
   for (const char* args : {"-y", "--bogus", "-c", "-V", "-L /no/such/folder/log"}) {
