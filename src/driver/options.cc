@@ -163,6 +163,10 @@ void insert_environment_options(int& count, char**& vector, int keep, const char
   fresh[n] = nullptr;
   count = n;
   vector = fresh;  // the new vector and its words live for the run
+  // The driver moves keywords down over the vector's entries, which may leave no pointer to the
+  // start of the words; this one keeps them reachable.
+  static char* words_of_the_run;
+  words_of_the_run = copy;
 }
 
 char* program_basename(char* path) {
