@@ -353,25 +353,31 @@ void end_candidate(LineBuilder& line) {
 void start_reference(LineBuilder& line) {
   if (state.reference_count >= kReferenceCapacity) return;
   TextReference& record = state.references[state.reference_count];
-  record.enclosing = static_cast<int16_t>(state.open_reference);
+  record = TextReference();
   record.start_column = static_cast<int16_t>(line.i);
-  record.start_line = static_cast<int16_t>(line.line_number);
+  record.start_line = line.line_number;
+  record.enclosing = static_cast<int16_t>(state.open_reference);
   state.open_reference = state.reference_count++;
   state.attributes |= kReferenceBit;
 }
 
 void end_reference(LineBuilder& line) {
   if (state.open_reference == kNone) return;
-  const TextReference& record = state.references[state.open_reference];
+  TextReference& record = state.references[state.open_reference];
   state.open_reference = record.enclosing;
+  record.end_line = line.line_number;
+  record.end_column = static_cast<int16_t>(line.i);
+  record.target = state.last_target;
   if (record.start_column == line.i && record.start_line == line.line_number) {
     put_character(line, '#');
+    record.end_column = static_cast<int16_t>(line.i);  // the mark is the reference's text
     put(line, kReferenceOff);
     state.attributes &= ~kReferenceBit;
     line.written &= ~kReferenceBit;
-    return;
+  } else {
+    state.attributes &= ~kReferenceBit;
   }
-  state.attributes &= ~kReferenceBit;
+  keep_reference(record);
 }
 
 struct MarkRule {

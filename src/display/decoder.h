@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "base/text_position.h"
+#include "display/reference_record.h"
 
 constexpr int kCandidateCapacity = 128;
-constexpr int kReferenceCapacity = 10;
 
 // The widest line the builder makes: w text bytes plus up to six marker, line-feed and NUL bytes
 // must fit the 162-byte line buffer. Wider requests are cut to this; narrower than two bytes are
@@ -39,12 +39,6 @@ struct MenuCandidate {
   int16_t end_column = 0;  // exclusive
   int16_t end_line = 0;
   TextPosition target;
-};
-
-struct TextReference {
-  int16_t enclosing = -1;  // index of the reference open when this one began, or -1
-  int16_t start_column = 0;
-  int16_t start_line = 0;
 };
 
 // Resets the decoder state (separation, half-width mode, indentation, the end flag, attributes,
@@ -78,7 +72,8 @@ void drop_open_marks();
 int candidate_count();
 const MenuCandidate& candidate(int k);
 
-// The references recorded in the current text, and the target of the last position argument.
+// The references recorded in the current text (up to kReferenceCapacity; each finished one is
+// also handed to the reference record), and the target of the last position argument.
 int reference_count();
 const TextReference& reference(int k);
 TextPosition last_target();

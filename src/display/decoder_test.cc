@@ -379,14 +379,18 @@ TEST_F(DecoderTest, CandidatesAndReferencesBeyondTheTables) {
   for (int i = 0; i < kReferenceCapacity + 1; ++i) text.reference("い", kTarget);
   load(text.end());
   std::vector<std::string> all = lines(78);
-  ASSERT_EQ(all.size(), 5u);
+  ASSERT_EQ(all.size(), 8u);
   EXPECT_EQ(candidate_count(), kCandidateCapacity);
   EXPECT_EQ(candidate(kCandidateCapacity - 1).target.sector, static_cast<uint32_t>(kCandidateCapacity));
   EXPECT_EQ(reference_count(), kReferenceCapacity);
-  // Adjacent references share one marker pair; the eleventh shows without the attribute.
+  EXPECT_EQ(kept_reference_count(), kReferenceCapacity);
+  // Adjacent references share one marker pair on each line; the one beyond the table shows
+  // without the attribute.
   std::string references;
-  for (int i = 0; i < kReferenceCapacity; ++i) references += s("い");
-  EXPECT_EQ(all.back(), "\x03" + references + "\x04" + s("い\n"));
+  for (int i = 0; i < 38; ++i) references += s("い");
+  EXPECT_EQ(all[4], "\x03" + references + "\x04\n");
+  const std::string last = s("い") + "\x04" + s("い\n");
+  EXPECT_EQ(all.back().substr(all.back().size() - last.size()), last);
 }
 
 TEST_F(DecoderTest, ReferenceRecordsAndPositionArguments) {
@@ -403,8 +407,15 @@ TEST_F(DecoderTest, ReferenceRecordsAndPositionArguments) {
   lines(78);
   ASSERT_EQ(reference_count(), 2);
   EXPECT_EQ(reference(0).start_column, 2);
+  EXPECT_EQ(reference(0).end_column, 5);
   EXPECT_EQ(reference(1).start_column, 5);  // after the marker byte of the first one
+  EXPECT_EQ(reference(1).end_column, 6);    // the empty one's mark
   EXPECT_EQ(last_target(), (TextPosition{111, 15}));
+  // Each finished reference is kept with its end and target for the displays that follow them.
+  ASSERT_EQ(kept_reference_count(), 2);
+  EXPECT_EQ(kept_reference(0).target, (TextPosition{123, 10}));
+  EXPECT_EQ(kept_reference(0).end_column, 5);
+  EXPECT_EQ(kept_reference(1).target, (TextPosition{111, 15}));
   ASSERT_EQ(open_text({kBodySector, 0}), 0);
   for (int i = 0; i < 4; ++i) next_text_code();  // あ, start, い, end with its position
   EXPECT_EQ(last_target(), (TextPosition{123, 10}));

@@ -7,6 +7,7 @@
 
 #include "base/settings.h"
 #include "display/decoder.h"
+#include "display/reference_record.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ LineRecord* allocate_record(size_t length) {
 
 void reset_line_store(int keep) {
   free_line_store();
+  reset_reference_record();
   store.next_number = 0;
   store.storing = keep != 0;
 }
@@ -158,5 +160,6 @@ void fail_line_allocation_after(int n) { store.fail_countdown = n > 0 ? n : 0; }
 
 void reset_line_store_state() {
   free_line_store();
+  reset_reference_record();
   store = LineStoreState();
 }

@@ -7,8 +7,8 @@
 
 constexpr int kLineBufferBytes = 162;
 
-// Empties the store; the next line built is number 0; lines are stored from now on when keep is
-// not 0.
+// Empties the store and the reference record; the next line built is number 0; lines are stored
+// from now on when keep is not 0.
 void reset_line_store(int keep);
 
 // The next line of the current text, built with width settings.cols - 1 into the shared line

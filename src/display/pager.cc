@@ -5,6 +5,7 @@
 #include "base/settings.h"
 #include "display/decoder.h"
 #include "display/line_store.h"
+#include "display/reference_record.h"
 #include "platform/console.h"
 
 namespace {
@@ -21,6 +22,8 @@ struct MenuRow {
 struct PagerState {
   MenuRow rows[kMenuRowCapacity];
   int depth = 0;  // displays running; only the outermost hands the terminal back
+  // The menu selection offers the kept references: the menu text holds no candidate.
+  bool reference_items = false;
 };
 
 PagerState pager;
@@ -81,6 +84,34 @@ KeyAction action_of(const KeyGroup* groups, int n, int key) {
   return KeyAction::none;
 }
 
+// One item of the menu selection, a candidate or a reference: where it begins and ends in the
+// stored lines, and where it leads.
+struct MenuItem {
+  int start_line;
+  int start_column;
+  int end_line;
+  int end_column;  // exclusive
+  TextPosition target;
+};
+
+int menu_item_count() { return pager.reference_items ? kept_reference_count() : candidate_count(); }
+
+MenuItem menu_item(int k) {
+  if (pager.reference_items) {
+    const TextReference& r = kept_reference(k);
+    return {r.start_line, r.start_column, r.end_line, r.end_column, r.target};
+  }
+  const MenuCandidate& c = candidate(k);
+  return {c.start_line, c.start_column, c.end_line, c.end_column, c.target};
+}
+
+// The bytes [*from, *to) of line j that lie inside item (from >= to when none do).
+void item_span(const MenuItem& item, int j, int* from, int* to) {
+  constexpr int kPastTheLine = kLineBufferBytes;
+  *from = j > item.start_line ? 0 : j == item.start_line ? item.start_column : kPastTheLine;
+  *to = j > item.end_line ? 0 : j == item.end_line ? item.end_column : kPastTheLine;
+}
+
 // Where displayed lines go outside the full-screen view: the console rules with colours, the
 // standard output as a plain stream without.
 FILE* text_destination() { return settings.extcolor ? nullptr : stdout; }
@@ -115,11 +146,6 @@ void hit_return_prompt() {
   read_display_key();
   fputs("\r                 \r", stdout);
   fflush(stdout);
-}
-
-// Whether (line, column) lies at or after (line_b, column_b).
-bool at_or_after(int line, int column, int line_b, int column_b) {
-  return line > line_b || (line == line_b && column >= column_b);
 }
 
 int entries_body(const TextPosition* positions, int count) {
@@ -157,7 +183,10 @@ int block_body(TextPosition position, bool menu) {
       fputs("Menu Memory Alloc Error\n", stderr);
       return -1;
     }
-    if (candidate_count() == 0) {
+    // Without candidates the references are the items, unless the selection's lines hold none of
+    // them or a candidate after all: then the text is shown as it is.
+    bool references = candidate_count() == 0;
+    if (references && kept_reference_count() == 0) {
       stored = true;
       break;
     }
@@ -166,11 +195,16 @@ int block_body(TextPosition position, bool menu) {
       fputs("Menu Memory Alloc Error\n", stderr);
       return -1;
     }
+    if (references && candidate_count() > 0) {
+      stored = true;
+      break;
+    }
     // A candidate still open where reading stopped has no end and no target: it does not exist.
     if (!ended) drop_open_marks();
+    pager.reference_items = references;
     int k = menu_select(0, 0);
     if (k < 0) return -1;
-    show_block(candidate(k).target, menu);
+    show_block(menu_item(k).target, menu);
     // The chosen item replaced the decoder's text and the store: read the menu again.
   }
 
@@ -328,7 +362,7 @@ void full_screen_view(const TextPosition* positions, int count, int lines_ready)
 int menu_select(int top, int k) {
   int rows = menu_rows();
   for (int r = 0; r < rows; ++r) pager.rows[r] = MenuRow();
-  int n = candidate_count();
+  int n = menu_item_count();
   if (n <= 0) return -1;
   for (;;) {
     top = draw_menu_screen(top, k);
@@ -344,7 +378,7 @@ int menu_select(int top, int k) {
 
 int draw_menu_screen(int top, int k) {
   const int rows = menu_rows();
-  const MenuCandidate& c = candidate(k);
+  const MenuItem c = menu_item(k);
   while (c.start_line < top) --top;
   while (c.end_line - top >= rows - 1) ++top;
   for (int r = 0; r < rows - 1; ++r) {
@@ -359,12 +393,14 @@ int draw_menu_screen(int top, int k) {
       fputs("\x1b[0K", stdout);
       continue;
     }
+    int from = 0;
+    int to = 0;
+    item_span(c, j, &from, &to);
     bool reversing = false;
     int x = 0;
     for (; line[x] != '\0' && line[x] != '\n'; ++x) {
-      bool from_start = at_or_after(j, x, c.start_line, c.start_column);
-      bool at_end = at_or_after(j, x, c.end_line, c.end_column);
-      if (!reversing && from_start && !at_end) {
+      bool at_end = x >= to;
+      if (!reversing && x >= from && !at_end) {
         fputs("\x1b[7m", stdout);
         reversing = true;
       } else if (reversing && at_end) {

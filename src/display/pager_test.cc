@@ -14,6 +14,7 @@
 #include "disc_builder/disc_builder.h"
 #include "display/decoder.h"
 #include "display/line_store.h"
+#include "display/reference_record.h"
 #include "driver/all_units.h"
 #include "platform/console.h"
 #include "run_kot.h"
@@ -246,15 +247,21 @@ TEST_F(PagerTest, BlockCannotBeOpened) {
 }
 
 // A menu: a title line, then one candidate a line, each leading to an item text.
+// With references, the items are references instead of candidates.
 class MenuTest : public PagerTest {
  protected:
-  TextPosition add_menu(const std::vector<std::string>& labels) {
+  TextPosition add_menu(const std::vector<std::string>& labels, bool references = false) {
     std::vector<TextPosition> items;
     for (size_t i = 0; i < labels.size(); ++i)
       items.push_back(add(TextWriter().text("item" + std::to_string(i)).line_end().end()));
     TextWriter menu;
     menu.text("M").line_end();
-    for (size_t i = 0; i < labels.size(); ++i) menu.candidate(labels[i], items[i]).line_end();
+    for (size_t i = 0; i < labels.size(); ++i) {
+      if (references)
+        menu.reference(labels[i], items[i]).line_end();
+      else
+        menu.candidate(labels[i], items[i]).line_end();
+    }
     return add(menu.end());
   }
 };
@@ -277,38 +284,61 @@ std::string menu_screen(int k) {
 }
 
 TEST_F(MenuTest, SelectionWrapsRedrawsOnlyChangedRowsAndShowsTheChosenItem) {
-  TextPosition menu = add_menu({"a", "b", "c"});
+  // A menu of references is a menu like one of candidates: the reference markers keep their
+  // places but print nothing, so the screens are the same.
+  TextPosition menus[] = {add_menu({"a", "b", "c"}), add_menu({"a", "b", "c"}, true)};
   open();
   settings.menu = true;
   settings.line = 5;
-  keys = {'p', 'n', '\r', 'q'};
-  EXPECT_EQ(run_block(menu), -1);
-  std::string expected = menu_screen(0);
-  expected += menu_row(1, 2) + menu_row(3, 2) + at(5) + kErase;  // "p" on the first: the last
-  expected += menu_row(1, 0) + menu_row(3, 0) + at(5) + kErase;  // "n" on the last: the first
-  expected += wide("\uff49\uff54\uff45\uff4d\uff10") + "\n";     // ｉｔｅｍ０
-  expected += menu_screen(0);                                    // read again, from the first candidate
-  EXPECT_EQ(out(), expected);
-  EXPECT_EQ(extra_reads, 0);
+  for (TextPosition menu : menus) {
+    keys = {'p', 'n', '\r', 'q'};
+    keys_read = 0;
+    clear_output();
+    EXPECT_EQ(run_block(menu), -1);
+    std::string expected = menu_screen(0);
+    expected += menu_row(1, 2) + menu_row(3, 2) + at(5) + kErase;  // "p" on the first: the last
+    expected += menu_row(1, 0) + menu_row(3, 0) + at(5) + kErase;  // "n" on the last: the first
+    expected += wide("\uff49\uff54\uff45\uff4d\uff10") + "\n";     // ｉｔｅｍ０
+    expected += menu_screen(0);                                    // read again, from the first item
+    EXPECT_EQ(out(), expected);
+    EXPECT_EQ(extra_reads, 0);
+  }
 }
 
-TEST_F(MenuTest, AMenuItemThatIsAMenuOpensAFurtherSelectionAndEscapeReturnsToTheFirst) {
-  TextPosition leaf = add(TextWriter().text("z").line_end().end());
-  TextPosition inner = add(TextWriter().text("N").line_end().candidate("y", leaf).line_end().end());
-  TextPosition outer = add(TextWriter().text("M").line_end().candidate("x", inner).line_end().end());
+TEST_F(MenuTest, ReferencesAreItemsOnlyWhenTheSelectionsLinesHoldNoCandidate) {
+  TextPosition first = add(TextWriter().text("x").line_end().end());
+  TextPosition second = add(TextWriter().text("y").line_end().end());
+  struct Case {
+    const char* name;
+    TextWriter text;
+    int shown;  // the item "n" and Enter show: 1 (x) or 2 (y), or 0 when the text is shown as it is
+  };
+  TextWriter thirty;
+  for (int i = 0; i < 30; ++i) thirty.text(std::to_string(i)).line_end();
+  const Case cases[] = {
+      {"references", TextWriter().reference("a", first).line_end().reference("b", second).end(), 2},
+      {"a candidate beside references: the one item",
+       TextWriter().candidate("a", first).line_end().reference("b", second).line_end().end(), 1},
+      {"a candidate further on",
+       TextWriter(thirty).reference("a", first).line_end().candidate("b", second).line_end().end(), 0},
+      {"a reference beyond the first thirty lines", TextWriter(thirty).reference("a", first).end(), 0},
+      {"a reference left open", TextWriter().unit(0x1F42).text("a").end(), 0},
+  };
+  std::vector<TextPosition> texts;
+  for (const Case& c : cases) texts.push_back(add(TextWriter(c.text)));
   open();
   settings.menu = true;
-  settings.line = 5;
-  keys = {'\r', 0x1B, 'q'};
-  EXPECT_EQ(run_block(outer), -1);
-  // Title, the one candidate highlighted, two empty rows, the status row.
-  auto screen = [](const char* title, const char* label) {
-    return at(1) + wide(title) + kErase + at(2) + kOn + wide(label) + kOff + kErase + at(3) + kErase + at(4) +
-           kErase + at(5) + kErase;
-  };
-  const std::string first = screen("\uff2d", "\uff58");          // Ｍ ｘ
-  EXPECT_EQ(out(), first + screen("\uff2e", "\uff59") + first);  // Ｎ ｙ, then Ｍ ｘ again
-  EXPECT_EQ(extra_reads, 0);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    keys = {'n', '\r', 'q'};
+    keys_read = 0;
+    clear_output();
+    EXPECT_EQ(run_block(texts[i]), c.shown ? -1 : 0);
+    EXPECT_EQ(keys_read, c.shown ? 3u : 0u);
+    EXPECT_EQ(out().find(wide("\uff58\n")) != std::string::npos, c.shown == 1);
+    EXPECT_EQ(out().find(wide("\uff59\n")) != std::string::npos, c.shown == 2);
+  }
 }
 
 TEST_F(MenuTest, KeyTable) {

@@ -65,6 +65,36 @@ std::string write_dictionary(const std::string& folder) {
   return path;
 }
 
+// A dictionary whose menu's items are references, and whose entry "apple" (a heading and 40
+// rows) refers to the entries "orange" (in row 2) and "grape" (in row 30).
+std::string write_reference_dictionary(const std::string& folder) {
+  disc_builder::Dictionary dictionary;
+  BodyArea body(dictionary.next_sector());
+  TextPosition orange = body.add(TextWriter().heading("orange").text("みかんの説明").line_end().end());
+  TextPosition grape = body.add(TextWriter().heading("grape").text("ぶどうの説明").line_end().end());
+  TextWriter entry;
+  entry.heading("apple");
+  for (int i = 1; i <= 40; ++i) {
+    entry.text(row_text(i));
+    if (i == 2) entry.text("→").reference("みかん", orange);
+    if (i == 30) entry.text("→").reference("ぶどう", grape);
+    entry.line_end();
+  }
+  TextPosition apple = body.add(entry.end());
+  dictionary.add_indexed_area(0x00, body.data());
+  TextWriter menu;
+  menu.text("メニュー").line_end();
+  menu.text("・").reference("りんご", apple).line_end();
+  menu.text("・").reference("みかん", orange).line_end().end();
+  dictionary.add_indexed_area(0x01, menu.data());
+  std::vector<IndexRecord> records = {IndexRecord{"apple", apple, apple}};
+  for (uint8_t id : {0x40, 0x92})
+    disc_builder::add_index_tree(dictionary, records, IndexTreeOptions{.id = id});
+  std::string path = folder + "/references.img";
+  disc_builder::write_file(path, dictionary.bytes());
+  return path;
+}
+
 // The number of the entry row shown in a screen row ("りんご１２" gives 12), or -1.
 int row_number(const std::string& row) {
   for (int i = 1; i <= 60; ++i) {
@@ -111,6 +141,22 @@ TEST_F(PagerTerminal, MenuSelectionHighlightsAndShowsTheChosenItem) {
   tmux_.send_keys({"x"});
   // The menu again, from the first candidate.
   EXPECT_TRUE(tmux_.wait_for_text("\x1b[7mいちご", 10, true)) << tmux_.capture(true);
+  tmux_.send_keys({"q"});
+  EXPECT_EQ(tmux_.wait_for_exit(), 0);
+}
+
+TEST_F(PagerTerminal, MenuOfReferencesOffersThemAsItems) {
+  std::string dictionary = write_reference_dictionary(folder_.path());
+  ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary, "-m", "-p"}));
+  EXPECT_TRUE(tmux_.wait_for_text("・\x1b[7mりんご", 10, true)) << tmux_.capture(true);
+  tmux_.send_keys({"n"});
+  EXPECT_TRUE(tmux_.wait_for_text("・\x1b[7mみかん", 10, true)) << tmux_.capture(true);
+  EXPECT_EQ(tmux_.capture(true).find("\x1b[7mりんご"), std::string::npos);
+  tmux_.send_keys({"Enter"});
+  ASSERT_TRUE(tmux_.wait_for_text("Hit Return Key >"));
+  EXPECT_TRUE(tmux_.wait_for_text("みかんの説明"));
+  tmux_.send_keys({"x"});
+  EXPECT_TRUE(tmux_.wait_for_text("・\x1b[7mりんご", 10, true)) << tmux_.capture(true);
   tmux_.send_keys({"q"});
   EXPECT_EQ(tmux_.wait_for_exit(), 0);
 }
