@@ -232,8 +232,9 @@ int open_dictionary(DictionaryRecord* record) {
     fprintf(stderr, "Dictionary Init Error %s\n", record->title);
     return -1;
   }
+  take_gaiji_font_files(record->full_font, record->half_font);
   if (settings.gaiji || settings.bitmap) {
-    locate_gaiji_fonts(record->full_font, record->half_font);
+    relocate_gaiji_fonts();
   } else {
     forget_gaiji_fonts();
   }

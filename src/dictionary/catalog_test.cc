@@ -17,6 +17,7 @@
 #include "disc_builder/catalog_writer.h"
 #include "disc_builder/disc_builder.h"
 #include "driver/all_units.h"
+#include "gaiji/gaiji_font.h"
 #include "platform/drives.h"
 #include "run_kot.h"
 #include "temp_dir.h"

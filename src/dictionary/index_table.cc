@@ -7,10 +7,10 @@
 #include "base/jis_conversion.h"
 #include "base/settings.h"
 #include "disc/disc_file.h"
+#include "gaiji/gaiji_font.h"
 
 IndexTable index_table;
 IndexSlots index_slots;
-GaijiFontAreas gaiji_font_areas;
 
 namespace {
 
@@ -294,19 +294,20 @@ int load_index_table() {
 
   free_multi_search_tables();
   // A new dictionary never inherits the font areas of the previous one.
-  gaiji_font_areas = GaijiFontAreas();
+  GaijiFontAreas areas;
   for (int i = 0; i < stored; ++i) {
     const IndexEntry entry = index_table.entries[i];
     if (entry.id == kMultiSearchId) {
       read_multi_search_table(entry);  // a table that cannot be read is simply missing
     } else if (entry.id == kFullFontId) {
-      record_font_area(gaiji_font_areas.full, entry);
-      gaiji_font_areas.present |= 1;
+      record_font_area(areas.full, entry);
+      areas.present |= 1;
     } else if (entry.id == kHalfFontId) {
-      record_font_area(gaiji_font_areas.half, entry);
-      gaiji_font_areas.present |= 2;
+      record_font_area(areas.half, entry);
+      areas.present |= 2;
     }
   }
+  take_gaiji_font_areas(areas);
   select_standard_index();
   return 0;
 }
@@ -440,5 +441,4 @@ void reset_index_table_state() {
   free_multi_search_tables();
   index_table = IndexTable();
   index_slots = IndexSlots();
-  gaiji_font_areas = GaijiFontAreas();
 }

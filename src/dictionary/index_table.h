@@ -1,5 +1,6 @@
 // The open dictionary's index table (its areas by one-byte identifier), the multi-search tables
-// hanging on it, the current index set of fifteen slots, and the two gaiji font areas.
+// hanging on it, and the current index set of fifteen slots. The gaiji font areas it names are
+// handed to the gaiji fonts (gaiji/gaiji_font.h).
 #pragma once
 
 #include <cstdint>
@@ -30,19 +31,6 @@ struct IndexSlots {
   int16_t range_end = 0;
 };
 
-// One gaiji font: its first and last absolute sector (last 0: absent) and its first code.
-struct GaijiFontArea {
-  uint32_t first = 0;
-  uint32_t last = 0;
-  uint16_t first_code = 0;
-};
-
-struct GaijiFontAreas {
-  uint8_t present = 0;  // bit 0: the index table names 0xF1 (full width); bit 1: 0xF2 (half width)
-  GaijiFontArea full = {0, 0, 0xA121};
-  GaijiFontArea half = {0, 0, 0xA1A1};
-};
-
 struct MultiSearchItem {
   MultiSearchItem* next = nullptr;
   int16_t first = 0;
@@ -50,11 +38,10 @@ struct MultiSearchItem {
   char title[32] = {};
 };
 
-// The open dictionary's entries (main entries first, then those of every multi-search item), the
-// current index set, and the font areas; process-wide, overwritten by each load_index_table.
+// The open dictionary's entries (main entries first, then those of every multi-search item) and
+// the current index set; process-wide, overwritten by each load_index_table.
 extern IndexTable index_table;
 extern IndexSlots index_slots;
-extern GaijiFontAreas gaiji_font_areas;
 
 // The entry in the slot of identifier id, or none (also for an identifier without a slot).
 const IndexEntry* slot_entry(uint8_t id);
@@ -62,7 +49,7 @@ const IndexEntry* slot_entry(uint8_t id);
 // Reads the open dictionary's index table (dictionary sector 1): up to 127 entries, fewer when the
 // count (signed 16-bit, so 0x8000 and above is none) says so or an all-zero entry comes first.
 // Then reads every multi-search table it names (0xFF; one that cannot be read is left out),
-// records the font areas (0xF1, 0xF2) and selects the standard index.
+// hands the font areas (0xF1, 0xF2) to the gaiji fonts and selects the standard index.
 // 0, or -1 when dictionary sector 1 cannot be read; then table, slots, font areas and
 // multi-search tables stay as they were.
 int load_index_table();
@@ -101,5 +88,5 @@ int read_multi_search_table(const IndexEntry& entry);
 // Frees every multi-search item and table and empties the list; the entries stay.
 void free_multi_search_tables();
 
-// Test support: empty table, slots, font areas and multi-search tables.
+// Test support: empty table, slots and multi-search tables.
 void reset_index_table_state();

@@ -12,6 +12,7 @@
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/multi_search_writer.h"
 #include "driver/all_units.h"
+#include "gaiji/gaiji_font.h"
 #include "run_kot.h"
 
 namespace {

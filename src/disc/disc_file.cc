@@ -72,16 +72,23 @@ int read_volume_table() {
   return 0;
 }
 
-int read_file_label(uint32_t n) {
+int find_file_label(uint32_t n, DiscFile* file) {
   uint32_t s = volume_table.first_label + n - 1;
   if (s < volume_table.first_label || s > volume_table.last_label) return -1;
   if (read_cached_sectors(s, 1, sector_buffer) != 0) return -1;
   if (!record_kind_is(sector_buffer, "HDR")) return -1;
   const char* name = decode_label_text(sector_buffer + 4, 47);
-  strncpy(disc_file.name, name, sizeof disc_file.name - 1);
-  disc_file.name[sizeof disc_file.name - 1] = '\0';
-  disc_file.first = decode_label_address(sector_buffer + 180);
-  disc_file.last = decode_label_address(sector_buffer + 188);
+  strncpy(file->name, name, sizeof file->name - 1);
+  file->name[sizeof file->name - 1] = '\0';
+  file->first = decode_label_address(sector_buffer + 180);
+  file->last = decode_label_address(sector_buffer + 188);
+  return 0;
+}
+
+int read_file_label(uint32_t n) {
+  DiscFile file;
+  if (find_file_label(n, &file) != 0) return -1;
+  disc_file = file;
   return 0;
 }
 

@@ -35,6 +35,10 @@ uint32_t decode_label_address(const uint8_t* field);
 // Reads the volume table at absolute sector 113 of the current source. 0 or -1.
 int read_volume_table();
 
+// Reads label n (from 1) into *file; the current DiscFile stays. 0 or -1 (label out of range,
+// unreadable, or not an "HDR" record); on -1 *file is unchanged.
+int find_file_label(uint32_t n, DiscFile* file);
+
 // Reads label n (from 1) and makes its file the current DiscFile. 0 or -1 (label out of range,
 // unreadable, or not an "HDR" record); on -1 the DiscFile is unchanged.
 int read_file_label(uint32_t n);

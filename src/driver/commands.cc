@@ -185,17 +185,13 @@ int command_mapfile(char* argument) {
 }
 
 int command_gaiji(char* argument) {
-  const DictionaryRecord* record = current_dictionary();
-  if (!record && gaiji_font_areas.present == 0) {
+  if (!current_dictionary() && gaiji_font_areas.present == 0) {
     fputs("Not Gaiji Font\n", stderr);
     return 0;
   }
   settings.gaiji = parse_on_off(settings.gaiji, argument) != 0;
   if (settings.gaiji) {
-    if (record)
-      locate_gaiji_fonts(record->full_font, record->half_font);
-    else
-      locate_gaiji_fonts(0, 0);
+    relocate_gaiji_fonts();
   } else {
     forget_gaiji_fonts();
   }

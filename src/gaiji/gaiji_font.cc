@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "dictionary/catalog.h"
-#include "dictionary/index_table.h"
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
 #include "gaiji/gaiji_map.h"
+
+GaijiFontAreas gaiji_font_areas;
 
 namespace {
 
@@ -16,6 +16,7 @@ struct GaijiFontState {
   // The index table's font places as they were before forget_gaiji_fonts cleared them, so that a
   // later locate (command gaiji, bitmap) finds the dictionary's own fonts again.
   GaijiFontArea forgotten[2] = {};
+  uint16_t font_files[2] = {};  // the open dictionary's, for relocate_gaiji_fonts
 };
 
 GaijiFontState state;
@@ -105,18 +106,26 @@ void locate_gaiji_fonts(uint16_t full_font_file, uint16_t half_font_file) {
     }
   } else {
     const uint16_t files[] = {full_font_file, half_font_file};
-    DiscFile dictionary = disc_file;
     for (int i = 0; i < 2; ++i) {
       GaijiFontArea& area = *kShapes[i].area;
       area.last = 0;
-      if (files[i] == 0 || read_file_label(files[i]) != 0) continue;
-      area.first = disc_file.first;
-      area.last = disc_file.last;
+      DiscFile font;
+      if (files[i] == 0 || find_file_label(files[i], &font) != 0) continue;
+      area.first = font.first;
+      area.last = font.last;
     }
-    disc_file = dictionary;
   }
   for (const FontShape& shape : kShapes) read_first_code(shape);
 }
+
+void take_gaiji_font_areas(const GaijiFontAreas& areas) { gaiji_font_areas = areas; }
+
+void take_gaiji_font_files(uint16_t full_font_file, uint16_t half_font_file) {
+  state.font_files[0] = full_font_file;
+  state.font_files[1] = half_font_file;
+}
+
+void relocate_gaiji_fonts() { locate_gaiji_fonts(state.font_files[0], state.font_files[1]); }
 
 void forget_gaiji_fonts() {
   for (int i = 0; i < 2; ++i) {
@@ -167,13 +176,7 @@ int locate_gaiji_bitmap(uint16_t code, uint32_t* sector, int* offset) {
 
 int show_gaiji(uint16_t code) {
   if (code < kFirstGaiji || code > kLastGaiji) return -1;
-  if (!is_present(gaiji_font_areas.full) && !is_present(gaiji_font_areas.half)) {
-    const DictionaryRecord* record = current_dictionary();
-    if (record)
-      locate_gaiji_fonts(record->full_font, record->half_font);
-    else if (gaiji_font_areas.present != 0)
-      locate_gaiji_fonts(0, 0);
-  }
+  if (!is_present(gaiji_font_areas.full) && !is_present(gaiji_font_areas.half)) relocate_gaiji_fonts();
   uint32_t sector;
   int offset;
   if (locate_gaiji_bitmap(code, &sector, &offset) != 0) return -1;
@@ -191,4 +194,7 @@ const char* gaiji_text(uint16_t code) {
   return state.text;
 }
 
-void reset_gaiji_font_state() { state = GaijiFontState(); }
+void reset_gaiji_font_state() {
+  state = GaijiFontState();
+  gaiji_font_areas = GaijiFontAreas();
+}

@@ -1,8 +1,9 @@
 // The open dictionary's two gaiji fonts (16x16 and 8x16 dots), their bitmaps drawn as rows of
 // "#" and "-", and the text that stands for a gaiji in displayed text.
 //
-// The fonts' places live in gaiji_font_areas (dictionary/index_table.h): first and last absolute
-// sector (last 0: absent) and first code. A font's first sector holds width (byte 8), height
+// The fonts' places live in gaiji_font_areas, written only here: first and last absolute sector
+// (last 0: absent) and first code. The index table load hands over the areas it names; the
+// dictionary's opening hands over its font files. A font's first sector holds width (byte 8), height
 // (byte 9), first code (bytes 10-11) and character count (bytes 12-13, signed); the bitmaps follow
 // from its second sector, 64 full-width (32 bytes) or 128 half-width (16 bytes) to a sector.
 #pragma once
@@ -13,13 +14,39 @@
 constexpr int kFullBitmapBytes = 32;
 constexpr int kHalfBitmapBytes = 16;
 
+// One gaiji font: its first and last absolute sector (last 0: absent) and its first code.
+struct GaijiFontArea {
+  uint32_t first = 0;
+  uint32_t last = 0;
+  uint16_t first_code = 0;
+};
+
+struct GaijiFontAreas {
+  uint8_t present = 0;  // bit 0: the index table names 0xF1 (full width); bit 1: 0xF2 (half width)
+  GaijiFontArea full = {0, 0, 0xA121};
+  GaijiFontArea half = {0, 0, 0xA1A1};
+};
+
+// The open dictionary's font areas (read freely; written through the functions below).
+extern GaijiFontAreas gaiji_font_areas;
+
+// Takes the font areas that a newly loaded index table names (present 0 when it names none), in
+// place of the previous dictionary's.
+void take_gaiji_font_areas(const GaijiFontAreas& areas);
+
+// Takes the font files (disc label numbers, 0 for none) of the dictionary just opened, for
+// relocate_gaiji_fonts.
+void take_gaiji_font_files(uint16_t full_font_file, uint16_t half_font_file);
+
 // Sets both fonts of the open dictionary. When the index table named font areas, those are kept
 // (a font without its presence bit becomes absent, one forgotten since is restored) and the
-// arguments are ignored; otherwise each
-// non-zero argument is a disc file label number whose file becomes that font, and the current
-// disc file is restored afterwards. A font whose first sector cannot be read becomes absent;
+// arguments are ignored; otherwise each non-zero argument is a disc file label number whose file
+// becomes that font (the current disc file stays). A font whose first sector cannot be read becomes absent;
 // otherwise its first code is read from the header (half width: bit 7 of the low byte set).
 void locate_gaiji_fonts(uint16_t full_font_file, uint16_t half_font_file);
+
+// locate_gaiji_fonts with the font files taken last (none before any was taken).
+void relocate_gaiji_fonts();
 
 // Marks both fonts absent. The places the index table gave are remembered, so that a later
 // locate_gaiji_fonts of the same dictionary finds its own fonts again.
@@ -43,7 +70,7 @@ void dump_gaiji_fonts();
 int locate_gaiji_bitmap(uint16_t code, uint32_t* sector, int* offset);
 
 // Draws the bitmap of code (0xA121..0xFEFE; bit 7 of the low byte picks the half-width font),
-// locating the fonts first when both are absent. 0, or -1 with nothing drawn for a code out of
+// relocating the fonts first when both are absent. 0, or -1 with nothing drawn for a code out of
 // range (nothing read then), a code not in the fonts, or a failed read.
 int show_gaiji(uint16_t code);
 
@@ -51,5 +78,5 @@ int show_gaiji(uint16_t code);
 // until the next call.
 const char* gaiji_text(uint16_t code);
 
-// Test support: forgets the bracket text (the font places belong to the index table's state).
+// Test support: forgets the bracket text, the font areas and the font files.
 void reset_gaiji_font_state();

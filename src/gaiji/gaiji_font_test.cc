@@ -300,6 +300,26 @@ TEST_F(GaijiFontTest, LocateFromTheCatalogsFontFiles) {
   EXPECT_EQ(disc_file.last, dictionary.last);
 }
 
+TEST_F(GaijiFontTest, ShowGaijiRelocatesWithTheFontFilesTakenAtTheOpening) {
+  disc_builder::DiscDictionary entry;
+  entry.title = "dictionary";
+  entry.contents = Dictionary().bytes();
+  entry.full_font = full_font(0xA130, {kGlyphA}).bytes();
+  std::string path = dir_.path() + "/disc.img";
+  ASSERT_EQ(disc_builder::build_disc({entry}).write(path), 0);
+  ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+  ASSERT_EQ(read_volume_table(), 0);
+  ASSERT_EQ(read_file_label(2), 0);
+  ASSERT_EQ(load_index_table(), 0);
+  EXPECT_EQ(show_gaiji(0xA130), -1);  // no font files taken yet
+
+  take_gaiji_font_files(3, 0);
+  forget_gaiji_fonts();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(show_gaiji(0xA130), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), drawn(0xA130, kGlyphA, 16));
+}
+
 TEST_F(GaijiFontTest, DumpOfACatalogDictionaryOnADrive) {
   disc_builder::DiscDictionary entry;
   entry.title = "dictionary";
