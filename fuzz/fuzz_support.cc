@@ -14,6 +14,7 @@
 #include "disc_builder/disc_builder.h"
 #include "driver/all_units.h"
 #include "platform/drives.h"
+#include "platform/file_io.h"
 
 namespace {
 
@@ -47,16 +48,6 @@ bool ensure_folder() {
   return true;
 }
 
-bool write_all(int fd, const uint8_t* data, size_t size, off_t at) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = pwrite(fd, data + done, size - done, at + static_cast<off_t>(done));
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 const char* write_file(const char* path, const uint8_t* data, size_t size, uint32_t leading_sectors,
                        bool pad) {
   int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -64,7 +55,7 @@ const char* write_file(const char* path, const uint8_t* data, size_t size, uint3
   off_t at = static_cast<off_t>(leading_sectors) * kSectorSize;
   off_t end = at + static_cast<off_t>(size);
   if (pad) end = (end + kSectorSize - 1) / kSectorSize * kSectorSize;
-  bool ok = write_all(fd, data, size, at) && ftruncate(fd, end) == 0;
+  bool ok = lseek(fd, at, SEEK_SET) == at && write_all(fd, data, size) == 0 && ftruncate(fd, end) == 0;
   close(fd);
   return ok ? path : nullptr;
 }

@@ -47,9 +47,11 @@ char* lowercase_ascii(char* text) {
   return text;
 }
 
+bool is_hex_digit(char c) { return hex_digit(static_cast<unsigned char>(c)) >= 0; }
+
 uint16_t parse_hex(const char* text) {
   uint32_t value = 0;
-  for (const char* p = text; hex_digit(static_cast<unsigned char>(*p)) >= 0; ++p) {
+  for (const char* p = text; is_hex_digit(*p); ++p) {
     value = ((value << 4) | static_cast<uint32_t>(hex_digit(static_cast<unsigned char>(*p)))) & 0xFFFF;
   }
   return static_cast<uint16_t>(value);

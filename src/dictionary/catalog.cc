@@ -10,6 +10,7 @@
 #include "base/settings.h"
 #include "base/text_words.h"
 #include "dictionary/index_table.h"
+#include "disc/big_endian.h"
 #include "disc/disc_file.h"
 #include "gaiji/gaiji_font.h"
 #include "platform/console.h"
@@ -37,8 +38,6 @@ struct CatalogState {
 };
 
 CatalogState state;
-
-uint16_t be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 
 bool find_label(const char* name) {
   for (uint32_t n = 1; n <= volume_table.label_count; ++n) {
@@ -131,7 +130,7 @@ CatalogEntry* read_catalog(const char* name) {
   if (open_byte_stream(1, 0) != 0) return nullptr;
   uint8_t head[kCatalogHeadBytes];
   if (read_stream_bytes(head, kCatalogHeadBytes) != kCatalogHeadBytes) return nullptr;
-  int count = head[2] * 256 + head[3];
+  int count = get_be16(head + 2);
 
   CatalogEntry* list = nullptr;
   CatalogEntry** tail = &list;
@@ -144,9 +143,9 @@ CatalogEntry* read_catalog(const char* name) {
     auto* entry = static_cast<CatalogEntry*>(calloc(1, sizeof(CatalogEntry)));
     if (!entry) break;
     jis_to_sjis(entry->title, bytes + kTitleOffset, kTitleBytes);
-    entry->file_number = be16(bytes + kFileNumberOffset);
-    entry->full_font = be16(bytes + kFullFontOffset);
-    entry->half_font = be16(bytes + kHalfFontOffset);
+    entry->file_number = get_be16(bytes + kFileNumberOffset);
+    entry->full_font = get_be16(bytes + kFullFontOffset);
+    entry->half_font = get_be16(bytes + kHalfFontOffset);
     *tail = entry;
     tail = &entry->next;
   }

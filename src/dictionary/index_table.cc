@@ -6,6 +6,7 @@
 
 #include "base/jis_conversion.h"
 #include "base/settings.h"
+#include "disc/big_endian.h"
 #include "disc/disc_file.h"
 #include "gaiji/gaiji_font.h"
 
@@ -14,8 +15,6 @@ IndexSlots index_slots;
 
 namespace {
 
-constexpr int kTableHeadBytes = 16;
-constexpr int kEntryBytes = 16;
 constexpr int kItemHeadBytes = 32;
 constexpr int kItemTitleBytes = 30;
 constexpr uint8_t kMultiSearchId = 0xFF;
@@ -184,25 +183,6 @@ const KindLine kKindLines[] = {
       {0x01, "\x83\x81\x83\x6a\x83\x85\x81\x7c\x8c\x9f\x8d\xf5\n"}}},  // メニュ－検索
 };
 
-uint16_t be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-
-uint32_t be32(const uint8_t* p) {
-  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-         (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
-}
-
-// Entry bytes (16 of them) into the record kept for it.
-IndexEntry decode_entry(const uint8_t* bytes) {
-  IndexEntry entry;
-  entry.id = bytes[0];
-  entry.start = be32(bytes + 2);
-  entry.length = be32(bytes + 6);
-  entry.style[0] = bytes[11];
-  entry.style[1] = bytes[12];
-  entry.style[2] = bytes[13];
-  return entry;
-}
-
 bool all_zero(const uint8_t* bytes, int n) {
   for (int i = 0; i < n; ++i) {
     if (bytes[i] != 0) return false;
@@ -255,9 +235,9 @@ int read_item(MultiSearchTable* table, int* next) {
   item->next = table->items;
   table->items = item;  // freed with the table when its entries come up short
   for (int k = 0; k < n; ++k) {
-    uint8_t bytes[kEntryBytes];
-    if (read_stream_bytes(bytes, kEntryBytes) != kEntryBytes) return -1;
-    index_table.entries[(*next)++] = decode_entry(bytes);
+    uint8_t bytes[kIndexEntryBytes];
+    if (read_stream_bytes(bytes, kIndexEntryBytes) != kIndexEntryBytes) return -1;
+    index_table.entries[(*next)++] = decode_index_entry(bytes);
   }
   return 0;
 }
@@ -281,12 +261,12 @@ const IndexEntry* slot_entry(uint8_t id) {
 int load_index_table() {
   if (read_dictionary_sector(1) != 0) return -1;
   // Every main entry is taken out of the sector before the multi-search tables reuse the buffer.
-  int16_t count = static_cast<int16_t>(be16(sector_buffer));
+  int16_t count = static_cast<int16_t>(get_be16(sector_buffer));
   int16_t stored = 0;
   while (stored < count && stored < kIndexCapacity) {
-    const uint8_t* bytes = sector_buffer + kTableHeadBytes + kEntryBytes * stored;
-    if (all_zero(bytes, kEntryBytes)) break;
-    index_table.entries[stored] = decode_entry(bytes);
+    const uint8_t* bytes = sector_buffer + kIndexTableHeadBytes + kIndexEntryBytes * stored;
+    if (all_zero(bytes, kIndexEntryBytes)) break;
+    index_table.entries[stored] = decode_index_entry(bytes);
     ++stored;
   }
   index_table.main_count = stored;
@@ -314,12 +294,12 @@ int load_index_table() {
 
 int read_multi_search_table(const IndexEntry& entry) {
   if (open_byte_stream(entry.start, 0) != 0) return -1;
-  uint8_t head[kTableHeadBytes];
-  if (read_stream_bytes(head, kTableHeadBytes) != kTableHeadBytes) return -1;
+  uint8_t head[kIndexTableHeadBytes];
+  if (read_stream_bytes(head, kIndexTableHeadBytes) != kIndexTableHeadBytes) return -1;
   auto* table = static_cast<MultiSearchTable*>(calloc(1, sizeof(MultiSearchTable)));
   if (!table) return -1;
 
-  int16_t item_count = static_cast<int16_t>(be16(head));
+  int16_t item_count = static_cast<int16_t>(get_be16(head));
   int next = index_table.total_count;
   for (int k = 0; k < item_count; ++k) {
     if (read_item(table, &next) != 0) {

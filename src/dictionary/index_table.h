@@ -5,15 +5,10 @@
 
 #include <cstdint>
 
+#include "disc/index_entry.h"
+
 constexpr int kIndexCapacity = 127;
 constexpr int kSlotCount = 15;
-
-struct IndexEntry {
-  uint8_t id = 0;
-  uint8_t style[3] = {};
-  uint32_t start = 0;   // first dictionary sector of the area
-  uint32_t length = 0;  // number of sectors
-};
 
 struct IndexTable {
   IndexEntry entries[kIndexCapacity];

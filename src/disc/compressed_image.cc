@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "disc/sector_source.h"
+#include "platform/file_io.h"
 
 namespace {
 
@@ -37,24 +38,6 @@ int fail(int error, const char* description) {
   return -1;
 }
 
-// Reads up to size bytes at offset; returns the count read (short only at the end of the file)
-// or -1 with the error number in *error.
-ssize_t read_at(int fd, uint8_t* buffer, size_t size, uint64_t offset, int* error) {
-  size_t done = 0;
-  while (done < size) {
-    errno = 0;
-    ssize_t n = pread(fd, buffer + done, size - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *error = errno;
-      return -1;
-    }
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  return static_cast<ssize_t>(done);
-}
-
 uint32_t get_le32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -66,9 +49,8 @@ uint32_t get_le32(const uint8_t* p) {
 int load_group(int fd, uint32_t g) {
   if (state.table_end == 0 && find_compressed_table_end(fd, &state.table_end) != 0) return -1;
   uint8_t raw[kOffsetGroupEntries * 4];
-  int error = 0;
-  ssize_t n = read_at(fd, raw, sizeof raw, 4 + static_cast<uint64_t>(g) * sizeof raw, &error);
-  if (n < 0) return fail(error, "cannot read the offset table of the compressed image");
+  ssize_t n = read_all_at(fd, raw, sizeof raw, 4 + static_cast<uint64_t>(g) * sizeof raw);
+  if (n < 0) return fail(errno, "cannot read the offset table of the compressed image");
   ++state.table_reads;
   size_t whole = static_cast<size_t>(n) / 4;
   uint64_t group_start = 4 + static_cast<uint64_t>(g) * sizeof raw;
@@ -86,9 +68,8 @@ int find_compressed_table_end(int fd, uint64_t* end) {
   uint8_t chunk[kOffsetGroupEntries * 4];
   uint64_t at = 4;  // the entry being looked at
   for (;;) {
-    int error = 0;
-    ssize_t n = read_at(fd, chunk, sizeof chunk, at, &error);
-    if (n < 0) return fail(error, "");
+    ssize_t n = read_all_at(fd, chunk, sizeof chunk, at);
+    if (n < 0) return fail(errno, "");
     for (ssize_t k = 0; k + 4 <= n; k += 4, at += 4) {
       uint32_t entry = get_le32(chunk + k);
       if (entry == 0) continue;  // a left-out sector
@@ -122,10 +103,9 @@ int read_compressed_sector(uint32_t sector, uint8_t* buffer) {
               (offset + static_cast<uint64_t>(kMaxRecordSize) <= window_end ||
                (state.window_at_end && offset <= window_end));
   if (!held) {
-    int error = 0;
     state.window_length = 0;
-    ssize_t n = read_at(fd, state.window, sizeof state.window, offset, &error);
-    if (n < 0) return fail(error, "");
+    ssize_t n = read_all_at(fd, state.window, sizeof state.window, offset);
+    if (n < 0) return fail(errno, "");
     state.window_start = offset;
     state.window_length = static_cast<size_t>(n);
     state.window_at_end = static_cast<size_t>(n) < sizeof state.window;

@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "disc/big_endian.h"
 #include "disc/compressed_image.h"
 #include "disc/disc_file.h"
+#include "disc/index_entry.h"
 #include "disc/sector_source.h"
 #include "platform/drives.h"
 
@@ -45,13 +47,6 @@ struct Writer {
   uint32_t end = 0;       // D: where the next record goes
   uint32_t written = 0;   // W: table entries written to the file
 };
-
-uint32_t get_be16(const uint8_t* p) { return (static_cast<uint32_t>(p[0]) << 8) | p[1]; }
-
-uint32_t get_be32(const uint8_t* p) {
-  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-         (static_cast<uint32_t>(p[2]) << 8) | p[3];
-}
 
 bool is_left_out_id(uint8_t id) {
   for (const LeftOutIds& ids : kLeftOutIds) {
@@ -91,17 +86,18 @@ int count_sectors(uint32_t* count) {
   return 0;
 }
 
-// Collects the left-out ranges from the index table in dictionary sector 1.
+// Collects the left-out ranges from the index table in dictionary sector 1. The writer counts
+// its own way: the count unsigned, every entry that fits in the sector, all-zero ones too.
 int collect_left_out_ranges(Writer& w) {
   if (read_dictionary_sector(1) != 0) return -1;
   uint32_t entries = get_be16(sector_buffer);
-  for (uint32_t k = 1; k <= entries && 16 * k + 16 <= static_cast<uint32_t>(kSectorSize); ++k) {
-    const uint8_t* entry = sector_buffer + 16 * k;
-    if (!is_left_out_id(entry[0]) || w.range_count >= kMaxLeftOutRanges) continue;
-    uint32_t start = get_be32(entry + 2);
-    uint32_t length = get_be32(entry + 6);
-    w.ranges[w.range_count++] = {start, start + length};
-    w.left_out += length;
+  for (uint32_t k = 0; k < entries; ++k) {
+    uint32_t at = kIndexTableHeadBytes + kIndexEntryBytes * k;
+    if (at + kIndexEntryBytes > static_cast<uint32_t>(kSectorSize)) break;
+    IndexEntry entry = decode_index_entry(sector_buffer + at);
+    if (!is_left_out_id(entry.id) || w.range_count >= kMaxLeftOutRanges) continue;
+    w.ranges[w.range_count++] = {entry.start, entry.start + entry.length};
+    w.left_out += entry.length;
   }
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "disc/disc_file.h"
 #include "disc/kept_pages.h"
 #include "platform/drives.h"
+#include "platform/file_io.h"
 
 namespace {
 
@@ -50,17 +51,10 @@ void report_image_read_error(int error) {
 
 int read_raw_image(uint32_t first, uint32_t count, uint8_t* buffer) {
   size_t wanted = static_cast<size_t>(count) * kSectorSize;
-  off_t offset = static_cast<off_t>(first) * kSectorSize;
-  size_t done = 0;
-  while (done < wanted) {
-    errno = 0;
-    ssize_t n = pread(state.source.image_fd, buffer + done, wanted - done, offset + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      report_image_read_error(n < 0 ? errno : 0);
-      return -1;
-    }
-    done += static_cast<size_t>(n);
+  ssize_t n = read_all_at(state.source.image_fd, buffer, wanted, static_cast<uint64_t>(first) * kSectorSize);
+  if (n < 0 || static_cast<size_t>(n) < wanted) {
+    report_image_read_error(n < 0 ? errno : 0);
+    return -1;
   }
   return 0;
 }
@@ -166,8 +160,7 @@ int open_source(SourceKind kind, const char* path) {
     if (fd >= 0) {
       state.source.image_fd = fd;
       char magic[4];
-      ssize_t n = pread(fd, magic, sizeof magic, 0);
-      state.source.compressed = n == 4 && memcmp(magic, "EKOT", 4) == 0;
+      state.source.compressed = read_all_at(fd, magic, sizeof magic, 0) == 4 && memcmp(magic, "EKOT", 4) == 0;
       opened = true;
     }
   }

@@ -31,10 +31,6 @@ constexpr uint8_t kCopyrightSlot = 0x02;
 
 const char* on_off(bool on) { return on ? "On" : "Off"; }
 
-bool is_hex_digit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // The decimal number at the start of text as atoi reads it (blanks, a sign, digits), held within
 // the int range instead of overflowing.
 long read_decimal(const char* text) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "disc/big_endian.h"
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
 #include "gaiji/gaiji_map.h"
@@ -42,8 +43,6 @@ const FontShape kShapes[] = {
 
 const FontShape& shape_of(uint16_t code) { return kShapes[(code & kHalfBit) ? 1 : 0]; }
 
-uint16_t be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-
 bool is_present(const GaijiFontArea& area) { return area.last != 0; }
 
 // The code that follows code: the next cell, or cell 0x21 of the next row after cell 0x7E.
@@ -66,7 +65,7 @@ void read_first_code(const FontShape& shape) {
     area.last = 0;
     return;
   }
-  area.first_code = static_cast<uint16_t>(be16(state.buffer + 10) | shape.code_bit);
+  area.first_code = static_cast<uint16_t>(get_be16(state.buffer + 10) | shape.code_bit);
 }
 
 void dump_font(const FontShape& shape) {
@@ -75,8 +74,8 @@ void dump_font(const FontShape& shape) {
   if (read_cached_sectors(area.first, 1, state.buffer) != 0) return;
   int width = state.buffer[8];
   int height = state.buffer[9];
-  uint16_t code = static_cast<uint16_t>(be16(state.buffer + 10) & ~shape.code_bit);
-  int remaining = static_cast<int16_t>(be16(state.buffer + 12));
+  uint16_t code = static_cast<uint16_t>(get_be16(state.buffer + 10) & ~shape.code_bit);
+  int remaining = static_cast<int16_t>(get_be16(state.buffer + 12));
   const int per_sector = kSectorSize / shape.bitmap_bytes;
   // 64-bit, so that a last sector of 0xFFFFFFFF cannot wrap the loop.
   for (uint64_t s = static_cast<uint64_t>(area.first) + 1; s <= area.last && remaining > 0; ++s) {

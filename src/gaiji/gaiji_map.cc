@@ -40,10 +40,6 @@ uint8_t kind_of_letter(char c) {
   return 0;
 }
 
-bool is_hex_digit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 int bucket_of(uint16_t code) { return code & 0x0F; }
 
 GaijiMapEntry* new_entry(uint16_t code, uint8_t kind, const char* replacement) {

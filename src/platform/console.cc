@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/settings.h"
+#include "platform/file_io.h"
 #include "platform/sjis_utf8.h"
 #include "platform/terminal_mode.h"
 #include "platform/utf8_stream.h"
@@ -32,16 +33,6 @@ struct ConsoleState {
 
 ConsoleState console;
 char stdout_buffer[512];  // lives for the whole run, whatever stream is stdout
-
-void write_all(int fd, const char* bytes, size_t n) {
-  while (n > 0) {
-    ssize_t w = write(fd, bytes, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    bytes += w;
-    n -= static_cast<size_t>(w);
-  }
-}
 
 // Ctrl-C wherever a key is read: the terminal is restored by the exit hook.
 [[noreturn]] void interrupt_program() {
@@ -268,7 +259,7 @@ void put_console_byte(int byte) {
   fflush(stdout);
   unsigned char b = static_cast<unsigned char>(byte);
   if (!settings.utf8) {
-    write_all(1, reinterpret_cast<char*>(&b), 1);
+    write_all(1, &b, 1);
     return;
   }
   char out[sjis_to_utf8_room(1)];

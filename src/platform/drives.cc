@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file_io.h"
+
 namespace {
 
 constexpr int kMaxDrives = 26;
@@ -113,19 +115,8 @@ int read_drive_sectors(int drive, uint32_t first, uint32_t count, uint8_t* buffe
   if (d->fd < 0) return -1;
   int fd = d->fd;
   size_t wanted = static_cast<size_t>(count) * kSectorBytes;
-  off_t offset = static_cast<off_t>(first) * static_cast<off_t>(kSectorBytes);
-  size_t done = 0;
-  int result = 0;
-  while (done < wanted) {
-    ssize_t n = pread(fd, buffer + done, wanted - done, offset + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      result = -1;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return result;
+  ssize_t n = read_all_at(fd, buffer, wanted, static_cast<uint64_t>(first) * kSectorBytes);
+  return n >= 0 && static_cast<size_t>(n) == wanted ? 0 : -1;
 }
 
 const char* drive_path(int drive) {

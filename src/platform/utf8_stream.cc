@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <unistd.h>
 
+#include "platform/file_io.h"
 #include "platform/sjis_utf8.h"
 
 namespace {
@@ -36,13 +37,7 @@ void write_out(Utf8Cookie& cookie, const char* bytes, size_t n) {
     fwrite(bytes, 1, n, cookie.target);
     return;
   }
-  while (n > 0) {
-    ssize_t w = write(cookie.fd, bytes, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;  // write errors on the console are not looked at
-    bytes += w;
-    n -= static_cast<size_t>(w);
-  }
+  write_all(cookie.fd, bytes, n);  // write errors on the console are not looked at
 }
 
 ssize_t cookie_write(void* raw, const char* buffer, size_t size) {

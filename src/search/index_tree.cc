@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/jis_conversion.h"
+#include "disc/big_endian.h"
 #include "disc/disc_file.h"
 #include "disc/kept_pages.h"
 
@@ -65,21 +66,16 @@ bool listed(uint8_t id, const uint8_t* ids, int count) {
   return false;
 }
 
-uint32_t be32(const uint8_t* p) {
-  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-         (static_cast<uint32_t>(p[2]) << 8) | p[3];
-}
-
 // The page's entry count, a signed 16-bit number: 0x8000 and above count as none.
 int page_entry_count(const uint8_t* page) {
-  int count = (page[2] << 8) | page[3];
+  int count = get_be16(page + 2);
   return count >= 0x8000 ? 0 : count;
 }
 
 TextPosition read_position(const uint8_t* p) {
   TextPosition position;
-  position.sector = be32(p);
-  position.offset = static_cast<uint16_t>((p[4] << 8) | p[5]);
+  position.sector = get_be32(p);
+  position.offset = get_be16(p + 4);
   return position;
 }
 
@@ -363,7 +359,7 @@ int choose_lower_page(const uint8_t* page) {
     }
   }
   if (low < searched) {
-    cursor.next_page = be32(page + kPageHead + low * entry_size + length);
+    cursor.next_page = get_be32(page + kPageHead + low * entry_size + length);
     return 1;
   }
   return count > searched ? -1 : 0;
