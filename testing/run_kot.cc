@@ -24,12 +24,7 @@ double now_seconds() {
 
 }  // namespace
 
-RunResult run_kot(const std::vector<std::string>& args, const std::string& stdin_text,
-                  const Environment& env) {
-  RunResult result;
-  int in_pipe[2], out_pipe[2], err_pipe[2];
-  if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return result;
-
+std::vector<std::string> kot_environment(const Environment& env) {
   std::vector<std::string> env_strings;
   for (const char* name : {"PATH", "HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LANG"}) {
     if (const char* value = getenv(name)) env_strings.push_back(std::string(name) + "=" + value);
@@ -43,6 +38,16 @@ RunResult run_kot(const std::vector<std::string>& args, const std::string& stdin
     }
     env_strings.push_back(name + "=" + value);
   }
+  return env_strings;
+}
+
+RunResult run_kot(const std::vector<std::string>& args, const std::string& stdin_text,
+                  const Environment& env) {
+  RunResult result;
+  int in_pipe[2], out_pipe[2], err_pipe[2];
+  if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return result;
+
+  std::vector<std::string> env_strings = kot_environment(env);
 
   pid_t pid = fork();
   if (pid == 0) {

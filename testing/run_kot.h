@@ -16,9 +16,12 @@ struct RunResult {
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
-// Runs kot with args (not counting argument 0). The environment is PATH and HOME of this
-// process, KOT_DRIVES empty (no drive), LC_ALL=C (Shift-JIS unless -u) and no ZAVIZE, then env
-// on top (an empty LC_ALL lets LANG decide). Killed after 20 s.
+// The environment kot runs with in tests, as NAME=VALUE strings: PATH, HOME, LANG and the
+// sanitizer options of this process, KOT_DRIVES empty (no drive), LC_ALL=C (Shift-JIS unless -u)
+// and no ZAVIZE, then env on top (an empty LC_ALL lets LANG decide).
+std::vector<std::string> kot_environment(const Environment& env = {});
+
+// Runs kot with args (not counting argument 0) in kot_environment(env). Killed after 20 s.
 RunResult run_kot(const std::vector<std::string>& args, const std::string& stdin_text = "",
                   const Environment& env = {});
 

@@ -105,21 +105,14 @@ bool TmuxSession::start(const std::vector<std::string>& args, const Environment&
   fputs("set -g remain-on-exit on\nset -g status off\nset -g history-limit 0\n", config);
   fclose(config);
 
-  Environment full_env;
-  for (const char* name : {"PATH", "HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
-    if (const char* value = getenv(name)) full_env.push_back({name, value});
-  }
-  full_env.push_back({"KOT_DRIVES", ""});
-  full_env.push_back({"LANG", "C.UTF-8"});
-  full_env.push_back({"LC_ALL", "C"});  // kot speaks Shift-JIS unless -u or a test's locale
-  full_env.push_back({"TERM", "tmux-256color"});
-  for (const auto& kv : env) full_env.push_back(kv);
+  Environment terminal_env = {{"LANG", "C.UTF-8"}, {"TERM", "tmux-256color"}};
+  terminal_env.insert(terminal_env.end(), env.begin(), env.end());
 
   // The shell around kot writes its exit status to a file: tmux's own record of a dead pane's
   // status can come late or not at all.
   status_file_ = folder_->path() + "/status";
   std::string command = "env -i";
-  for (const auto& [name, value] : full_env) command += " " + shell_quote(name + "=" + value);
+  for (const std::string& setting : kot_environment(terminal_env)) command += " " + shell_quote(setting);
   command += " " + shell_quote(KOT_BINARY);
   for (const auto& a : args) command += " " + shell_quote(a);
   command += "; echo $? > " + shell_quote(status_file_ + ".part") + " && mv " +
@@ -151,13 +144,17 @@ std::string TmuxSession::capture(bool with_escapes) {
   return trim_screen(run_tmux(args).out);
 }
 
-bool TmuxSession::wait_for_text(const std::string& text, double timeout_seconds, bool with_escapes) {
+bool TmuxSession::wait_until(const std::function<bool()>& done, double timeout_seconds) {
   double deadline = now_seconds() + timeout_seconds;
   for (;;) {
-    if (capture(with_escapes).find(text) != std::string::npos) return true;
+    if (done()) return true;
     if (now_seconds() > deadline) return false;
     pause_seconds(0.05);
   }
+}
+
+bool TmuxSession::wait_for_text(const std::string& text, double timeout_seconds, bool with_escapes) {
+  return wait_until([&] { return capture(with_escapes).find(text) != std::string::npos; }, timeout_seconds);
 }
 
 std::string TmuxSession::wait_for_quiet(double settle_seconds, double timeout_seconds) {
@@ -184,17 +181,17 @@ bool TmuxSession::cursor(int* column, int* row) {
 }
 
 int TmuxSession::wait_for_exit(double timeout_seconds) {
-  double deadline = now_seconds() + timeout_seconds;
-  for (;;) {
-    if (FILE* f = fopen(status_file_.c_str(), "r")) {
-      int status = -1;
-      if (fscanf(f, "%d", &status) != 1) status = -1;
-      fclose(f);
-      return status;
-    }
-    if (now_seconds() > deadline) return -1;
-    pause_seconds(0.05);
-  }
+  int status = -1;
+  wait_until(
+      [&] {
+        FILE* f = fopen(status_file_.c_str(), "r");
+        if (!f) return false;
+        if (fscanf(f, "%d", &status) != 1) status = -1;
+        fclose(f);
+        return true;
+      },
+      timeout_seconds);
+  return status;
 }
 
 void TmuxSession::kill() {
@@ -218,11 +215,10 @@ std::vector<std::string> screen_rows(const std::string& screen, int height) {
 
 std::vector<std::string> TmuxSession::wait_for_row(int r, const std::string& text) {
   std::vector<std::string> rows;
-  for (int tries = 0; tries < 200; ++tries) {
+  wait_until([&] {
     rows = screen_rows(capture());
-    if (rows[static_cast<size_t>(r)] == text) break;
-    usleep(50000);
-  }
+    return rows[static_cast<size_t>(r)] == text;
+  });
   return rows;
 }
 

@@ -3,6 +3,7 @@
 // types them, and the screen read back as text, with or without its attributes.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,8 +24,8 @@ class TmuxSession {
   ~TmuxSession();
 
   // Starts kot with args (not counting argument 0) in a new session of width x height. The
-  // environment is that of run_kot (PATH, HOME, KOT_DRIVES empty, no ZAVIZE), LANG a UTF-8
-  // locale but LC_ALL=C (kot speaks Shift-JIS unless -u), then env on top. Returns false when tmux could not start it.
+  // environment is kot_environment (LC_ALL=C among it: kot speaks Shift-JIS unless -u) with LANG a
+  // UTF-8 locale and TERM of tmux, then env on top. Returns false when tmux could not start it.
   bool start(const std::vector<std::string>& args, const Environment& env = {}, int width = 80,
              int height = 24);
 
@@ -41,6 +42,9 @@ class TmuxSession {
   // (reverse video, colours) as escape sequences.
   std::string capture(bool with_escapes = false);
 
+  // The one polling loop of the terminal tests: checks done (which reads the screen itself)
+  // every 50 ms until it holds; false when it still does not after timeout_seconds.
+  bool wait_until(const std::function<bool()>& done, double timeout_seconds = 10);
   // Waits until the screen (with its attributes as escapes when asked) holds text; false after
   // timeout_seconds.
   bool wait_for_text(const std::string& text, double timeout_seconds = 10, bool with_escapes = false);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -24,11 +23,11 @@ inline testing::AssertionResult shows(testing_support::TmuxSession& session, con
                                       int column) {
   std::string seen;
   int x = -1, y = -1;
-  for (int i = 0; i < 400; ++i) {
-    seen = prompt_row(session.capture());
-    if (seen == row && session.cursor(&x, &y) && x == column) return testing::AssertionSuccess();
-    usleep(25000);
-  }
+  if (session.wait_until([&] {
+        seen = prompt_row(session.capture());
+        return seen == row && session.cursor(&x, &y) && x == column;
+      }))
+    return testing::AssertionSuccess();
   return testing::AssertionFailure() << "prompt row \"" << seen << "\" with the cursor at " << x << ", not \""
                                      << row << "\" at " << column;
 }

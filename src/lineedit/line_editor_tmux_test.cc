@@ -1,6 +1,11 @@
 // The line editor in a real terminal: kot -h runs in a tmux session, keys are typed into it and
-// the screen is read back.
+// the screen is read back; and on a bare pseudo-terminal whose input ends.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -170,6 +175,70 @@ TEST_F(LineEditorTerminalTest, TypingStopsAtTheLimitOfTheScreenWidth) {
     session.send_keys({"Enter"});
     EXPECT_EQ(session.wait_for_exit(), 0);
   }
+}
+
+// The terminal's input ends while the line editor waits (the other end of a pseudo-terminal closed
+// without a hang-up signal, which tmux cannot do): kot must end instead of reading ESC for ever.
+TEST(LineEditorHangUp, EndOfTerminalInputEndsTheProgram) {
+  testing_support::TempDir dir;
+  std::string image = dir.path() + "/dict.img";
+  disc_builder::Dictionary dictionary;
+  dictionary.add_indexed_area(0x00, disc_builder::Bytes(disc_builder::kSector, 0));
+  ASSERT_EQ(dictionary.write(image), 0);
+
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  std::string slave_name = ptsname(master);
+  std::vector<std::string> env = testing_support::kot_environment();
+  std::vector<char*> envp;
+  for (std::string& setting : env) envp.push_back(setting.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> args = {KOT_BINARY, "-h", "-f", image};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);  // not the controlling terminal
+    if (slave < 0) _exit(126);
+    dup2(slave, 0);
+    dup2(slave, 1);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 2);
+    close(master);
+    execve(KOT_BINARY, argv.data(), envp.data());
+    _exit(127);
+  }
+  // Wait for the prompt, then close our end.
+  std::string shown;
+  for (int tries = 0; tries < 100 && shown.find('>') == std::string::npos; ++tries) {
+    pollfd ready = {master, POLLIN, 0};
+    if (poll(&ready, 1, 100) <= 0) continue;
+    char buffer[256];
+    ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    shown.append(buffer, static_cast<size_t>(n));
+  }
+  EXPECT_NE(shown.find('>'), std::string::npos) << "no prompt: " << shown;
+  close(master);
+
+  int status = 0;
+  pid_t done = 0;
+  timespec pause = {0, 100 * 1000 * 1000};
+  for (int i = 0; i < 100 && done == 0; ++i) {
+    nanosleep(&pause, nullptr);
+    done = waitpid(child, &status, WNOHANG);
+  }
+  if (done == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  ASSERT_EQ(done, child) << "kot kept running after its terminal's input ended";
+  EXPECT_TRUE(WIFEXITED(status));
 }
 
 }  // namespace

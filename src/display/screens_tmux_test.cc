@@ -146,12 +146,11 @@ TEST_F(ScreensAcceptance, MenuHighlightFollowsEachKeyAndWraps) {
     tmux_.send_keys({step.key});
     std::vector<std::string> want = menu_rows(step.highlighted);
     std::vector<std::string> got;
-    for (int i = 0; i < 40; ++i) {
+    tmux_.wait_until([&] {
       rows = rows_with_escapes();
       got.assign(rows.begin() + 1, rows.begin() + 5);
-      if (got == want) break;
-      tmux_.wait_for_quiet(0.05, 0.5);
-    }
+      return got == want;
+    });
     EXPECT_EQ(got, want) << "after " << step.key;
     EXPECT_EQ(rows[0], "メニュー") << "after " << step.key;
   }
@@ -197,11 +196,10 @@ TEST_F(ScreensAcceptance, TallMenuScrollsToTheHighlightedCandidate) {
     }
     want.push_back("");
     std::vector<std::string> rows;
-    for (int i = 0; i < 40; ++i) {
+    tmux_.wait_until([&] {
       rows = rows_with_escapes();
-      if (rows == want) break;
-      tmux_.wait_for_quiet(0.05, 0.5);
-    }
+      return rows == want;
+    });
     EXPECT_EQ(rows, want) << "after " << (step.key ? step.key : "start");
   }
   tmux_.send_keys({"q"});
