@@ -13,6 +13,7 @@
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
 #include "disc_builder/disc_builder.h"
+#include "driver/all_units.h"
 #include "search/search.h"
 #include "temp_dir.h"
 
@@ -27,12 +28,7 @@ class SelectedSearchTest : public ::testing::Test {
   void SetUp() override { reset_all(); }
   void TearDown() override { reset_all(); }
   static void reset_all() {
-    reset_catalog_state();
-    reset_index_table_state();
-    reset_search_state();
-    reset_sector_source_state();
-    reset_disc_file_state();
-    reset_settings();
+    reset_all_units();
     init_sector_cache();
   }
 

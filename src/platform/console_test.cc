@@ -303,7 +303,7 @@ TEST(ConsoleOutput, LogStreamConvertsWithUtf8AndKeepsBytesWithout) {
     EXPECT_EQ(testing_support::read_file(path), utf8 ? std::string("見当\x1b[0K\n") : text);
   }
   EXPECT_EQ(open_log_stream((folder.path() + "/missing/x.log").c_str(), "a"), nullptr);
-  reset_settings();
+  reset_all_units();
 }
 
 TEST(ConsoleOutput, Utf8ArgumentCopies) {
