@@ -130,6 +130,14 @@ RunResult run_kot(const std::vector<std::string>& args, const std::string& stdin
   return result;
 }
 
+std::string real_data_file(const std::string& name) {
+  for (const char* up : {"/../shared/realdata/", "/../../shared/realdata/"}) {
+    std::string path = std::string(KOT_SOURCE_DIR) + up + name;
+    if (access(path.c_str(), R_OK) == 0) return path;
+  }
+  return "";
+}
+
 std::string read_file(const std::string& path) {
   std::string out;
   FILE* f = fopen(path.c_str(), "rb");

@@ -27,6 +27,11 @@ RunResult run_kot(const std::vector<std::string>& args, const std::string& stdin
 
 std::string read_file(const std::string& path);
 
+// The path of a file of the real dictionary made by another tool (honmon, gai16h, edict.txt),
+// kept in shared/realdata beside the repository or beside the folder of its worktrees; empty
+// when it is not there, and the test that wants it skips.
+std::string real_data_file(const std::string& name);
+
 // Shift-JIS bytes of the Japanese UTF-8 text, for comparing with kot's output (via iconv).
 std::string sjis(const std::string& utf8);
 

@@ -308,6 +308,32 @@ int walk_page() {
   return finish(-1);
 }
 
+// Whether the count variable records of the page in the sector buffer, each a key length, the
+// key and a tail of tail bytes, end inside the page with every key length even and above zero.
+bool variable_records_fit(int count, int tail) {
+  int place = kPageHead;
+  for (int i = 0; i < count; ++i) {
+    if (place >= kSectorSize) return false;
+    int n = sector_buffer[place];
+    if (n == 0 || (n & 1) != 0) return false;
+    place += 1 + n + tail;
+  }
+  return place <= kSectorSize;
+}
+
+// The tail size of a variable leaf page. Other authoring tools write both sizes for the same
+// index (a word index with a heading position after the text position), so the page is walked
+// with the size its identifier gives whenever its records fit that, and with the other one only
+// when they fit that instead. The other size is tried first: a page of the given size fails it
+// within a few records, where passing it would take a look at every record of the page.
+int variable_tail_size(uint8_t id, int count) {
+  bool long_tail = listed(id, kLongTailVariable, sizeof kLongTailVariable);
+  int given = long_tail ? 2 * kPositionBytes : kPositionBytes;
+  int other = long_tail ? kPositionBytes : 2 * kPositionBytes;
+  if (variable_records_fit(count, other) && !variable_records_fit(count, given)) return other;
+  return given;
+}
+
 // Takes the head of the leaf page in the sector buffer and picks the record layout.
 int parse_page_head() {
   uint8_t flags = sector_buffer[0];
@@ -322,8 +348,7 @@ int parse_page_head() {
     cursor.tail_size = kPositionBytes;
   } else if ((flags & kGroupedRecords) == 0) {
     cursor.leaf_kind = LeafKind::variable;
-    bool long_tail = listed(id, kLongTailVariable, sizeof kLongTailVariable);
-    cursor.tail_size = long_tail ? 2 * kPositionBytes : kPositionBytes;
+    cursor.tail_size = variable_tail_size(id, cursor.entries_left);
   } else if (listed(id, kWordIndexes, sizeof kWordIndexes)) {
     cursor.leaf_kind = LeafKind::grouped_word;
     cursor.tail_size = 2 * kPositionBytes;

@@ -143,12 +143,15 @@ TEST_F(IndexTreeTest, EveryLeafLayoutFindsKeysAcrossPagesAndLevels) {
     LeafLayout layout;
     uint8_t id;
     int top_pages;
+    int variable_tail = 0;
   } layouts[] = {
       {LeafLayout::fixed, 0x40, 1},        {LeafLayout::variable, 0x30, 1},
-      {LeafLayout::variable, 0x71, 1},  // 12-byte tails
-      {LeafLayout::variable, 0xA0, 3},  // a top level of several pages
-      {LeafLayout::grouped, 0x50, 1},      {LeafLayout::grouped, 0x90, 2},
-      {LeafLayout::grouped_word, 0x80, 1}, {LeafLayout::grouped_word, 0x81, 4},
+      {LeafLayout::variable, 0x71, 1},      // 12-byte tails
+      {LeafLayout::variable, 0xA0, 3},      // a top level of several pages
+      {LeafLayout::variable, 0x80, 2, 12},  // tails of the other size, as other tools write them
+      {LeafLayout::variable, 0x91, 1, 6},  {LeafLayout::grouped, 0x50, 1},
+      {LeafLayout::grouped, 0x90, 2},      {LeafLayout::grouped_word, 0x80, 1},
+      {LeafLayout::grouped_word, 0x81, 4},
   };
   struct Search {
     const char* key;
@@ -177,6 +180,7 @@ TEST_F(IndexTreeTest, EveryLeafLayoutFindsKeysAcrossPagesAndLevels) {
     options.leaf_capacity = 4;
     options.branch_capacity = 3;
     options.top_pages = l.top_pages;
+    options.variable_tail = l.variable_tail;
     IndexEntry index = add_tree(dictionary, letter_keys(), options);
     open(dictionary);
     for (const Search& s : searches) {
@@ -311,6 +315,66 @@ void add_record(Bytes& page, int type, const Bytes& key_bytes, uint32_t sector) 
   disc_builder::append(page, key_bytes);
   disc_builder::append_be32(page, sector);
   disc_builder::append_be16(page, static_cast<uint16_t>(sector * 2));
+}
+
+// A variable record with a heading position after its text position, as a word index of another
+// tool has it: the heading's sector is small, so its first byte is 0.
+void add_long_record(Bytes& page, const Bytes& key_bytes, uint32_t sector) {
+  add_record(page, -1, key_bytes, sector);
+  disc_builder::append_be32(page, 0xFE);
+  disc_builder::append_be16(page, 0x35A);
+}
+
+// The tail size of a variable leaf is decided for each page by whether its records fit: the
+// identifier's size whenever they fit it, else the other size when they fit that.
+TEST_F(IndexTreeTest, VariableLeavesOfEitherTailSize) {
+  names_ = {"A", "B", "C"};
+  struct Case {
+    const char* what;
+    uint8_t id;
+    Bytes page;
+    std::vector<std::pair<const char*, const char*>> searches;  // key, expected walk
+  };
+  std::vector<Case> cases;
+  {
+    // With 6-byte tails the second record would begin at the heading's 0 byte; by length alone
+    // the three records would still end inside the page.
+    Bytes page = page_head(0xA0, 0, 3);
+    for (uint32_t n = 1; n <= 3; ++n) add_long_record(page, jis(names_[n - 1]), n);
+    cases.push_back({"12-byte tails in the word index",
+                     0x80,
+                     page,
+                     {{"A", "A >B"}, {"B", "B >C"}, {"C", "C ."}, {"BB", ">C"}}});
+  }
+  {
+    Bytes page = page_head(0xA0, 0, 3);
+    for (uint32_t n = 1; n <= 3; ++n) add_record(page, -1, jis(names_[n - 1]), n);
+    cases.push_back({"6-byte tails in a prefix notation index", 0x91, page, {{"B", "B >C"}, {"C", "C ."}}});
+  }
+  {
+    // Read with 12-byte tails, B's sector (2) and offset (4) would make a second record that
+    // fits: the identifier's size wins.
+    Bytes page = page_head(0xA0, 0, 2);
+    add_record(page, -1, jis("A"), 1);
+    add_record(page, -1, jis("B"), 2);
+    cases.push_back({"a page that fits both sizes", 0x80, page, {{"A", "A >B"}, {"B", "B ."}}});
+  }
+  {
+    Bytes page = page_head(0xA0, 0, 2);  // an odd key length: fits neither, walked as described
+    add_record(page, -1, Bytes{0x23, 0x41, 0x23}, 1);
+    add_record(page, -1, jis("B"), 2);
+    cases.push_back({"a page that fits neither size", 0x80, page, {{"B", "B ."}}});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dictionary dictionary;
+    IndexEntry index = raw_index(dictionary, c.id, {c.page});
+    open(dictionary);
+    for (const auto& [search, expected] : c.searches) {
+      SCOPED_TRACE(search);
+      EXPECT_EQ(walk(index, search, search, false), expected);
+    }
+  }
 }
 
 TEST_F(IndexTreeTest, DamagedPagesEndTheWalkInsideThePage) {

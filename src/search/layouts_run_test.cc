@@ -50,6 +50,10 @@ TEST(SearchLayoutsThroughBinary, EveryLeafLayoutAndTail) {
        {0xA0, LeafLayout::variable, ten_of("12")},
        {"12"},
        "<<< 10項目 >>\n\nｅ０\nｅ１\nｅ２\nｅ３\nｅ４\nｅ５\nｅ６\nｅ７\nｅ８\nｅ９\n"},
+      {"variable word keys with heading positions, as other tools write them",
+       {0x80, LeafLayout::variable, ten_of("b"), 12},
+       {"+b"},
+       "<<< 10項目 >>\n\nｅ０\nｅ１\nｅ２\nｅ３\nｅ４\nｅ５\nｅ６\nｅ７\nｅ８\nｅ９\n"},
       {"variable suffix notation keys with heading positions",
        {0x71, LeafLayout::variable, {{"漢字かな", "mixed"}, {"字かな", "short"}, {"かな", "kana"}}},
        {"*字かな"},
@@ -101,6 +105,25 @@ TEST(SearchLayoutsThroughBinary, EveryLeafLayoutAndTail) {
     RunResult r = run_kot(args);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, sjis(c.out));
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// The real dictionary of another tool, whose word index has 12-byte tails on every leaf page: a
+// word finds every entry whose glosses hold it.
+TEST(SearchLayoutsThroughBinary, RealWordIndexWithHeadingPositions) {
+  std::string path = testing_support::real_data_file("honmon");
+  if (path.empty()) GTEST_SKIP() << "no real dictionary file";
+  const std::pair<const char*, const char*> searches[] = {
+      {"+water", "<<< 10項目 >>\n"},
+      {"+zone", "\n"},  // the last key of the index
+      {"+aback", "<<< 2項目 >>\n"},
+  };
+  for (const auto& [word, report] : searches) {
+    SCOPED_TRACE(word);
+    RunResult r = run_kot({"-f", path, word});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), sjis(report));
     EXPECT_EQ(r.err, "");
   }
 }

@@ -24,6 +24,7 @@ struct TreeSpec {
   uint8_t id;
   LeafLayout layout;
   std::vector<std::pair<std::string, std::string>> records;
+  int variable_tail = 0;  // variable leaves: 6 or 12 whatever the identifier gives; 0: its own
 };
 
 class SearchDictionary {
@@ -111,6 +112,7 @@ class SearchDictionary {
     options.id = tree.id;
     options.layout = tree.layout;
     options.leaf_capacity = 8;  // several pages even for small indexes
+    options.variable_tail = tree.variable_tail;
     return options;
   }
 

@@ -23,10 +23,13 @@ constexpr uint8_t kGroupMember = 0xC0;
 bool is_suffix_index(uint8_t id) { return id >= 0x70 && id <= 0x72; }
 
 // Whether the records of the layout carry the heading position after the text position.
-bool long_tail(LeafLayout layout, uint8_t id) {
-  switch (layout) {
+bool long_tail(const IndexTreeOptions& options) {
+  uint8_t id = options.id;
+  switch (options.layout) {
     case LeafLayout::fixed: return false;
-    case LeafLayout::variable: return id == 0x71 || id == 0x72 || id == 0x91 || id == 0x92 || id == 0xA0;
+    case LeafLayout::variable:
+      if (options.variable_tail != 0) return options.variable_tail == 12;
+      return id == 0x71 || id == 0x72 || id == 0x91 || id == 0x92 || id == 0xA0;
     case LeafLayout::grouped: return id == 0x70 || id == 0x90;
     case LeafLayout::grouped_word: return true;
   }
@@ -62,7 +65,7 @@ struct LeafUnit {
 std::vector<LeafUnit> leaf_units(const std::vector<TreeRecord>& records, const IndexTreeOptions& options,
                                  size_t fixed_length) {
   std::vector<LeafUnit> units;
-  bool tail12 = long_tail(options.layout, options.id);
+  bool tail12 = long_tail(options);
   size_t i = 0;
   while (i < records.size()) {
     size_t run = 1;

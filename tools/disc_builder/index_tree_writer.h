@@ -38,6 +38,9 @@ struct IndexTreeOptions {
   int leaf_capacity = 0;     // most records on one leaf sector; 0: as many as fit
   int branch_capacity = 0;   // most entries on one branch page; 0: as many as fit
   int top_pages = 1;         // levels are added until the top level has at most this many pages
+  // Tail of the variable layout's records, 6 or 12 bytes whatever the identifier would give (as
+  // other authoring tools write them); 0: the identifier's.
+  int variable_tail = 0;
 };
 
 // The JIS keys of records: line_to_jis of the typed key (codes reversed for the suffix indexes
