@@ -76,11 +76,7 @@ int read_reply(char* buffer) {
   if (!read_input_line(buffer, kAnswerBytes)) return -1;
   size_t length = strlen(buffer);
   if (length >= kAnswerBytes - 2 && buffer[length - 1] != '\n') {
-    char rest[256];
-    while (read_input_line(rest, sizeof rest)) {
-      size_t n = strlen(rest);
-      if (n > 0 && rest[n - 1] == '\n') break;
-    }
+    drop_rest_of_line();
   }
   return 0;
 }

@@ -298,11 +298,7 @@ char* read_plain_line(char* out) {
   size_t length = strlen(out);
   if (length > 0 && out[length - 1] == '\n') return out;
   if (length == kRoom - 1) {
-    char rest[256];
-    while (read_input_line(rest, sizeof rest)) {
-      size_t n = strlen(rest);
-      if (n > 0 && rest[n - 1] == '\n') break;
-    }
+    drop_rest_of_line();
   }
   out[length] = '\n';
   out[length + 1] = '\0';

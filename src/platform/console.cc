@@ -95,25 +95,34 @@ int piped_byte(int) {
   }
 }
 
-// A typed UTF-8 character that began with lead: its Shift-JIS bytes, the first returned and the
-// second queued. A broken sequence gives the geta mark; the byte that broke it is read again.
-int typed_character(int lead, RawByteReader read_byte) {
+void unread_raw_byte(int b) { console.unread_byte = b; }
+
+// The Shift-JIS of a typed UTF-8 character that began with lead, in sjis; returns its length (1
+// or 2). The rest of the character comes from read_byte (waiting wait_ms for each byte); a byte
+// that is no continuation goes to push_back, to be read again. A sequence that is broken or cut
+// short gives the geta mark.
+int typed_sjis(int lead, RawByteReader read_byte, int wait_ms, void (*push_back)(int), char* sjis) {
   unsigned char bytes[4] = {static_cast<unsigned char>(lead)};
   int length = utf8_sequence_length(bytes[0]);
   int have = 1;
   while (have < length) {
-    int b = read_byte(kEscapeWaitMs);
+    int b = read_byte(wait_ms);
     if (b < 0) break;
     if ((b & 0xC0) != 0x80) {
-      console.unread_byte = b;
+      push_back(b);
       break;
     }
     bytes[have++] = static_cast<unsigned char>(b);
   }
   uint32_t code = 0xFFFFFFFFu;
   if (length > 0 && have == length) utf8_decode(bytes, static_cast<size_t>(have), code);
+  return unicode_to_sjis(code, sjis);
+}
+
+// A typed character at a key read: its first Shift-JIS byte returned, the second queued.
+int typed_character(int lead, RawByteReader read_byte) {
   char sjis[2];
-  int n = unicode_to_sjis(code, sjis);
+  int n = typed_sjis(lead, read_byte, kEscapeWaitMs, unread_raw_byte, sjis);
   if (n == 2) console.key_queue[console.key_queue_count++] = static_cast<unsigned char>(sjis[1]);
   return static_cast<unsigned char>(sjis[0]);
 }
@@ -160,6 +169,14 @@ int source_key() {
   return key < 0 ? 0x1B : key;
 }
 
+// The rest of a character in a converted line comes straight from the standard input.
+int stdin_byte(int) {
+  int b = getc(stdin);
+  return b == EOF ? kEndOfInput : b;
+}
+
+void unget_stdin_byte(int b) { ungetc(b, stdin); }
+
 // A line read from a UTF-8 input, converted character by character into buffer.
 char* read_converted_line(char* buffer, int size) {
   int room = size - 1;
@@ -182,22 +199,8 @@ char* read_converted_line(char* buffer, int size) {
       if (c == '\n') break;
       continue;
     }
-    unsigned char bytes[4] = {static_cast<unsigned char>(c)};
-    int length = utf8_sequence_length(bytes[0]);
-    int have = 1;
-    while (have < length) {
-      int d = getc(stdin);
-      if (d == EOF) break;
-      if ((d & 0xC0) != 0x80) {
-        ungetc(d, stdin);
-        break;
-      }
-      bytes[have++] = static_cast<unsigned char>(d);
-    }
-    uint32_t code = 0xFFFFFFFFu;
-    if (length > 0 && have == length) utf8_decode(bytes, static_cast<size_t>(have), code);
     char sjis[2];
-    int k = unicode_to_sjis(code, sjis);
+    int k = typed_sjis(c, stdin_byte, -1, unget_stdin_byte, sjis);
     if (n + k > room) {
       memcpy(console.line_pending, sjis, static_cast<size_t>(k));
       console.line_pending_count = k;
@@ -294,6 +297,14 @@ char* read_input_line(char* buffer, int size) {
   char* line = read_plain_line(buffer, size);
   end_interruptible_read();
   return line;
+}
+
+void drop_rest_of_line() {
+  char rest[256];
+  while (read_input_line(rest, sizeof rest)) {
+    size_t n = strlen(rest);
+    if (n > 0 && rest[n - 1] == '\n') break;
+  }
 }
 
 FILE* open_log_stream(const char* path, const char* mode) {

@@ -42,6 +42,11 @@ void put_console_byte(int byte);
 // kept for the next call.
 char* read_input_line(char* buffer, int size);
 
+// Reads and drops the input up to and including the next line feed, or to the end of input: the
+// rest of a line that was cut, so that it never turns into a line of its own. Each caller decides
+// when its line was cut.
+void drop_rest_of_line();
+
 // Opens a text file for the log with fopen mode; with settings.utf8 on, the stream converts the
 // Shift-JIS written to it into UTF-8. None when the file cannot be opened.
 FILE* open_log_stream(const char* path, const char* mode);
