@@ -34,7 +34,9 @@ struct Settings {
   bool non = false;
   const char* makkot = nullptr;
   const char* program_name = "kot";
-  bool utf8 = false;  // convert to and from UTF-8 at the terminal boundary
+  bool utf8 = false;            // convert to and from UTF-8 at the terminal boundary
+  bool json = false;            // JSON Lines on standard output for programs; everything else to stderr
+  const char* entry = nullptr;  // SECTOR:OFFSET of an entry to show
 };
 
 extern Settings settings;

@@ -110,6 +110,9 @@ struct DecoderState {
   char pending_text[kPendingTextBytes] = {};
   int pending_position = kNone;  // next byte of pending_text, or none
   TextPosition last_target;
+  bool gaiji_marks = false;
+  bool gaiji_open = false;  // the replacement of a marked gaiji is being given out
+  uint16_t gaiji_code = 0;
   MenuCandidate candidates[kCandidateCapacity];
   int candidate_count = 0;
   int open_candidate = kNone;
@@ -125,8 +128,10 @@ constexpr int kReferenceBit = 2;
 
 void reset_text_state() {
   TextPosition kept = state.last_target;
+  bool marks = state.gaiji_marks;
   state = DecoderState();
   state.last_target = kept;
+  state.gaiji_marks = marks;
 }
 
 int read_byte() {
@@ -230,6 +235,25 @@ int character_code(uint16_t jis) {
   return code;
 }
 
+// The placeholder or the mapped text becomes the pending text, to be given out between the marks.
+int start_marked_gaiji(uint16_t code, const char* text) {
+  char placeholder[3] = {};
+  if (!text) {
+    int c = character_code(kGaijiPlaceholder);
+    if (c > 0xFF) {
+      placeholder[0] = static_cast<char>(c >> 8);
+      placeholder[1] = static_cast<char>(c & 0xFF);
+    } else {
+      placeholder[0] = static_cast<char>(c);
+    }
+    text = placeholder;
+  }
+  start_pending_text(text);
+  state.gaiji_code = code;
+  state.gaiji_open = true;
+  return kCodeGaijiStart;
+}
+
 int end_text() {
   state.ended = true;
   return kNone;
@@ -254,6 +278,10 @@ int next_text_code() {
       int code = next_pending_code();
       if (code != kNone) return code;
     }
+    if (state.gaiji_open) {
+      state.gaiji_open = false;
+      return kCodeGaijiEnd;
+    }
     uint16_t u = read_unit();
     if (u == kEndUnit) return end_text();
     if (u >= kFirstCharacter) {
@@ -261,6 +289,7 @@ int next_text_code() {
       if (u >= kFirstGaiji) {
         if (state.half_width) u |= 0x0080;
         const char* text = gaiji_text(u);
+        if (state.gaiji_marks) return start_marked_gaiji(u, text);
         if (text) {
           start_pending_text(text);
           continue;
@@ -482,5 +511,11 @@ const TextReference& reference(int k) {
 }
 
 TextPosition last_target() { return state.last_target; }
+
+void set_gaiji_marks(bool on) { state.gaiji_marks = on; }
+
+uint16_t last_gaiji_code() { return state.gaiji_code; }
+
+int text_indent() { return state.indent; }
 
 void reset_decoder_state() { state = DecoderState(); }

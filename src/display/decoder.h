@@ -32,6 +32,12 @@ constexpr int kCodeCandidateStart = 0x1F43;
 constexpr int kCodeReferenceEnd = 0x1F62;
 constexpr int kCodeCandidateEnd = 0x1F63;
 
+// With gaiji marks on (texts read for programs, not for the screen), a gaiji comes as
+// kCodeGaijiStart, the codes of its replacement (the mapped text or the placeholder) and
+// kCodeGaijiEnd; the line builder is never given these.
+constexpr int kCodeGaijiStart = 0x10000;
+constexpr int kCodeGaijiEnd = 0x10001;
+
 struct MenuCandidate {
   int16_t enclosing = -1;  // index of the candidate open when this one began, or -1
   int16_t start_column = 0;
@@ -77,6 +83,14 @@ const MenuCandidate& candidate(int k);
 int reference_count();
 const TextReference& reference(int k);
 TextPosition last_target();
+
+// Gaiji marks on or off (off at start; open_text keeps the choice). last_gaiji_code is the code
+// of the gaiji whose kCodeGaijiStart came last, with bit 7 of the low byte set in half-width mode.
+void set_gaiji_marks(bool on);
+uint16_t last_gaiji_code();
+
+// The blanks that begin each line of the text at the current indentation level.
+int text_indent();
 
 // Test support: the whole decoder state back to its start values (last target included).
 void reset_decoder_state();

@@ -37,6 +37,8 @@ const OptionSpec kOptionTable[] = {
     {'Z', "debug", false, nullptr, "debug output of the text decoder"},
     {'u', "utf8", false, nullptr, "UTF-8 whatever the locale (convert in and out)"},
     {kHelpOption, "help", false, nullptr, "print this help and end"},
+    {kJsonOption, "json", false, nullptr, "JSON Lines for programs on standard output"},
+    {kEntryOption, "entry", true, "SECTOR:OFFSET", "show the entry at a position (as --json gives it)"},
 };
 const int kOptionCount = static_cast<int>(sizeof kOptionTable / sizeof kOptionTable[0]);
 
@@ -49,7 +51,7 @@ const char* message_name(char** vector) {
   return program_basename(name);
 }
 
-const OptionSpec* find_letter(char letter) {
+const OptionSpec* find_letter(int letter) {
   for (int i = 0; i < kOptionCount; ++i) {
     if (kOptionTable[i].letter == letter) return &kOptionTable[i];
   }
@@ -62,7 +64,7 @@ bool takes_next_argument(const OptionReader& reader, int count, char** vector) {
 
 int next_short_option(OptionReader& reader, int count, char** vector) {
   char letter = *reader.group++;
-  const OptionSpec* option = find_letter(letter);
+  const OptionSpec* option = find_letter(static_cast<unsigned char>(letter));
   if (!option) {
     if (!reader.quiet) fprintf(stderr, "%s: unrecognized option `-%c'\n", message_name(vector), letter);
     return static_cast<unsigned char>(letter);

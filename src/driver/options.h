@@ -5,6 +5,8 @@
 // Options that have a long name only get a code from here up instead of a letter.
 constexpr int kLongOnlyOption = 0x100;
 constexpr int kHelpOption = kLongOnlyOption + 0;
+constexpr int kJsonOption = kLongOnlyOption + 1;
+constexpr int kEntryOption = kLongOnlyOption + 2;
 
 struct OptionSpec {
   int letter;  // the short letter, or a code from kLongOnlyOption up

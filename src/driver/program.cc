@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/settings.h"
+#include "base/text_words.h"
 #include "dictionary/catalog.h"
 #include "dictionary/index_table.h"
 #include "disc/compressed_image.h"
@@ -13,19 +14,35 @@
 #include "driver/commands.h"
 #include "driver/config_file.h"
 #include "driver/help.h"
+#include "driver/json_report.h"
 #include "driver/options.h"
 #include "driver/selected_search.h"
 #include "gaiji/gaiji_font.h"
 #include "gaiji/gaiji_map.h"
 #include "lineedit/line_editor.h"
 #include "platform/console.h"
+#include "platform/json_output.h"
 #include "platform/locale_charset.h"
+#include "platform/sjis_utf8.h"
 
 namespace {
 
 constexpr int kLineBufferBytes = 162;  // 161 characters and the NUL
 
 constexpr size_t kShownNameRoom = 1024;
+constexpr int kBatchLineBytes = 1024;  // a line from a program, before it becomes Shift-JIS
+
+// With --json a start-up failure or usage error ends the run with 2, so that a program can tell
+// it from a search that found nothing.
+int failure_status() { return settings.json ? 2 : 1; }
+
+// How a run that went to its end ends: 0, or with --json what its searches came to.
+[[noreturn]] void finish() { exit(settings.json ? json_exit_status() : 0); }
+
+[[noreturn]] void usage_error() {
+  print_usage(settings.program_name);
+  exit(failure_status());
+}
 
 // The path argument is the file system's name; log_name keeps it as text to show.
 void open_log_option(const char* path) {
@@ -37,7 +54,7 @@ void open_log_option(const char* path) {
   if (!stream && fits) stream = open_log_stream(path, "w");
   if (!stream) {
     fprintf(stderr, "%s: Can't open %s\n", settings.program_name, shown);
-    exit(1);
+    exit(failure_status());
   }
   settings.log = stream;
   memcpy(settings.log_name, shown, length + 1);
@@ -77,19 +94,22 @@ int apply_option(int letter, const char* argument) {
     case 'Z': settings.debug = true; break;
     case 'u': settings.utf8 = true; break;
     case kHelpOption: print_help(settings.program_name); exit(0);
+    case kJsonOption: settings.json = true; break;
+    case kEntryOption: settings.entry = argument; break;
     default: return -1;
   }
   return 0;
 }
 
 // The UTF-8 option changes how every later byte reaches the terminal, the log opened by -L
-// included, so it is looked for before the options take effect.
-bool utf8_requested(int count, char** vector) {
+// included, and --json every message and status of the run, so they are looked for before the
+// options take effect.
+bool option_requested(int count, char** vector, int wanted) {
   OptionReader reader;
   reader.quiet = true;
   for (;;) {
     int letter = next_option(reader, count, vector);
-    if (letter == 'u') return true;
+    if (letter == wanted) return true;
     if (letter == 'V') return false;
     if (letter == -1) {
       if (reader.index >= count) return false;
@@ -109,10 +129,7 @@ int read_options(int count, char** vector) {
       vector[used++] = vector[reader.index++];
       continue;
     }
-    if (letter == 0 || apply_option(letter, reader.argument) != 0) {
-      print_usage(settings.program_name);
-      exit(1);
-    }
+    if (letter == 0 || apply_option(letter, reader.argument) != 0) usage_error();
   }
   return used - 1;
 }
@@ -127,6 +144,87 @@ int read_loop_line(char* buffer) {
     drop_rest_of_line();
   }
   return 0;
+}
+
+// SECTOR:OFFSET in decimal. 0, or -1 when the text is no such pair in range.
+int parse_entry_position(const char* text, TextPosition* position) {
+  unsigned long long sector = 0, offset = 0;
+  int used = 0;
+  if (sscanf(text, "%10llu:%5llu%n", &sector, &offset, &used) != 2 || text[used] != '\0') return -1;
+  if (text[0] < '0' || text[0] > '9' || sector > 0xFFFFFFFFull || offset > 0xFFFFull) return -1;
+  const char* colon = strchr(text, ':');
+  if (colon[1] < '0' || colon[1] > '9') return -1;
+  position->sector = static_cast<uint32_t>(sector);
+  position->offset = static_cast<uint16_t>(offset);
+  return 0;
+}
+
+// The entry of --entry: an object with --json, else as a search shows a single entry.
+void show_entry_option(TextPosition position) {
+  if (settings.json) {
+    json_show_entry(position);
+    return;
+  }
+  if (settings.pager) {
+    full_screen_view(&position, 1, 0);
+    return;
+  }
+  fputs("\n", stdout);
+  if (show_entries(&position, 1) != 0 && !key_input_ended()) {
+    fprintf(stderr, "kot: Can't read the text at %u:%u\n", static_cast<unsigned>(position.sector),
+            static_cast<unsigned>(position.offset));
+  }
+}
+
+// With --json and no -D the dictionary question is never asked: every dictionary of the list
+// (as many as a selection holds) is searched in turn. A -D answer with a number outside the list
+// ends the run, as no question may follow.
+const char* json_dictionary_answer() {
+  static char answer[4 * kSelectionCapacity];
+  if (settings.dictionary) {
+    char copy[1024];
+    snprintf(copy, sizeof copy, "%s", settings.dictionary);
+    char* words[kSelectionCapacity];
+    int n = split_words(kSelectionCapacity, words, copy);
+    for (int w = 0; w < n; ++w) {
+      char* end = nullptr;
+      long number = strtol(words[w], &end, 10);
+      if (*end != '\0' || number < 1 || number > dictionary_count()) n = 0;
+    }
+    if (n == 0) {
+      fprintf(stderr, "kot: kot select 1-%d\n", dictionary_count());
+      exit(failure_status());
+    }
+    return settings.dictionary;
+  }
+  size_t used = 0;
+  for (int number = 1; number <= dictionary_count() && number <= kSelectionCapacity; ++number) {
+    used += static_cast<size_t>(snprintf(answer + used, sizeof answer - used, "%d ", number));
+  }
+  return answer;
+}
+
+// The batch of --json: one search line or command per line of standard input until its end.
+// What a command prints goes to standard error with the rest of the program's output.
+void json_batch() {
+  char raw[kBatchLineBytes];
+  char line[kLineBufferBytes];
+  for (;;) {
+    int n = read_batch_line(raw, sizeof raw);
+    if (n < 0) return;
+    size_t length = static_cast<size_t>(n);
+    if (length > 0 && raw[length - 1] == '\n') --length;
+    if (length > 0 && raw[length - 1] == '\r') --length;
+    if (length == 0) continue;
+    size_t converted = utf8_to_sjis(raw, length, line, sizeof line - 1, nullptr);
+    line[converted] = '\0';
+    if (line[0] == '/') {
+      if (run_command(line) != 0) return;
+      fflush(stdout);
+      continue;
+    }
+    json_search_line(raw, length, line);
+  }
 }
 
 void show_area_of_slot(uint8_t id) {
@@ -166,11 +264,33 @@ int run_program(int argc, char** argv) {
   static char own_name[256];
   snprintf(own_name, sizeof own_name, "%s", vector[0] ? vector[0] : "kot");
   settings.program_name = program_basename(own_name);
-  settings.utf8 = utf8_requested(count, vector) || locale_is_utf8();
+  settings.json = option_requested(count, vector, kJsonOption);
+  // Programs speak UTF-8, whatever the locale: keywords, standard input and every message.
+  settings.utf8 = settings.json || option_requested(count, vector, 'u') || locale_is_utf8();
   init_console();
+  if (settings.json && open_json_output() != 0) {
+    fputs("kot: can't keep standard output for --json\n", stderr);
+    exit(failure_status());
+  }
 
   int keyword_count = read_options(count, vector);
   char** keywords = vector + 1;
+  TextPosition entry_position;
+  if (settings.entry && parse_entry_position(settings.entry, &entry_position) != 0) {
+    fprintf(stderr, "%s: option `--entry' needs SECTOR:OFFSET, not %s\n", settings.program_name,
+            settings.entry);
+    usage_error();
+  }
+  if (settings.json && settings.makkot) {
+    fprintf(stderr, "%s: option `-W' cannot be used with `--json'\n", settings.program_name);
+    usage_error();
+  }
+  // The keywords as given, for the objects of --json.
+  char** given = settings.json
+                     ? static_cast<char**>(calloc(static_cast<size_t>(keyword_count) + 1, sizeof(char*)))
+                     : nullptr;
+  int given_count = given ? keyword_count : 0;
+  for (int i = 0; i < given_count; ++i) given[i] = keywords[i];
   if (settings.utf8) {
     for (int i = 0; i < keyword_count; ++i) {
       if (char* converted = utf8_to_sjis_copy(keywords[i])) keywords[i] = converted;
@@ -182,10 +302,11 @@ int run_program(int argc, char** argv) {
 
   if (!settings.file && query_cd_drive() != 0) {
     fputs("MSCDEX get Drive Error\n", stderr);
-    exit(1);
+    exit(failure_status());
   }
   init_sector_cache();
-  if (!is_terminal(0) || !is_terminal(1)) {
+  if (settings.json) settings.extcolor = false;
+  if (settings.json || !is_terminal(0) || !is_terminal(1)) {
     settings.noprompt = true;
     settings.pause = false;
     settings.pager = false;
@@ -193,22 +314,28 @@ int run_program(int argc, char** argv) {
   }
 
   if (settings.config) {
-    if (read_config_file(settings.config) != 0) exit(1);
+    if (read_config_file(settings.config) != 0) exit(failure_status());
   } else if (settings.file) {
-    if (add_dictionary(SourceKind::file, settings.file, nullptr, 0, 0, 0) != 0) exit(1);
+    if (add_dictionary(SourceKind::file, settings.file, nullptr, 0, 0, 0) != 0) exit(failure_status());
   } else if (load_catalog(settings.device, -1) != 0) {
     fputs("kot: catalog load error\n", stderr);
-    exit(1);
+    exit(failure_status());
   }
 
   if (settings.catalog) {
-    list_dictionaries();
-    if (keyword_count == 0 && !settings.copr && !settings.menu && !settings.bitmap && !settings.all_index)
-      exit(0);
+    if (settings.json) {
+      json_list_dictionaries();
+    } else {
+      list_dictionaries();
+    }
+    if (keyword_count == 0 && !settings.copr && !settings.menu && !settings.bitmap && !settings.all_index &&
+        !settings.entry)
+      finish();
   }
-  if (select_dictionary(-1, settings.dictionary) != 0) {
+  const char* answer = settings.json ? json_dictionary_answer() : settings.dictionary;
+  if (select_dictionary(-1, answer) != 0) {
     fputs("kot: kot select error\n", stderr);
-    exit(1);
+    exit(failure_status());
   }
   if (settings.makkot) {
     if (write_compressed_image(true, settings.makkot) != 0) {
@@ -217,23 +344,58 @@ int run_program(int argc, char** argv) {
     }
     exit(1);
   }
-  if (settings.bitmap) dump_gaiji_fonts();
-  if (settings.all_index) {
-    for (int i = 0; i < index_table.main_count; ++i) printf("\t%s\n", index_name(index_table.entries[i]));
-    print_multi_search_tables();
+  if (settings.bitmap) {
+    if (settings.json) {
+      json_dump_gaiji_fonts();
+    } else {
+      dump_gaiji_fonts();
+    }
   }
+  if (settings.all_index) {
+    if (settings.json) {
+      json_list_indexes();
+    } else {
+      for (int i = 0; i < index_table.main_count; ++i) printf("\t%s\n", index_name(index_table.entries[i]));
+      print_multi_search_tables();
+    }
+  }
+  bool more = keyword_count > 0 || settings.entry;
   if (settings.copr && slot_entry(0x02)) {
-    show_area_of_slot(0x02);
-    if (keyword_count == 0 && !settings.menu) exit(0);
+    if (settings.json) {
+      json_show_copyright();
+    } else {
+      show_area_of_slot(0x02);
+    }
+    if (!more && !settings.menu) finish();
   }
   if (settings.menu && slot_entry(0x01)) {
-    show_area_of_slot(0x01);
-    if (keyword_count == 0) exit(0);
+    if (settings.json) {
+      json_show_menu();
+    } else {
+      show_area_of_slot(0x01);
+    }
+    if (!more) finish();
+  }
+  if (settings.entry) {
+    show_entry_option(entry_position);
+    if (keyword_count == 0) finish();
   }
   if (keyword_count > 0) {
-    for (int i = 0; i < keyword_count; ++i) search_selected_dictionaries(keywords[i]);
-    exit(0);
+    for (int i = 0; i < keyword_count; ++i) {
+      if (!settings.json) {
+        search_selected_dictionaries(keywords[i]);
+      } else if (i < given_count) {
+        json_search_line(given[i], strlen(given[i]), keywords[i]);
+      }
+    }
+    finish();
   }
-  if (!settings.non) interactive_loop();
-  exit(0);
+  if (!settings.non) {
+    if (settings.json) {
+      json_batch();
+    } else {
+      interactive_loop();
+    }
+  }
+  finish();
 }

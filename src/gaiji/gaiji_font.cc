@@ -68,7 +68,7 @@ void read_first_code(const FontShape& shape) {
   area.first_code = static_cast<uint16_t>(get_be16(state.buffer + 10) | shape.code_bit);
 }
 
-void dump_font(const FontShape& shape) {
+void dump_font(const FontShape& shape, GaijiBitmapSink sink) {
   const GaijiFontArea& area = *shape.area;
   if (!is_present(area)) return;
   if (read_cached_sectors(area.first, 1, state.buffer) != 0) return;
@@ -82,8 +82,8 @@ void dump_font(const FontShape& shape) {
     if (read_cached_sectors(static_cast<uint32_t>(s), 1, state.buffer) != 0) return;
     for (int i = 0; i < per_sector && remaining > 0; ++i) {
       size_t offset = static_cast<size_t>(i) * shape.bitmap_bytes;
-      show_gaiji_bitmap(static_cast<uint16_t>(code | shape.code_bit), width, height, state.buffer + offset,
-                        kSectorSize - offset);
+      sink(static_cast<uint16_t>(code | shape.code_bit), width, height, state.buffer + offset,
+           kSectorSize - offset);
       code = next_code(code);
       --remaining;
     }
@@ -134,16 +134,17 @@ void forget_gaiji_fonts() {
   }
 }
 
+bool bitmap_dot(const uint8_t* bitmap, size_t length, int width, int x, int y) {
+  size_t row_bytes = static_cast<size_t>(width + 7) / 8;
+  size_t at = static_cast<size_t>(y) * row_bytes + static_cast<size_t>(x / 8);
+  return at < length && (bitmap[at] & (0x80 >> (x % 8))) != 0;
+}
+
 void show_gaiji_bitmap(uint16_t code, int width, int height, const uint8_t* bitmap, size_t length) {
   printf("Code : %04X\n", code);
   if (width < 0) width = 0;
-  size_t row_bytes = static_cast<size_t>(width + 7) / 8;
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      size_t at = static_cast<size_t>(y) * row_bytes + static_cast<size_t>(x / 8);
-      bool ink = at < length && (bitmap[at] & (0x80 >> (x % 8))) != 0;
-      putchar(ink ? '#' : '-');
-    }
+    for (int x = 0; x < width; ++x) putchar(bitmap_dot(bitmap, length, width, x, y) ? '#' : '-');
     putchar('\n');
   }
 }
@@ -154,9 +155,11 @@ void show_gaiji_bitmap(uint16_t code, int width, int height, const uint8_t* bitm
   show_gaiji_bitmap(code, width, height, bitmap, rows * row_bytes);
 }
 
-void dump_gaiji_fonts() {
-  for (const FontShape& shape : kShapes) dump_font(shape);
+void dump_gaiji_fonts(GaijiBitmapSink sink) {
+  for (const FontShape& shape : kShapes) dump_font(shape, sink);
 }
+
+void dump_gaiji_fonts() { dump_gaiji_fonts(show_gaiji_bitmap); }
 
 int locate_gaiji_bitmap(uint16_t code, uint32_t* sector, int* offset) {
   const FontShape& shape = shape_of(code);

@@ -56,6 +56,10 @@ void forget_gaiji_fonts();
 // bit leftmost, rows (width + 7) / 8 bytes apart. bitmap must hold (width + 7) / 8 * height bytes.
 void show_gaiji_bitmap(uint16_t code, int width, int height, const uint8_t* bitmap);
 
+// Whether dot (x, y) of a bitmap of width (>= 0) dots, rows (width + 7) / 8 bytes apart, is ink;
+// a dot whose byte lies beyond length bytes is not.
+bool bitmap_dot(const uint8_t* bitmap, size_t length, int width, int x, int y);
+
 // The same with only length bytes of bitmap readable: dots whose byte lies beyond are drawn "-".
 void show_gaiji_bitmap(uint16_t code, int width, int height, const uint8_t* bitmap, size_t length);
 
@@ -63,6 +67,11 @@ void show_gaiji_bitmap(uint16_t code, int width, int height, const uint8_t* bitm
 // height of each font's header. A font stops at its first unreadable sector, at its last sector,
 // or when its header's count is used up.
 void dump_gaiji_fonts();
+
+// The same, each character handed to sink instead of drawn (its bitmap has length bytes
+// readable).
+using GaijiBitmapSink = void (*)(uint16_t code, int width, int height, const uint8_t* bitmap, size_t length);
+void dump_gaiji_fonts(GaijiBitmapSink sink);
 
 // Where the bitmap of code lies in the present font of its width: 0 with *sector (absolute) and
 // *offset; -1 when the font is absent, the code lies before the font's first code, or the sector

@@ -6,9 +6,22 @@
 
 namespace {
 
+// The UTF-8 forms of the two-byte characters of one lead byte, made with one iconv call per
+// character the first time the lead is met: converting through the table keeps the output of a
+// UTF-8 terminal as fast as Shift-JIS output. bytes[trail][0] is the length (0: no character,
+// private use included, since no terminal font shows those), then up to three bytes (code page
+// 932 has only characters of the Basic Multilingual Plane).
+struct LeadTable {
+  bool built = false;
+  uint8_t bytes[256][4] = {};
+};
+
+constexpr int kLeadCount = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
+
 struct SjisUtf8State {
   iconv_t to_utf8 = reinterpret_cast<iconv_t>(-1);
   iconv_t to_sjis = reinterpret_cast<iconv_t>(-1);
+  LeadTable lead_tables[kLeadCount];
 };
 
 SjisUtf8State state;
@@ -77,24 +90,46 @@ size_t encode_utf8(uint32_t code, char* out) {
   return 4;
 }
 
-// One two-byte Shift-JIS character as UTF-8; private-use results count as unconvertible, since
-// no terminal font shows them.
-size_t convert_pair(unsigned lead, unsigned trail, char* out) {
-  char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-  char buffer[8];
-  int n = convert(state.to_utf8, "UTF-8", "CP932", in, 2, buffer, sizeof buffer);
-  if (n <= 0) return put_geta(out);
-  uint32_t code = 0;
-  utf8_decode(reinterpret_cast<unsigned char*>(buffer), static_cast<size_t>(n), code);
-  if (code == 0xFFFFFFFFu || (code >= 0xE000 && code <= 0xF8FF)) return put_geta(out);
-  memcpy(out, buffer, static_cast<size_t>(n));
-  return static_cast<size_t>(n);
+int lead_slot(unsigned lead) {
+  return lead <= 0x9F ? static_cast<int>(lead - 0x81) : static_cast<int>(lead - 0xE0 + 31);
+}
+
+void build_lead_table(unsigned lead, LeadTable& table) {
+  table.built = true;
+  for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+    if (!is_trail(trail)) continue;
+    char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    char buffer[8];
+    int n = convert(state.to_utf8, "UTF-8", "CP932", in, 2, buffer, sizeof buffer);
+    if (n <= 0 || n > 3) continue;
+    uint32_t code = 0;
+    utf8_decode(reinterpret_cast<unsigned char*>(buffer), static_cast<size_t>(n), code);
+    if (code == 0xFFFFFFFFu || (code >= 0xE000 && code <= 0xF8FF)) continue;
+    table.bytes[trail][0] = static_cast<uint8_t>(n);
+    memcpy(&table.bytes[trail][1], buffer, static_cast<size_t>(n));
+  }
+}
+
+size_t put_unconvertible(const SjisToUtf8& converter, char* out) {
+  if (!converter.replacement_character) return put_geta(out);
+  memcpy(out, kReplacementUtf8, 3);
+  return 3;
+}
+
+// One two-byte Shift-JIS character as UTF-8.
+size_t convert_pair(const SjisToUtf8& converter, unsigned lead, unsigned trail, char* out) {
+  LeadTable& table = state.lead_tables[lead_slot(lead)];
+  if (!table.built) build_lead_table(lead, table);
+  const uint8_t* entry = table.bytes[trail];
+  if (entry[0] == 0) return put_unconvertible(converter, out);
+  memcpy(out, entry + 1, 3);
+  return entry[0];
 }
 
 // One single byte at or above 0x80 that is not a lead byte.
-size_t convert_single(unsigned b, char* out) {
+size_t convert_single(const SjisToUtf8& converter, unsigned b, char* out) {
   if (b >= 0xA1 && b <= 0xDF) return encode_utf8(0xFF61 + (b - 0xA1), out);  // half-width katakana
-  return put_geta(out);
+  return put_unconvertible(converter, out);
 }
 
 }  // namespace
@@ -106,10 +141,10 @@ size_t sjis_to_utf8(SjisToUtf8& converter, const unsigned char* in, size_t n, ch
     unsigned lead = static_cast<unsigned>(converter.held_lead);
     converter.held_lead = -1;
     if (is_trail(in[0])) {
-      written += convert_pair(lead, in[0], out);
+      written += convert_pair(converter, lead, in[0], out);
       i = 1;
     } else {
-      written += put_geta(out);
+      written += put_unconvertible(converter, out);
     }
   }
   for (; i < n; ++i) {
@@ -120,22 +155,26 @@ size_t sjis_to_utf8(SjisToUtf8& converter, const unsigned char* in, size_t n, ch
       if (i + 1 == n) {
         converter.held_lead = static_cast<int>(b);
       } else if (is_trail(in[i + 1])) {
-        written += convert_pair(b, in[i + 1], out + written);
+        written += convert_pair(converter, b, in[i + 1], out + written);
         ++i;
       } else {
-        written += put_geta(out + written);
+        written += put_unconvertible(converter, out + written);
       }
     } else {
-      written += convert_single(b, out + written);
+      written += convert_single(converter, b, out + written);
     }
   }
   return written;
 }
 
+size_t sjis_character_length(const unsigned char* s, size_t n) {
+  return (is_lead(s[0]) && n >= 2 && is_trail(s[1])) ? 2 : 1;
+}
+
 size_t sjis_to_utf8_finish(SjisToUtf8& converter, char* out) {
   if (converter.held_lead < 0) return 0;
   converter.held_lead = -1;
-  return put_geta(out);
+  return put_unconvertible(converter, out);
 }
 
 int utf8_sequence_length(unsigned char lead) {

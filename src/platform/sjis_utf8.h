@@ -13,8 +13,12 @@ constexpr char kGetaUtf8[] = "\xe3\x80\x93";  // 〓
 // An output converter that may be fed a text in pieces: a lead byte at the end of one piece is
 // held until its trail byte arrives with the next.
 struct SjisToUtf8 {
-  int held_lead = -1;  // the lead byte waiting for its trail, or -1
+  int held_lead = -1;                  // the lead byte waiting for its trail, or -1
+  bool replacement_character = false;  // what cannot be converted becomes U+FFFD, not the geta mark
 };
+
+// U+FFFD, the replacement character, in UTF-8.
+constexpr char kReplacementUtf8[] = "\xef\xbf\xbd";
 
 // Room the output of sjis_to_utf8 needs for n input bytes.
 constexpr size_t sjis_to_utf8_room(size_t n) { return 3 * n + 6; }
@@ -23,8 +27,14 @@ constexpr size_t sjis_to_utf8_room(size_t n) { return 3 * n + 6; }
 // of bytes written. Bytes below 0x80 (ASCII and every control and escape byte) pass unchanged;
 // half-width katakana and two-byte characters become their UTF-8 forms; a stray byte, a lead
 // without a trail, or a character code page 932 has no Unicode character for (or only a private
-// use one) becomes the geta mark. A lead byte ending the input is held in state.
+// use one) becomes the geta mark (U+FFFD with replacement_character). Two-byte characters go
+// through a table, filled for a lead byte when it is first met. A lead byte ending the input is held in
+// state.
 size_t sjis_to_utf8(SjisToUtf8& state, const unsigned char* in, size_t n, char* out);
+
+// The bytes of the character at the start of s (n >= 1 bytes), cut as sjis_to_utf8 cuts them: 2
+// for a lead byte followed by a trail byte, else 1.
+size_t sjis_character_length(const unsigned char* s, size_t n);
 
 // Ends the input: a held lead byte becomes the geta mark (out has room for 3). Returns bytes
 // written (0 or 3).

@@ -1,0 +1,334 @@
+#include "driver/json_report.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/settings.h"
+#include "dictionary/catalog.h"
+#include "dictionary/index_table.h"
+#include "display/entry_text.h"
+#include "gaiji/gaiji_font.h"
+#include "platform/json_output.h"
+#include "search/search.h"
+
+namespace {
+
+struct JsonReportState {
+  bool searched = false;  // a search line ran
+  bool found = false;     // a search found an entry (not only a nearest one)
+  bool failed = false;    // a read failed
+  EntryText entry;
+  uint32_t code_points[kEntryTextBytes + 1];
+};
+
+JsonReportState report;
+
+// The number of the open dictionary in the dictionary list (0 when none is open).
+int current_number() {
+  const DictionaryRecord* current = current_dictionary();
+  for (int n = 1; n <= dictionary_count(); ++n) {
+    if (dictionary_record(n) == current) return n;
+  }
+  return 0;
+}
+
+void write_dictionary(int number) {
+  json_key("dictionary");
+  json_begin_object();
+  json_key("number");
+  json_number(number);
+  json_key("title");
+  const DictionaryRecord* record = dictionary_record(number);
+  json_sjis_string(record ? record->title : "");
+  json_end_object();
+}
+
+void write_position(TextPosition position) {
+  json_key("position");
+  json_begin_object();
+  json_key("sector");
+  json_number(position.sector);
+  json_key("offset");
+  json_number(position.offset);
+  json_end_object();
+}
+
+// start, end and text of a span of the entry read last.
+void write_span(const TextSpan& span) {
+  json_key("start");
+  json_number(report.code_points[span.start]);
+  json_key("end");
+  json_number(report.code_points[span.end]);
+  json_key("text");
+  json_sjis_string(report.entry.text + span.start, span.end - span.start);
+}
+
+void write_links(const char* name, const TextLink* links, int count) {
+  json_key(name);
+  json_begin_array();
+  for (int i = 0; i < count; ++i) {
+    json_begin_object();
+    write_span(links[i].span);
+    write_position(links[i].target);
+    json_end_object();
+  }
+  json_end_array();
+}
+
+// The fields of the text read last: text, emphasis, references, gaiji (and the menu's items).
+void write_text_fields(bool with_items) {
+  const EntryText& e = report.entry;
+  json_key("text");
+  json_sjis_string(e.text, e.length, report.code_points);
+  json_key("emphasis");
+  json_begin_array();
+  for (int i = 0; i < e.emphasis_count; ++i) {
+    json_begin_object();
+    write_span(e.emphasis[i]);
+    json_end_object();
+  }
+  json_end_array();
+  write_links("references", e.references, e.reference_count);
+  json_key("gaiji");
+  json_begin_array();
+  for (int i = 0; i < e.gaiji_count; ++i) {
+    json_begin_object();
+    // The code as the text shows it unmapped and the map command takes it.
+    json_key("code");
+    json_hex4(e.gaiji[i].code);
+    json_key("half");
+    json_bool((e.gaiji[i].code & 0x0080u) != 0);
+    write_span(e.gaiji[i].span);
+    json_end_object();
+  }
+  json_end_array();
+  if (with_items) write_links("items", e.items, e.item_count);
+  if (e.cut) {
+    json_key("cut");
+    json_bool(true);
+  }
+}
+
+void write_query(const char* query, size_t n) {
+  json_key("query");
+  json_utf8_string(query, n);
+}
+
+void write_error(const char* query, size_t n, int number, const char* message) {
+  report.failed = true;
+  json_begin_object();
+  if (query) write_query(query, n);
+  write_dictionary(number);
+  json_key("result");
+  json_sjis_string("error");
+  json_key("message");
+  json_sjis_string(message);
+  json_end_object();
+  json_end_line();
+}
+
+// One entry object; a text that cannot be read gives an error object instead.
+void write_entry(const char* query, size_t n, TextPosition position, bool nearest) {
+  int number = current_number();
+  if (read_entry_text(position, report.entry) != 0) {
+    char message[96];
+    snprintf(message, sizeof message, "Can't read the text at %u:%u", static_cast<unsigned>(position.sector),
+             static_cast<unsigned>(position.offset));
+    write_error(query, n, number, message);
+    return;
+  }
+  json_begin_object();
+  if (query) write_query(query, n);
+  write_dictionary(number);
+  write_position(position);
+  if (nearest) {
+    json_key("nearest");
+    json_bool(true);
+  }
+  if (settings.serach_index && chosen_index()) {
+    json_key("index");
+    json_sjis_string(index_name(*chosen_index()));
+  }
+  uint32_t start = 0, end = 0;
+  entry_heading(report.entry, &start, &end);
+  json_key("heading");
+  json_sjis_string(report.entry.text + start, end - start);
+  write_text_fields(false);
+  json_end_object();
+  json_end_line();
+}
+
+void write_result(const char* query, size_t n, const char* result, int count) {
+  json_begin_object();
+  write_query(query, n);
+  write_dictionary(current_number());
+  json_key("result");
+  json_sjis_string(result);
+  if (count >= 0) {
+    json_key("count");
+    json_number(count);
+  }
+  json_end_object();
+  json_end_line();
+}
+
+// The search of the line in the open dictionary and its objects.
+void search_open_dictionary(const char* query, size_t n, const char* line) {
+  report.searched = true;
+  int count = search_keywords(line);
+  if (count <= 0) {
+    write_result(query, n, "not found", -1);
+    return;
+  }
+  bool nearest = result_list.ambiguous;
+  if (!nearest) report.found = true;
+  for (int i = 0; i < count; ++i) write_entry(query, n, result_list.positions[i], nearest);
+  if (count >= kResultCapacity) write_result(query, n, "too many", count);
+}
+
+// A block of the dictionary (copyright notice, menu) as the object name.
+void show_area(const char* name, uint8_t slot) {
+  const IndexEntry* area = slot_entry(slot);
+  if (!area) return;
+  TextPosition position{area->start, 0};
+  int number = current_number();
+  if (read_entry_text(position, report.entry) != 0) {
+    write_error(nullptr, 0, number, "Can't read the text");
+    return;
+  }
+  json_begin_object();
+  write_dictionary(number);
+  json_key(name);
+  json_begin_object();
+  write_position(position);
+  write_text_fields(slot == 0x01);
+  json_end_object();
+  json_end_object();
+  json_end_line();
+}
+
+void write_index(const IndexEntry& entry) {
+  json_begin_object();
+  json_key("id");
+  json_number(entry.id);
+  json_key("name");
+  json_sjis_string(index_name(entry));
+  json_key("start");
+  json_number(entry.start);
+  json_key("length");
+  json_number(entry.length);
+  json_end_object();
+}
+
+// One character of a gaiji font: its rows of "#" (ink) and "-", as the bitmap dump draws them.
+void write_gaiji_bitmap(uint16_t code, int width, int height, const uint8_t* bitmap, size_t length) {
+  if (width < 0) width = 0;
+  json_begin_object();
+  write_dictionary(current_number());
+  json_key("gaiji");
+  json_begin_object();
+  json_key("code");
+  json_hex4(code);
+  json_key("width");
+  json_number(width);
+  json_key("height");
+  json_number(height);
+  json_key("rows");
+  json_begin_array();
+  char row[256];  // a header's width is one byte
+  for (int y = 0; y < height; ++y) {
+    int x = 0;
+    for (; x < width && x < 256; ++x) row[x] = bitmap_dot(bitmap, length, width, x, y) ? '#' : '-';
+    json_sjis_string(row, static_cast<size_t>(x));
+  }
+  json_end_array();
+  json_end_object();
+  json_end_object();
+  json_end_line();
+}
+
+}  // namespace
+
+void json_search_line(const char* query, size_t n, const char* line) {
+  const Selection& selection = current_selection();
+  if (selection.count <= 1) {
+    search_open_dictionary(query, n, line);
+    return;
+  }
+  for (int k = 0; k < selection.count; ++k) {
+    int number = selection.numbers[k];
+    if (select_dictionary(number, nullptr) != 0) {
+      write_error(query, n, number, "Can't open the dictionary");
+      continue;
+    }
+    search_open_dictionary(query, n, line);
+  }
+  // The first selected dictionary is the open one between search lines.
+  if (select_dictionary(selection.numbers[0], nullptr) != 0) report.failed = true;
+}
+
+void json_show_entry(TextPosition position) {
+  report.searched = true;
+  report.found = true;
+  write_entry(nullptr, 0, position, false);
+}
+
+void json_list_dictionaries() {
+  for (int number = 1; number <= dictionary_count(); ++number) {
+    json_begin_object();
+    write_dictionary(number);
+    json_end_object();
+    json_end_line();
+  }
+}
+
+void json_list_indexes() {
+  int number = current_number();
+  for (int i = 0; i < index_table.main_count; ++i) {
+    json_begin_object();
+    write_dictionary(number);
+    json_key("index");
+    write_index(index_table.entries[i]);
+    json_end_object();
+    json_end_line();
+  }
+  for (int item_number = 1; item_number <= multi_search_item_count(); ++item_number) {
+    const MultiSearchItem* item = multi_search_item(item_number);
+    if (!item) continue;
+    json_begin_object();
+    write_dictionary(number);
+    json_key("multi_search");
+    json_begin_object();
+    json_key("number");
+    json_number(item_number);
+    json_key("title");
+    json_sjis_string(item->title, strnlen(item->title, sizeof item->title));
+    json_key("indexes");
+    json_begin_array();
+    for (int i = item->first; i < item->end && i < kIndexCapacity; ++i) {
+      if (i >= 0) write_index(index_table.entries[i]);
+    }
+    json_end_array();
+    json_end_object();
+    json_end_object();
+    json_end_line();
+  }
+}
+
+void json_show_copyright() { show_area("copyright", 0x02); }
+
+void json_show_menu() { show_area("menu", 0x01); }
+
+void json_dump_gaiji_fonts() { dump_gaiji_fonts(write_gaiji_bitmap); }
+
+int json_exit_status() {
+  if (report.failed) return 2;
+  if (report.searched && !report.found) return 1;
+  return 0;
+}
+
+void reset_json_report_state() {
+  report.searched = false;
+  report.found = false;
+  report.failed = false;
+}

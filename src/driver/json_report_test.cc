@@ -1,0 +1,319 @@
+// --json through the real binary: every kind of object parsed by python3's json, the exit
+// statuses, and a batch from a pipe with a command in it.
+#include "driver/json_report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "disc_builder/body_text_writer.h"
+#include "disc_builder/catalog_writer.h"
+#include "disc_builder/disc_builder.h"
+#include "disc_builder/gaiji_font_writer.h"
+#include "disc_builder/index_tree_writer.h"
+#include "run_kot.h"
+#include "temp_dir.h"
+
+namespace {
+
+using disc_builder::TextWriter;
+using testing_support::run_kot;
+using testing_support::RunResult;
+
+// Parses every line of out with python3's json (as strict UTF-8) and prints, for each object,
+// the JSON of the Python expression (over the object o), one line each. A line that is no JSON
+// object gives a line "BAD ...".
+std::string parsed(const std::string& out, const std::string& expression) {
+  testing_support::TempDir dir;
+  const std::string& folder = dir.path();
+  std::string data = folder + "/out.jsonl";
+  std::string script = folder + "/parse.py";
+  FILE* f = fopen(data.c_str(), "wb");
+  fwrite(out.data(), 1, out.size(), f);
+  fclose(f);
+  f = fopen(script.c_str(), "w");
+  fputs(
+      "import json, sys\n"
+      "expression = open(sys.argv[2]).read()\n"
+      "for raw in open(sys.argv[1], 'rb').read().split(b'\\n')[:-1]:\n"
+      "    try:\n"
+      "        o = json.loads(raw.decode('utf-8'))\n"
+      "        assert isinstance(o, dict)\n"
+      "    except Exception as e:\n"
+      "        print('BAD', repr(raw)); continue\n"
+      "    print(json.dumps(eval(expression), ensure_ascii=False))\n",
+      f);
+  fclose(f);
+  std::string expression_file = folder + "/expression";
+  f = fopen(expression_file.c_str(), "w");
+  fputs(expression.c_str(), f);
+  fclose(f);
+  std::string command = "python3 " + script + " " + data + " " + expression_file;
+  FILE* p = popen(command.c_str(), "r");
+  std::string result;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) result.append(buffer, n);
+  pclose(p);
+  if (!out.empty() && out.back() != '\n') result += "UNENDED\n";
+  return result;
+}
+
+const TextPosition kNowhere{0x00FFFFFF, 0};
+
+// A disc of two dictionaries in drive 3, a gaiji map and a font. Dictionary 1 (英和): apple
+// (heading, indentation, emphasis, a reference to banana, a mapped and an unmapped gaiji, quotes
+// and a backslash in half-width text), banana, "both" (apple and banana), "many" (401 hits),
+// "broken" (a position outside the dictionary), a prefix index, a copyright notice and a menu
+// with one item; a full-width font of one character. Dictionary 2 (和英): banana only.
+struct Fixture {
+  testing_support::TempDir dir;
+  std::string folder = dir.path();
+  std::string map = folder + "/gaiji.map";
+  testing_support::Environment env;
+
+  Fixture() {
+    disc_builder::Dictionary english;
+    disc_builder::BodyArea body(english.next_sector());
+    TextPosition banana = body.add(TextWriter().heading("banana").text("yellow").line_end());
+    TextPosition apple = body.add(TextWriter()
+                                      .heading("apple")
+                                      .indent(2)
+                                      .text("a ")
+                                      .emphasis("red")
+                                      .text(" fruit, see ")
+                                      .reference("banana", banana)
+                                      .line_end()
+                                      .gaiji(0xA121)
+                                      .gaiji(0xA122)
+                                      .half_width(true)
+                                      .sjis_text("\"q\\")
+                                      .half_width(false)
+                                      .line_end());
+    TextPosition end = body.add(TextWriter().end());
+    (void)end;
+    english.add_indexed_area(0x00, body.data());
+    english.add_indexed_area(0x02, TextWriter().text("notice").line_end().end().data());
+    english.add_indexed_area(0x01,
+                             TextWriter().text("menu").line_end().candidate("apple", apple).end().data());
+    std::vector<disc_builder::IndexRecord> records = {{"apple", apple, apple},
+                                                      {"banana", banana, banana},
+                                                      {"both", apple, apple},
+                                                      {"both", banana, banana},
+                                                      {"broken", kNowhere, kNowhere}};
+    for (int i = 0; i < 401; ++i) records.push_back({"many", i % 2 ? apple : banana, {}});
+    disc_builder::IndexTreeOptions exact;
+    exact.id = 0x40;
+    disc_builder::add_index_tree(english, records, exact);
+    disc_builder::IndexTreeOptions prefix;
+    prefix.id = 0x92;
+    disc_builder::add_index_tree(english, {{"apple", apple, apple}, {"banana", banana, banana}}, prefix);
+
+    disc_builder::Dictionary japanese;
+    disc_builder::BodyArea japanese_body(japanese.next_sector());
+    TextPosition fruit = japanese_body.add(TextWriter().heading("バナナ").text("banana").line_end().end());
+    japanese.add_indexed_area(0x00, japanese_body.data());
+    disc_builder::add_index_tree(japanese, {{"banana", fruit, fruit}}, exact);
+
+    disc_builder::GaijiFont font;
+    font.add_glyph({"#", "-#"});
+    disc_builder::DiscImage disc = disc_builder::build_disc(
+        {{"英和", english.bytes(), font.bytes(), {}}, {"和英", japanese.bytes(), {}, {}}});
+    EXPECT_EQ(disc.write(folder + "/disc.img"), 0);
+    env = {{"KOT_DRIVES", "3=" + folder + "/disc.img"}};
+    // The mapped gaiji stands for a quote, a tab, a control character, a byte that is no
+    // Shift-JIS and あ.
+    FILE* f = fopen(map.c_str(), "wb");
+    fputs("A121=\"\t\x01\xff\x82\xa0\n", f);
+    fclose(f);
+  }
+
+  RunResult run(std::vector<std::string> args, const std::string& input = "") const {
+    args.insert(args.begin(), {"--json", "-M", map});
+    return run_kot(args, input, env);
+  }
+};
+
+const char kEntryFields[] =
+    "[o['dictionary']['number'], o['position']['sector'] > 0, o['heading'], o['text'], o['emphasis'], "
+    "[[r['start'], r['end'], r['text']] for r in o['references']], o['gaiji']]";
+
+TEST(JsonThroughBinary, EntryObjectsCarryPlainTextAndItsMarks) {
+  Fixture fixture;
+  RunResult r = fixture.run({"-D", "1", "apple"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  // Offsets count code points: "ａｐｐｌｅ\n" is 6, the indentation 2, "ａ　" 2, then "ｒｅｄ" ...
+  EXPECT_EQ(
+      parsed(r.out, kEntryFields),
+      R"([1, true, "ａｐｐｌｅ", "ａｐｐｌｅ\n  ａ　ｒｅｄ　ｆｒｕｉｔ，　ｓｅｅ　ｂａｎａｎａ\n  \"\t\u0001�あ[A122]＂q＼\n", )"
+      R"([{"start": 0, "end": 5, "text": "ａｐｐｌｅ"}, {"start": 10, "end": 13, "text": "ｒｅｄ"}], )"
+      R"([[25, 31, "ｂａｎａｎａ"]], [{"code": "A121", "half": false, "start": 34, "end": 39, )"
+      R"("text": "\"\t\u0001�あ"}, {"code": "A122", "half": false, "start": 39, "end": 45, "text": "[A122]"}]])"
+      "\n");
+  // Without a map file an unmapped gaiji shows the placeholder.
+  EXPECT_EQ(
+      parsed(run_kot({"--json", "-D", "1", "apple"}, "", fixture.env).out, "[g['text'] for g in o['gaiji']]"),
+      "[\"＿\", \"＿\"]\n");
+  // The reference's target is the position banana is found at.
+  RunResult banana = fixture.run({"-D", "1", "banana"});
+  EXPECT_EQ(parsed(r.out, "o['references'][0]['position']"), parsed(banana.out, "o['position']"));
+}
+
+TEST(JsonThroughBinary, EachKindOfSearchGivesItsObjects) {
+  Fixture fixture;
+  const char kSummary[] =
+      "[o.get('query'), o['dictionary']['title'], o.get('result'), o.get('count'), o.get('heading'), "
+      "o.get('nearest')]";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string objects;  // the summaries
+  };
+  const std::string apple = "[\"apple\", \"英和\", null, null, \"ａｐｐｌｅ\", null]\n";
+  std::string many;
+  for (int i = 0; i < 400; ++i) {
+    many += i % 2 ? "[\"many\", \"英和\", null, null, \"ａｐｐｌｅ\", null]\n"
+                  : "[\"many\", \"英和\", null, null, \"ｂａｎａｎａ\", null]\n";
+  }
+  const Case cases[] = {
+      {"exact", {"-D", "1", "apple"}, 0, apple},
+      {"prefix", {"-D", "1", "app*"}, 0, "[\"app*\", \"英和\", null, null, \"ａｐｐｌｅ\", null]\n"},
+      {"several keywords narrow the first",
+       {"-D", "1", "both apple"},
+       0,
+       "[\"both apple\", \"英和\", null, null, \"ａｐｐｌｅ\", null]\n"},
+      {"not found", {"-D", "1", "zebra"}, 1, "[\"zebra\", \"英和\", \"not found\", null, null, null]\n"},
+      {"ambiguous: the nearest entry, no find",
+       {"-D", "1", "bam"},
+       1,
+       "[\"bam\", \"英和\", null, null, \"ｂａｎａｎａ\", true]\n"},
+      {"too many", {"-D", "1", "many"}, 0, many + "[\"many\", \"英和\", \"too many\", 400, null, null]\n"},
+      {"a read error", {"-D", "1", "broken"}, 2, "[\"broken\", \"英和\", \"error\", null, null, null]\n"},
+      {"without -D every dictionary in turn",
+       {"banana"},
+       0,
+       "[\"banana\", \"英和\", null, null, \"ｂａｎａｎａ\", null]\n[\"banana\", \"和英\", null, null, "
+       "\"バナナ\", null]\n"},
+      {"one find among several lines is enough",
+       {"-D", "2", "zebra", "banana"},
+       0,
+       "[\"zebra\", \"和英\", \"not found\", null, null, null]\n[\"banana\", \"和英\", null, null, "
+       "\"バナナ\", null]\n"},
+      {"the query as given, outside the Basic Multilingual Plane too",
+       {"-D", "2", "\"\\\xf0\xa0\x80\x8b"},
+       1,
+       "[\"\\\"\\\\𠀋\", \"和英\", \"not found\", null, null, null]\n"},
+      {"control characters in the query",
+       {"-D", "2", "z\x01\x1f"},
+       1,
+       "[\"z\\u0001\\u001f\", \"和英\", \"not found\", null, null, null]\n"},
+      {"a query that is no UTF-8",
+       {"-D", "2", "z\xff"},
+       1,
+       "[\"z�\", \"和英\", \"not found\", null, null, null]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult r = fixture.run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(parsed(r.out, kSummary), c.objects);
+  }
+  // The read error says what failed; the index announced with -s is a field.
+  EXPECT_EQ(parsed(fixture.run({"-D", "1", "broken"}).out, "o['message']"),
+            "\"Can't read the text at 16777215:0\"\n");
+  EXPECT_EQ(parsed(fixture.run({"-s", "-D", "1", "apple"}).out, "o['index']"),
+            "\"英字検索用インデックス\"\n");
+}
+
+TEST(JsonThroughBinary, ReportsAndEntryPositionsGiveObjects) {
+  Fixture fixture;
+  RunResult apple = fixture.run({"-D", "1", "apple"});
+  std::string at = parsed(apple.out, "'%d:%d' % (o['position']['sector'], o['position']['offset'])");
+  at = at.substr(1, at.size() - 3);
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* expression;
+    std::string objects;
+  };
+  const Case cases[] = {
+      {"-A lists the dictionaries and ends",
+       {"-A"},
+       "o",
+       "{\"dictionary\": {\"number\": 1, \"title\": \"英和\"}}\n"
+       "{\"dictionary\": {\"number\": 2, \"title\": \"和英\"}}\n"},
+      {"-a lists the indexes",
+       {"-D", "1", "-a"},
+       "[o['index']['id'], o['index']['name'], o['index']['length'] > 0]",
+       "[0, \"本文データ\", true]\n[2, \"著作権表示データ\", true]\n[1, \"メニュー表示データ\", true]\n"
+       "[64, \"英字検索用インデックス\", true]\n[146, \"前方一致英字検索用インデックス\", true]\n"},
+      {"-C the copyright notice", {"-D", "1", "-C"}, "o['copyright']['text']", "\"ｎｏｔｉｃｅ\\n\"\n"},
+      {"-m the menu with its items",
+       {"-D", "1", "-m"},
+       "[o['menu']['text'], [[i['start'], i['end'], i['text'], '%d:%d' % (i['position']['sector'], "
+       "i['position']['offset'])] for i in o['menu']['items']]]",
+       "[\"ｍｅｎｕ\\nａｐｐｌｅ\", [[5, 10, \"ａｐｐｌｅ\", \"" + at + "\"]]]\n"},
+      {"-B one object per gaiji",
+       {"-D", "1", "-B"},
+       "[o['gaiji']['code'], o['gaiji']['width'], o['gaiji']['height'], o['gaiji']['rows'][:2]]",
+       "[\"A121\", 16, 16, [\"#---------------\", \"-#--------------\"]]\n"},
+      {"--entry shows the entry at a position",
+       {"-D", "1", "--entry", at},
+       "[o.get('query'), o['heading']]",
+       "[null, \"ａｐｐｌｅ\"]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult r = fixture.run(c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(parsed(r.out, c.expression), c.objects);
+  }
+}
+
+TEST(JsonThroughBinary, ExitStatusesTellWhatHappened) {
+  Fixture fixture;
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string results;  // o.get('result') of each object
+  };
+  const Case cases[] = {
+      {"an unknown option", {"--nothing"}, 2, ""},
+      {"-W with --json", {"-D", "1", "-W", fixture.folder + "/out.img"}, 2, ""},
+      {"a -D number outside the list", {"-D", "7", "apple"}, 2, ""},
+      {"--entry without a position", {"-D", "1", "--entry", "12"}, 2, ""},
+      {"--entry outside the dictionary", {"-D", "1", "--entry", "16777215:0"}, 2, "\"error\"\n"},
+      {"nothing searched", {"-D", "1", "-C"}, 0, "null\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult r = fixture.run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(parsed(r.out, "o.get('result')"), c.results);
+  }
+  // A start-up failure: no drive.
+  EXPECT_EQ(run_kot({"--json", "apple"}).status, 2);
+  // Without --json the described statuses stay.
+  EXPECT_EQ(run_kot({"-D", "1", "zebra"}, "", fixture.env).status, 0);
+  EXPECT_EQ(run_kot({"--nothing"}, "", fixture.env).status, 1);
+}
+
+TEST(JsonThroughBinary, BatchFromAPipeWithACommandLine) {
+  Fixture fixture;
+  RunResult r = fixture.run({"-D", "1"}, "apple\n/kotselect 2\r\nbanana\n\nzebra\n/quit\napple\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(parsed(r.out, "[o['query'], o['dictionary']['title'], o.get('result', o.get('heading'))]"),
+            "[\"apple\", \"英和\", \"ａｐｐｌｅ\"]\n[\"banana\", \"和英\", \"バナナ\"]\n"
+            "[\"zebra\", \"和英\", \"not found\"]\n");
+  // What the command prints goes to standard error.
+  EXPECT_NE(r.err.find("和英"), std::string::npos) << r.err;
+  EXPECT_EQ(fixture.run({"-D", "1"}, "zebra\n").status, 1);
+}
+
+}  // namespace

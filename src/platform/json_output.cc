@@ -1,0 +1,267 @@
+#include "platform/json_output.h"
+
+#include <errno.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/sjis_utf8.h"
+
+namespace {
+
+constexpr size_t kBlockBytes = 16384;
+constexpr size_t kFlushAbove = kBlockBytes / 2;
+constexpr int kDepthCapacity = 32;
+
+struct JsonOutputState {
+  int fd = -1;  // the objects' descriptor; -1 until open_json_output
+  char block[kBlockBytes];
+  size_t used = 0;
+  bool first[kDepthCapacity] = {true};  // no member written yet at this depth
+  int depth = 0;
+  bool after_key = false;  // the next value belongs to the key just written
+};
+
+JsonOutputState json;
+
+void write_block() {
+  if (json.fd < 0) return;  // test support keeps the bytes for take_json_output
+  const char* bytes = json.block;
+  size_t n = json.used;
+  while (n > 0) {
+    ssize_t w = write(json.fd, bytes, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;  // a reader that went away gets nothing more
+    bytes += w;
+    n -= static_cast<size_t>(w);
+  }
+  json.used = 0;
+}
+
+// Room for n more bytes (n at most a few dozen).
+void reserve(size_t n) {
+  if (json.used + n > kBlockBytes) write_block();
+  if (json.used + n > kBlockBytes) json.used = 0;  // test support with no descriptor: start over
+}
+
+void put(char c) {
+  reserve(1);
+  json.block[json.used++] = c;
+}
+
+void put_bytes(const char* bytes, size_t n) {
+  reserve(n);
+  memcpy(json.block + json.used, bytes, n);
+  json.used += n;
+}
+
+// The comma before a member or element that is not the first.
+void before_value() {
+  if (json.after_key) {
+    json.after_key = false;
+    return;
+  }
+  if (!json.first[json.depth]) put(',');
+  json.first[json.depth] = false;
+}
+
+void open_container(char c) {
+  before_value();
+  put(c);
+  if (json.depth + 1 < kDepthCapacity) ++json.depth;
+  json.first[json.depth] = true;
+}
+
+void close_container(char c) {
+  put(c);
+  if (json.depth > 0) --json.depth;
+}
+
+const char kHexDigits[] = "0123456789abcdef";
+
+// One ASCII byte inside a string: quotes, backslashes and control characters escaped.
+void put_ascii(unsigned char b) {
+  switch (b) {
+    case '"': put_bytes("\\\"", 2); return;
+    case '\\': put_bytes("\\\\", 2); return;
+    case '\n': put_bytes("\\n", 2); return;
+    case '\r': put_bytes("\\r", 2); return;
+    case '\t': put_bytes("\\t", 2); return;
+    case '\b': put_bytes("\\b", 2); return;
+    case '\f': put_bytes("\\f", 2); return;
+    default: break;
+  }
+  if (b >= 0x20) {
+    put(static_cast<char>(b));
+    return;
+  }
+  char escape[6] = {'\\', 'u', '0', '0', kHexDigits[b >> 4], kHexDigits[b & 0x0F]};
+  put_bytes(escape, sizeof escape);
+}
+
+}  // namespace
+
+static void flush_at_exit() { write_block(); }
+
+int open_json_output() {
+  fflush(stdout);
+  int fd = dup(1);
+  if (fd < 0) return -1;
+  if (dup2(2, 1) < 0) {
+    close(fd);
+    return -1;
+  }
+  json.fd = fd;
+  atexit(flush_at_exit);
+  // The program's own output now shares standard error with the messages: by lines, so that
+  // the two keep their order.
+  setvbuf(stdout, nullptr, _IOLBF, 0);
+  return 0;
+}
+
+void flush_json_output() { write_block(); }
+
+namespace {
+
+// Whether the next read of standard input can be served from its buffer without waiting.
+bool input_buffered() {
+#ifdef __GLIBC__
+  return stdin->_IO_read_ptr < stdin->_IO_read_end;
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
+int read_batch_line(char* buffer, int size) {
+  if (size < 2) return -1;
+  if (!input_buffered()) write_block();
+  if (!fgets(buffer, size, stdin)) return -1;
+  int length = static_cast<int>(strlen(buffer));
+  if (length > 0 && buffer[length - 1] != '\n') {
+    for (int c = getc(stdin); c != EOF && c != '\n'; c = getc(stdin)) {
+    }
+  }
+  return length;
+}
+
+void json_begin_object() { open_container('{'); }
+void json_end_object() { close_container('}'); }
+void json_begin_array() { open_container('['); }
+void json_end_array() { close_container(']'); }
+
+void json_key(const char* name) {
+  before_value();
+  put('"');
+  put_bytes(name, strlen(name));
+  put_bytes("\":", 2);
+  json.after_key = true;
+}
+
+void json_number(int64_t value) {
+  before_value();
+  char text[24];
+  int n = snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
+  put_bytes(text, static_cast<size_t>(n));
+}
+
+void json_bool(bool value) {
+  before_value();
+  if (value) {
+    put_bytes("true", 4);
+  } else {
+    put_bytes("false", 5);
+  }
+}
+
+void json_null() {
+  before_value();
+  put_bytes("null", 4);
+}
+
+void json_sjis_string(const char* text, size_t n, uint32_t* code_points) {
+  before_value();
+  put('"');
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+  SjisToUtf8 converter;
+  converter.replacement_character = true;
+  uint32_t count = 0;
+  size_t i = 0;
+  while (i < n) {
+    if (code_points) code_points[i] = count;
+    ++count;
+    unsigned char b = s[i];
+    if (b < 0x80) {
+      put_ascii(b);
+      ++i;
+      continue;
+    }
+    size_t length = sjis_character_length(s + i, n - i);
+    if (length == 2 && code_points) code_points[i + 1] = count;
+    char out[sjis_to_utf8_room(2)];
+    size_t written = sjis_to_utf8(converter, s + i, length, out);
+    written += sjis_to_utf8_finish(converter, out + written);
+    put_bytes(out, written);
+    i += length;
+  }
+  if (code_points) code_points[n] = count;
+  put('"');
+}
+
+void json_sjis_string(const char* text) { json_sjis_string(text, strlen(text)); }
+
+void json_utf8_string(const char* text, size_t n) {
+  before_value();
+  put('"');
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+  size_t i = 0;
+  while (i < n) {
+    if (s[i] < 0x80) {
+      put_ascii(s[i++]);
+      continue;
+    }
+    uint32_t code;
+    int taken = utf8_decode(s + i, n - i, code);
+    if (code == 0xFFFFFFFFu) {
+      put_bytes(kReplacementUtf8, 3);
+    } else {
+      put_bytes(text + i, static_cast<size_t>(taken));
+    }
+    i += static_cast<size_t>(taken);
+  }
+  put('"');
+}
+
+void json_hex4(uint16_t value) {
+  before_value();
+  char text[8];
+  snprintf(text, sizeof text, "\"%04X\"", static_cast<unsigned>(value));
+  put_bytes(text, 6);
+}
+
+void json_end_line() {
+  put('\n');
+  json.depth = 0;
+  json.first[0] = true;
+  json.after_key = false;
+  if (json.used > kFlushAbove) write_block();
+}
+
+size_t take_json_output(char* out, size_t room) {
+  size_t n = json.used < room ? json.used : room;
+  memcpy(out, json.block, n);
+  json.used = 0;
+  return n;
+}
+
+void reset_json_output_state() {
+  if (json.fd >= 0) close(json.fd);
+  json.fd = -1;
+  json.used = 0;
+  json.depth = 0;
+  json.first[0] = true;
+  json.after_key = false;
+}
