@@ -1,11 +1,16 @@
 # Front door: `make` builds, `make run` starts kot on the sample disc, `make test` runs every test
-# in a normal and in a sanitizer build, `make install` installs the program and its manual page.
+# in a normal and in a sanitizer build and checks what CI keeps clean (formatting, a clang build
+# with warnings as errors, a short run of every fuzz target), `make install` installs the program
+# and its manual page.
 JOBS ?= $(shell nproc)
 BUILD := build
 PREFIX ?= /usr/local
 ASAN_BUILD := build-asan
+CLANG_BUILD := build-clang
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 5
 
-.PHONY: all build asan run install test test-normal test-asan bench clean
+.PHONY: all build asan run install test test-normal test-asan check-format test-clang fuzz-smoke bench clean
 
 all: build
 
@@ -29,7 +34,7 @@ run:
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-test: test-normal test-asan
+test: check-format test-normal test-asan test-clang fuzz-smoke
 
 test-normal: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -38,8 +43,25 @@ test-asan: asan
 	UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# Every tracked C++ source as .clang-format wants it.
+check-format:
+	git ls-files -z '*.cc' '*.h' | xargs -0 clang-format --dry-run --Werror
+
+# Everything, the benchmarks included, built by clang with warnings as errors.
+test-clang:
+	cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DKOT_WERROR=ON -DKOT_BENCH=ON >/dev/null
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+
+# Every fuzz target built as a libFuzzer program and run FUZZ_SECONDS on its saved corpus.
+fuzz-smoke:
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DKOT_WERROR=ON -DKOT_FUZZ=ON >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	bash fuzz/smoke.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 bench:
 	bash bench/run.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD)

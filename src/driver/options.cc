@@ -167,7 +167,7 @@ void insert_environment_options(int& count, char**& vector, int keep, const char
   vector = fresh;  // the new vector and its words live for the run
   // The driver moves keywords down over the vector's entries, which may leave no pointer to the
   // start of the words; this one keeps them reachable.
-  static char* words_of_the_run;
+  [[maybe_unused]] static char* words_of_the_run;
   words_of_the_run = copy;
 }
 
