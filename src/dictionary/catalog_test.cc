@@ -67,6 +67,14 @@ class CatalogTest : public ::testing::Test {
     reset_drives();
   }
 
+  // Makes the disc the source in memory with its volume table read, as the opening of a drive
+  // does.
+  static void open_in_memory(const DiscImage& disc) {
+    Bytes image = disc.image();
+    ASSERT_EQ(open_memory_source(image.data(), image.size(), 0), 0);
+    ASSERT_EQ(read_volume_table(), 0);
+  }
+
   // An image file holding one marked dictionary, for records of kind file.
   std::string image(const char* name, uint32_t marker) {
     std::string path = folder_.path() + "/" + name;
@@ -189,8 +197,7 @@ TEST_F(CatalogTest, TitlesUseAllFortyCodesOrStopAtTheZeroCode) {
   CatalogEntrySpec early = entry_spec("辞書", 3);
   DiscImage disc;
   disc.append_file("CATALOG1", catalog_bytes({full, early}));
-  insert(disc);
-  ASSERT_EQ(open_source(SourceKind::device, "3"), 0);
+  open_in_memory(disc);
   CatalogEntry* list = read_catalog("CATALOG1");
   ASSERT_NE(list, nullptr);
   ASSERT_NE(list->next, nullptr);
@@ -219,8 +226,7 @@ TEST_F(CatalogTest, BytesThatAreNotReadMayHoldAnything) {
   }
   DiscImage disc;
   disc.append_file("CATALOG1", catalog);
-  insert(disc);
-  ASSERT_EQ(open_source(SourceKind::device, "3"), 0);
+  open_in_memory(disc);
   CatalogEntry* list = read_catalog("CATALOG1");
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(std::string(list->title), sjis("辞書"));
@@ -251,8 +257,7 @@ TEST_F(CatalogTest, DamagedEntriesKeepTheirTitlesInsideTheField) {
   catalog[4 + 542 * 5 + 2] = 0x80;  // the last title ends at once
   DiscImage disc;
   disc.append_file("CATALOG1", catalog);
-  insert(disc);
-  ASSERT_EQ(open_source(SourceKind::device, "3"), 0);
+  open_in_memory(disc);
   CatalogEntry* list = read_catalog("CATALOG1");
   int count = 0;
   for (const CatalogEntry* e = list; e; e = e->next) {

@@ -13,7 +13,6 @@
 #include "display/decoder.h"
 #include "driver/all_units.h"
 #include "run_kot.h"
-#include "temp_dir.h"
 
 namespace {
 
@@ -39,15 +38,10 @@ class LineStoreTest : public ::testing::Test {
   void load(const TextWriter& text) {
     disc_builder::Dictionary dictionary;
     dictionary.add_indexed_area(0x00, text.data());
-    // A new name each time: the sector cache keeps what it read under the old one.
-    std::string path = folder_.path() + "/dictionary" + std::to_string(++files_) + ".img";
-    ASSERT_EQ(dictionary.write(path), 0);
-    ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+    disc_builder::Bytes image = dictionary.bytes();
+    ASSERT_EQ(open_memory_source(image.data(), image.size(), 0), 0);
     ASSERT_EQ(open_text({2, 0}), 0);
   }
-
-  testing_support::TempDir folder_;
-  int files_ = 0;
 };
 
 // Line i of load_numbered_lines: its number in full-width digits.

@@ -72,12 +72,11 @@ class PagerTest : public ::testing::Test {
   }
   TextPosition add(const TextWriter& text) { return body_.add(text); }
 
-  // Writes the dictionary and makes it the current source.
+  // Makes the dictionary the current source.
   void open() {
     dictionary_.add_indexed_area(0x00, body_.data());
-    std::string path = folder_.path() + "/dictionary.img";
-    ASSERT_EQ(dictionary_.write(path), 0);
-    ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+    disc_builder::Bytes image = dictionary_.bytes();
+    ASSERT_EQ(open_memory_source(image.data(), image.size(), 0), 0);
   }
 
   // Runs a display with standard output and standard error caught (only while it runs, so that

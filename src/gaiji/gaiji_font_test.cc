@@ -75,19 +75,21 @@ class GaijiFontTest : public ::testing::Test {
   void TearDown() override { reset_all_units(); }
 
   // A dictionary image whose index table names the two fonts as its own areas.
-  // A fresh name each time: the sector cache keeps what it read under an earlier path.
-  std::string write_dictionary(const GaijiFont& full, const GaijiFont& half) {
+  static Bytes dictionary_image(const GaijiFont& full, const GaijiFont& half) {
     Dictionary dictionary;
     dictionary.add_indexed_area(kFullId, full.bytes());
     dictionary.add_indexed_area(kHalfId, half.bytes());
-    std::string path = dir_.path() + "/dictionary" + std::to_string(++images_) + ".img";
-    EXPECT_EQ(dictionary.write(path), 0);
-    return path;
+    return dictionary.bytes();
+  }
+
+  // Makes the image the source, in memory.
+  static void open_bytes(const Bytes& image) {
+    ASSERT_EQ(open_memory_source(image.data(), image.size(), 0), 0);
   }
 
   // Opens the image as the open dictionary's source and locates its fonts.
-  void open_image(const std::string& path) {
-    ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+  static void open_image(const Bytes& image) {
+    open_bytes(image);
     ASSERT_EQ(load_index_table(), 0);
     locate_gaiji_fonts(0, 0);
   }
@@ -99,7 +101,6 @@ class GaijiFontTest : public ::testing::Test {
   }
 
   testing_support::TempDir dir_;
-  int images_ = 0;
 };
 
 TEST(GaijiPlace, SectorAndOffsetOfCodes) {
@@ -164,7 +165,7 @@ TEST(GaijiBitmap, Drawing) {
 TEST_F(GaijiFontTest, DumpStepsCodesAcrossRowsAndMarksHalfWidth) {
   // The half-width header names 0xA121; its codes show with bit 7 set.
   open_image(
-      write_dictionary(full_font(0xA17E, {kGlyphA, kGlyphB}), half_font(0xA121, {kGlyphHalf, kGlyphA})));
+      dictionary_image(full_font(0xA17E, {kGlyphA, kGlyphB}), half_font(0xA121, {kGlyphHalf, kGlyphA})));
   EXPECT_EQ(dump(), drawn(0xA17E, kGlyphA, 16) + drawn(0xA221, kGlyphB, 16) + drawn(0xA1A1, kGlyphHalf, 8) +
                         drawn(0xA1A2, {"#-------", "-#######", "", "---####-"}, 8));
 }
@@ -181,7 +182,7 @@ TEST_F(GaijiFontTest, HalfWidthDumpCodesWhateverTheHeadersBit7) {
       {0xA1FE, "A1FE A2A1 A2A2 "},
   };
   for (const auto& c : cases) {
-    open_image(write_dictionary(GaijiFont(), half_font(c.first_code, {kGlyphHalf, kGlyphHalf, kGlyphHalf})));
+    open_image(dictionary_image(GaijiFont(), half_font(c.first_code, {kGlyphHalf, kGlyphHalf, kGlyphHalf})));
     std::string out = dump();
     std::string codes;
     for (size_t at = out.find("Code : "); at != std::string::npos; at = out.find("Code : ", at + 1)) {
@@ -192,7 +193,10 @@ TEST_F(GaijiFontTest, HalfWidthDumpCodesWhateverTheHeadersBit7) {
 }
 
 TEST_F(GaijiFontTest, DumpThroughTheBinaryWithBitmapOption) {
-  std::string path = write_dictionary(full_font(0xA121, {kGlyphA}), half_font(0xA121, {kGlyphHalf}));
+  std::string path = dir_.path() + "/dictionary.img";
+  ASSERT_EQ(disc_builder::write_file(
+                path, dictionary_image(full_font(0xA121, {kGlyphA}), half_font(0xA121, {kGlyphHalf}))),
+            0);
   auto result = run_kot({"-B", "-f", path});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, drawn(0xA121, kGlyphA, 16) + drawn(0xA1A1, kGlyphHalf, 8));
@@ -219,7 +223,7 @@ TEST_F(GaijiFontTest, DumpStopsAtTheFontsEndWhateverTheHeaderSays) {
     full.height = c.height;
     GaijiFont half = half_font(0xA121, {kGlyphHalf});
     half.count = 30000;
-    open_image(write_dictionary(full, half));
+    open_image(dictionary_image(full, half));
     std::string out = dump();
     EXPECT_EQ(count_of(out, "Code : A"), c.full_codes + 128) << c.what;
     EXPECT_EQ(count_of(out, "\n"), c.full_codes * (1 + c.height) + 128 * 17) << c.what;
@@ -233,9 +237,7 @@ TEST_F(GaijiFontTest, AreaPastTheImageEndStopsAtTheFailedRead) {
   Dictionary dictionary;
   uint32_t start = dictionary.add_area(full.bytes());
   dictionary.add_entry({kFullId, start, 50});  // the image ends after two sectors of it
-  std::string path = dir_.path() + "/short.img";
-  ASSERT_EQ(dictionary.write(path), 0);
-  open_image(path);
+  open_image(dictionary.bytes());
   testing::internal::CaptureStderr();
   std::string out = dump();
   testing::internal::GetCapturedStderr();
@@ -244,7 +246,7 @@ TEST_F(GaijiFontTest, AreaPastTheImageEndStopsAtTheFailedRead) {
 }
 
 TEST_F(GaijiFontTest, ShowGaiji) {
-  open_image(write_dictionary(full_font(0xA121, {kGlyphA, kGlyphB}), half_font(0xA121, {kGlyphHalf})));
+  open_image(dictionary_image(full_font(0xA121, {kGlyphA, kGlyphB}), half_font(0xA121, {kGlyphHalf})));
   uint32_t reads = source_read_count();
   EXPECT_EQ(show_gaiji(0xA120), -1);
   EXPECT_EQ(show_gaiji(0xFEFF), -1);
@@ -259,7 +261,7 @@ TEST_F(GaijiFontTest, ShowGaiji) {
 }
 
 TEST_F(GaijiFontTest, ForgottenFontsOfTheIndexTableAreFoundAgain) {
-  open_image(write_dictionary(full_font(0xA121, {kGlyphA}), half_font(0xA121, {kGlyphHalf})));
+  open_image(dictionary_image(full_font(0xA121, {kGlyphA}), half_font(0xA121, {kGlyphHalf})));
   forget_gaiji_fonts();
   EXPECT_EQ(gaiji_font_areas.full.last, 0u);
   // No record is open here: show_gaiji locates with (0, 0) because the index table named fonts.
@@ -275,9 +277,7 @@ TEST_F(GaijiFontTest, LocateFromTheCatalogsFontFiles) {
   entry.full_font = full_font(0xA130, {kGlyphA}).bytes();
   entry.half_font = half_font(0xA140, {kGlyphHalf}).bytes();
   disc_builder::DiscImage disc = disc_builder::build_disc({entry});
-  std::string path = dir_.path() + "/disc.img";
-  ASSERT_EQ(disc.write(path), 0);
-  ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+  open_bytes(disc.image());
   ASSERT_EQ(read_volume_table(), 0);
   ASSERT_EQ(read_file_label(2), 0);  // the dictionary
   ASSERT_EQ(load_index_table(), 0);
@@ -305,9 +305,7 @@ TEST_F(GaijiFontTest, ShowGaijiRelocatesWithTheFontFilesTakenAtTheOpening) {
   entry.title = "dictionary";
   entry.contents = Dictionary().bytes();
   entry.full_font = full_font(0xA130, {kGlyphA}).bytes();
-  std::string path = dir_.path() + "/disc.img";
-  ASSERT_EQ(disc_builder::build_disc({entry}).write(path), 0);
-  ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+  open_bytes(disc_builder::build_disc({entry}).image());
   ASSERT_EQ(read_volume_table(), 0);
   ASSERT_EQ(read_file_label(2), 0);
   ASSERT_EQ(load_index_table(), 0);

@@ -12,7 +12,6 @@
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
 #include "search/search_test_dictionary.h"
-#include "temp_dir.h"
 
 namespace {
 
@@ -201,8 +200,8 @@ class SearchTest : public ::testing::Test {
 
   void open(SearchDictionary& d) {
     dictionary_ = d;
-    std::string path = dictionary_.write(folder_.path(), "d" + std::to_string(++images_) + ".img");
-    ASSERT_EQ(open_source(SourceKind::file, path.c_str()), 0);
+    disc_builder::Bytes image = dictionary_.bytes();
+    ASSERT_EQ(open_memory_source(image.data(), image.size(), 0), 0);
     ASSERT_EQ(load_index_table(), 0);
   }
 
@@ -218,8 +217,6 @@ class SearchTest : public ::testing::Test {
   }
 
   SearchDictionary dictionary_;
-  testing_support::TempDir folder_;
-  int images_ = 0;
 };
 
 using Names = std::vector<std::string>;
