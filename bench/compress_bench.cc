@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "disc/compressed_image.h"
+#include "disc/compressed_writer.h"
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
 
@@ -191,7 +192,8 @@ void BM_ReadCompressedImage(benchmark::State& state) {
   uint8_t sector[kSectorSize];
   for (auto _ : state) {
     for (uint32_t s = 0; s < kBenchSectors; ++s) {
-      if (read_compressed_sector(s, sector) != 0) state.SkipWithError("read failed");
+      if (read_compressed_sector(current_source().image_fd, s, sector) != 0)
+        state.SkipWithError("read failed");
     }
     benchmark::DoNotOptimize(sector);
   }

@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint32_t s = 0; s < kSectorsRead; ++s) read_cached_sectors(s, 1, buffer);
     // Two at once, and sectors far past any table.
     read_cached_sectors(0, 2, buffer);
-    read_compressed_sector(0x3FFFFFu, buffer);
-    read_compressed_sector(0xFFFFFFFFu, buffer);
+    read_compressed_sector(current_source().image_fd, 0x3FFFFFu, buffer);
+    read_compressed_sector(current_source().image_fd, 0xFFFFFFFFu, buffer);
   }
   reset_fuzz_units();
   return 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dictionary/index_table.h"
-#include "disc/compressed_image.h"
+#include "disc/compressed_writer.h"
 #include "disc/sector_codec.h"
 #include "disc/sector_source.h"
 #include "disc_builder/body_text_writer.h"

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "disc/sector_source.h"
 #include "platform/file_io.h"
 
 namespace {
@@ -87,8 +86,7 @@ int find_compressed_table_end(int fd, uint64_t* end) {
   }
 }
 
-int read_compressed_sector(uint32_t sector, uint8_t* buffer) {
-  int fd = current_source().image_fd;
+int read_compressed_sector(int fd, uint32_t sector, uint8_t* buffer) {
   if (fd < 0) return fail(EBADF, "");
   uint32_t g = sector >> 8;
   if (state.offsets.group != static_cast<int64_t>(g) && load_group(fd, g) != 0) return -1;

@@ -17,15 +17,15 @@ struct OffsetGroup {
   uint32_t entries[kOffsetGroupEntries] = {};
 };
 
-// The compressed branch of the sector read: reads absolute sector `sector` of the current
-// source's image (current_source().image_fd) into a 2048-byte buffer. 0, or -1 after writing
-// "kot: %s\n" (the system's error text, or a plain description when the failure is not a
-// system error: a left-out sector, a record cut short or damaged, an entry that points into
-// the table). Entries past the end of the table (find_compressed_table_end) or of the file
-// count as left out, so a sector beyond the image fails instead of decoding record bytes. On
-// failure the buffer may be partly written; the group in memory changes only after its table
-// was read.
-int read_compressed_sector(uint32_t sector, uint8_t* buffer);
+// The compressed branch of the sector read: reads absolute sector `sector` of the compressed
+// image open as fd into a 2048-byte buffer. The offset group and the record window in memory are
+// those of the image read last; reset_offset_group forgets them when another image is read. 0, or -1 after
+// writing "kot: %s\n" (the system's error text, or a plain description when the failure is not a system
+// error: a left-out sector, a record cut short or damaged, an entry that points into the table). Entries past
+// the end of the table (find_compressed_table_end) or of the file count as left out, so a sector beyond the
+// image fails instead of decoding record bytes. On failure the buffer may be partly written; the group in
+// memory changes only after its table was read.
+int read_compressed_sector(int fd, uint32_t sector, uint8_t* buffer);
 
 // The end of the offset table of the compressed image open as fd, which is where the first
 // record begins: the first entry that is not 0 (the table is 4 + 4 * N bytes, so N = (end - 4)
@@ -39,12 +39,3 @@ void reset_offset_group();
 
 // Test support: how many times a table group was read from a file (a running count).
 uint32_t offset_table_read_count();
-
-// Writes the compressed image of the selected dictionary to path: every sector of the
-// dictionary (device source: disc_file.first .. disc_file.last; raw image: the whole file;
-// compressed image: the sectors its table holds), leaving out the picture (ids 0xD0-0xDF) and
-// colour (0xE0) areas of its index table when omit_picture_areas is set. Progress goes to the
-// standard output. 0, or -1 when memory, the output file, a source read, a write or a seek
-// fails (the driver reports; what was written stays on disk), and when path is the file being
-// read, an image file or the disc image behind the drive (refused before anything is opened).
-int write_compressed_image(bool omit_picture_areas, const char* path);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "disc/compressed_writer.h"
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
 #include "disc/source_test_fixture.h"
@@ -96,7 +97,7 @@ class CompressedImageTest : public disc_testing::SourceTest {
   int read(uint32_t sector, Bytes* out, std::string* err = nullptr) {
     out->assign(kSector, 0);
     testing::internal::CaptureStderr();
-    int r = read_compressed_sector(sector, out->data());
+    int r = read_compressed_sector(current_source().image_fd, sector, out->data());
     std::string text = testing::internal::GetCapturedStderr();
     if (err) *err = text;
     return r;

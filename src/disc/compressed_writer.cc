@@ -1,5 +1,5 @@
-// The writer of compressed images (-W): copies the selected dictionary sector by sector, one
-// record per sector, and writes each group of 256 table entries once, after its records.
+#include "disc/compressed_writer.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -72,6 +72,11 @@ int read_volume_table() {
   return 0;
 }
 
+void use_whole_source() {
+  disc_file.first = 0;
+  disc_file.last = 0xFFFFFFFFu;
+}
+
 int find_file_label(uint32_t n, DiscFile* file) {
   uint32_t s = volume_table.first_label + n - 1;
   if (s < volume_table.first_label || s > volume_table.last_label) return -1;

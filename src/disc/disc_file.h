@@ -32,6 +32,10 @@ const char* decode_label_text(const uint8_t* bytes, int n);
 // The absolute sector of a 6-byte minute/second/frame digit field.
 uint32_t decode_label_address(const uint8_t* field);
 
+// Makes the current DiscFile span the whole current source (sectors 0 .. all ones), as every newly
+// opened source begins; the name stays.
+void use_whole_source();
+
 // Reads the volume table at absolute sector 113 of the current source. 0 or -1.
 int read_volume_table();
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "disc/disc_file.h"
 #include "disc/sector_source.h"
 
 namespace {
@@ -38,10 +37,8 @@ static_assert(kBuckets == 512, "first_bucket takes 9 bits");
 
 }  // namespace
 
-const uint8_t* find_kept_page(uint32_t k) {
-  int16_t id = current_source().source_id;
-  uint32_t sector = 0;
-  if (!store.ready || id < 0 || !dictionary_sector_address(k, &sector)) return nullptr;
+const uint8_t* find_kept_page(int16_t id, uint32_t sector) {
+  if (!store.ready || id < 0) return nullptr;
   for (int b = first_bucket(id, sector);; b = (b + 1) % kBuckets) {
     uint16_t slot = store.bucket[b];
     if (slot == kEmptyBucket) return nullptr;
@@ -49,10 +46,8 @@ const uint8_t* find_kept_page(uint32_t k) {
   }
 }
 
-void keep_page(uint32_t k, const uint8_t* page) {
-  int16_t id = current_source().source_id;
-  uint32_t sector = 0;
-  if (id < 0 || !dictionary_sector_address(k, &sector)) return;
+void keep_page(int16_t id, uint32_t sector, const uint8_t* page) {
+  if (id < 0) return;
   if (!store.ready || store.used == kKeptPages) clear_store();
   int b = first_bucket(id, sector);
   while (store.bucket[b] != kEmptyBucket) {

@@ -14,12 +14,12 @@
 
 constexpr int kKeptPages = 256;
 
-// The kept copy of sector k (from 1) of the current disc file and source, or nullptr.
-const uint8_t* find_kept_page(uint32_t k);
+// The kept copy of absolute sector `sector` of the source with id source_id, or nullptr.
+const uint8_t* find_kept_page(int16_t source_id, uint32_t sector);
 
-// Keeps a copy of page (2048 bytes) as sector k of the current disc file and source. Nothing is
-// kept without a source id or for a sector outside the file.
-void keep_page(uint32_t k, const uint8_t* page);
+// Keeps a copy of page (2048 bytes) as absolute sector `sector` of the source with id source_id.
+// Nothing is kept without a source id (source_id below 0); a page already kept stays as it was.
+void keep_page(int16_t source_id, uint32_t sector, const uint8_t* page);
 
 // The store empty (part of reset_sector_source_state).
 void reset_kept_pages();

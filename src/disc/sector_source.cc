@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/settings.h"
 #include "base/text_words.h"
 #include "disc/compressed_image.h"
 #include "disc/disc_file.h"
@@ -37,7 +36,6 @@ struct SectorSourceState {
   int16_t next_id = 0;
   CacheSlot slots[kCacheSlots] = {};
   CacheSlot* most_recent = nullptr;  // the list runs from the most recently used slot
-  char device_name[16] = {};
   uint32_t reads = 0;
 };
 
@@ -94,10 +92,7 @@ const SectorSource& current_source() { return state.source; }
 int query_cd_drive() {
   int count = 0, first = 0;
   if (query_drives(&count, &first) != 0 || count <= 0) return -1;
-  state.source.drive = static_cast<uint16_t>(first);
-  snprintf(state.device_name, sizeof state.device_name, "%x", static_cast<unsigned>(first));
-  settings.device = state.device_name;
-  return 0;
+  return first;
 }
 
 void init_sector_cache() {
@@ -145,8 +140,7 @@ int open_source(SourceKind kind, const char* path) {
   close_image();
   state.source.kind = kind;
   state.source.compressed = false;
-  disc_file.first = 0;
-  disc_file.last = 0xFFFFFFFFu;
+  use_whole_source();
   bool opened = false;
   if (kind == SourceKind::device) {
     state.source.drive = parse_hex(path);
@@ -177,8 +171,7 @@ int open_memory_source(const uint8_t* data, size_t size, uint32_t first_sector) 
   state.source.compressed = false;
   state.source.source_id = -1;
   reset_offset_group();
-  disc_file.first = 0;
-  disc_file.last = 0xFFFFFFFFu;
+  use_whole_source();
   // One byte at least, so that no bytes still make a source.
   auto* copy = static_cast<uint8_t*>(malloc(size > 0 ? size : 1));
   if (!copy) return -1;
@@ -202,7 +195,9 @@ int read_sectors(uint32_t first, uint32_t count, uint8_t* buffer) {
   }
   if (state.source.compressed) {
     for (uint32_t i = 0; i < count; ++i) {
-      if (read_compressed_sector(first + i, buffer + static_cast<size_t>(i) * kSectorSize) != 0) return -1;
+      if (read_compressed_sector(state.source.image_fd, first + i,
+                                 buffer + static_cast<size_t>(i) * kSectorSize) != 0)
+        return -1;
     }
     return 0;
   }

@@ -26,8 +26,8 @@ struct SectorSource {
 // The current source; read by the compressed-image writer and reader.
 const SectorSource& current_source();
 
-// Asks the drive provider for its CD-ROM drives. 0 when there is one: the source's drive is the
-// first drive and settings.device names it in "%x" form. -1 (no message) when there is none.
+// Asks the drive provider for its CD-ROM drives: the number of the first (0 is A:), or -1 (no
+// message) when there is none.
 int query_cd_drive();
 
 // Sets up the cache (up to 16 slots) and resets the source state. Called once at start-up.

@@ -164,8 +164,7 @@ TEST_F(SectorSourceTest, DevicePathsThreeAndZeroThreeAreSeparateSources) {
   std::string path = dir_.path() + "/disc.img";
   ASSERT_EQ(disc.write(path), 0);
   use_drive("3", path);
-  ASSERT_EQ(query_cd_drive(), 0);
-  EXPECT_STREQ(settings.device, "3");
+  ASSERT_EQ(query_cd_drive(), 3);
   ASSERT_EQ(open_source(SourceKind::device, "3"), 0);
   EXPECT_EQ(current_source().drive, 3);
   uint32_t before = source_read_count();
@@ -194,8 +193,7 @@ TEST_F(SectorSourceTest, NoDriveWhenTheListIsEmpty) {
   EXPECT_EQ(query_cd_drive(), -1);
   setenv("KOT_DRIVES", "zz=/x;a=/dev/null", 1);
   reset_drives();
-  ASSERT_EQ(query_cd_drive(), 0);
-  EXPECT_STREQ(settings.device, "a");
+  EXPECT_EQ(query_cd_drive(), 0xA);
 }
 
 TEST_F(SectorSourceTest, MemorySourceReadsLikeTheImageFileOfItsBytes) {

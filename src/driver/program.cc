@@ -8,7 +8,7 @@
 #include "base/text_words.h"
 #include "dictionary/catalog.h"
 #include "dictionary/index_table.h"
-#include "disc/compressed_image.h"
+#include "disc/compressed_writer.h"
 #include "disc/sector_source.h"
 #include "display/pager.h"
 #include "driver/commands.h"
@@ -267,7 +267,7 @@ int run_program(int argc, char** argv) {
   settings.json = option_requested(count, vector, kJsonOption);
   // Programs speak UTF-8, whatever the locale: keywords, standard input and every message.
   settings.utf8 = settings.json || option_requested(count, vector, 'u') || locale_is_utf8();
-  init_console();
+  init_console(settings.utf8);
   if (settings.json && open_json_output() != 0) {
     fputs("kot: can't keep standard output for --json\n", stderr);
     exit(failure_status());
@@ -300,9 +300,16 @@ int run_program(int argc, char** argv) {
     }
   }
 
-  if (!settings.file && query_cd_drive() != 0) {
-    fputs("MSCDEX get Drive Error\n", stderr);
-    exit(failure_status());
+  if (!settings.file) {
+    int drive = query_cd_drive();
+    if (drive < 0) {
+      fputs("MSCDEX get Drive Error\n", stderr);
+      exit(failure_status());
+    }
+    // The first drive found replaces any -d: the catalog is read from it.
+    static char device_name[16];
+    snprintf(device_name, sizeof device_name, "%x", static_cast<unsigned>(drive));
+    settings.device = device_name;
   }
   init_sector_cache();
   if (settings.json) settings.extcolor = false;

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/settings.h"
 #include "platform/file_io.h"
 #include "platform/sjis_utf8.h"
 #include "platform/terminal_mode.h"
@@ -25,10 +24,11 @@ struct ConsoleState {
   int key_queue[kKeyQueueCapacity] = {};  // decoded key bytes waiting (a trail byte)
   int key_queue_count = 0;
   int unread_byte = -1;          // a raw byte read ahead, to be read again
-  SjisToUtf8 console_converter;  // put_console_byte with settings.utf8
+  SjisToUtf8 console_converter;  // put_console_byte with utf8
   char line_pending[2] = {};     // a converted character that did not fit the last line read
   int line_pending_count = 0;
   bool keys_ended = false;  // the keyboard's input has ended; keys read as ESC from now on
+  bool utf8 = false;        // the terminal speaks UTF-8 (init_console)
 };
 
 ConsoleState console;
@@ -141,7 +141,7 @@ int next_key_event() {
       console.keys_ended = true;
       return 0x1B;
     }
-    if (b >= 0x80 && settings.utf8) return typed_character(b, piped_byte);
+    if (b >= 0x80 && console.utf8) return typed_character(b, piped_byte);
     return b;
   }
   for (;;) {
@@ -159,7 +159,7 @@ int next_key_event() {
       if (key < 0) continue;  // a sequence of a key the system has no use for
       return key;
     }
-    if (b >= 0x80 && settings.utf8) return typed_character(b, terminal_byte);
+    if (b >= 0x80 && console.utf8) return typed_character(b, terminal_byte);
     return b;
   }
 }
@@ -261,7 +261,7 @@ void put_console_byte(int byte) {
   }
   fflush(stdout);
   unsigned char b = static_cast<unsigned char>(byte);
-  if (!settings.utf8) {
+  if (!console.utf8) {
     write_all(1, &b, 1);
     return;
   }
@@ -273,7 +273,7 @@ void put_console_byte(int byte) {
 namespace {
 
 char* read_plain_line(char* buffer, int size) {
-  if (settings.utf8) return read_converted_line(buffer, size);
+  if (console.utf8) return read_converted_line(buffer, size);
   if (console.unread_byte >= 0) {
     ungetc(console.unread_byte, stdin);
     console.unread_byte = -1;
@@ -309,14 +309,15 @@ void drop_rest_of_line() {
 
 FILE* open_log_stream(const char* path, const char* mode) {
   FILE* file = fopen(path, mode);
-  if (!file || !settings.utf8) return file;
+  if (!file || !console.utf8) return file;
   FILE* converted = open_utf8_file_stream(file);
   return converted ? converted : file;
 }
 
-void init_console() {
+void init_console(bool utf8) {
+  console.utf8 = utf8;
   fflush(stdout);
-  if (settings.utf8) {
+  if (utf8) {
     if (FILE* out = open_utf8_descriptor_stream(1)) stdout = out;
     if (FILE* err = open_utf8_descriptor_stream(2)) {
       setvbuf(err, nullptr, _IONBF, 0);
@@ -338,7 +339,7 @@ char* utf8_to_sjis_copy(const char* text) {
 }
 
 const char* typed_name_to_file_name(const char* name, char* buffer, size_t room) {
-  if (!settings.utf8) return name;
+  if (!console.utf8) return name;
   size_t n = strlen(name);
   if (room == 0 || sjis_to_utf8_room(n) >= room) return "";
   SjisToUtf8 converter;
@@ -349,7 +350,7 @@ const char* typed_name_to_file_name(const char* name, char* buffer, size_t room)
 }
 
 const char* outside_text_to_shown(const char* name, char* buffer, size_t room) {
-  if (!settings.utf8) return name;
+  if (!console.utf8) return name;
   if (room == 0) return "";
   size_t length = utf8_to_sjis(name, strlen(name), buffer, room - 1, nullptr);
   buffer[length] = '\0';
@@ -358,6 +359,7 @@ const char* outside_text_to_shown(const char* name, char* buffer, size_t room) {
 
 void set_key_source(KeySource source) { console.key_source = source; }
 void set_console_sink(ConsoleSink sink) { console.console_sink = sink; }
+void set_console_utf8(bool utf8) { console.utf8 = utf8; }
 
 void reset_console_state() {
   console = ConsoleState();

@@ -1,6 +1,6 @@
 // The terminal: the only code that talks to it. Keys without echo (raw mode only while a display
 // or the line editor waits), unbuffered console bytes, the terminal test, plain line reads in
-// cooked mode, and the UTF-8 conversion at the boundary when settings.utf8 is on.
+// cooked mode, and the UTF-8 conversion at the boundary when UTF-8 is on.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +14,7 @@ bool is_terminal(int handle);
 // Waits for one key and returns its byte (0..255). An extended key gives 0 and, at the next call,
 // its scan code (Home 0x47, End 0x4F, PgUp 0x49, PgDn 0x51, Insert 0x52, Delete 0x53, F1..F10
 // 0x3B..0x44). Cursor keys give 0x1E up, 0x1F down, 0x1D left, 0x1C right; Backspace gives 0x08;
-// a lone ESC 0x1B. With settings.utf8 a typed multi-byte character arrives as its Shift-JIS lead
+// a lone ESC 0x1B. With UTF-8 on a typed multi-byte character arrives as its Shift-JIS lead
 // and trail bytes in two calls (the geta mark when it has no code). Ctrl-C restores the terminal
 // and ends the program with status 130. When standard input is not a terminal its bytes are
 // taken as they come (no sequences, no Ctrl-C) and end of input reads as ESC (0x1B).
@@ -33,12 +33,12 @@ void end_key_input();
 bool key_input_ended();
 
 // Writes one byte straight to the console, unbuffered (the standard output is flushed first).
-// With settings.utf8 a lead byte is held until its trail byte comes.
+// With UTF-8 on a lead byte is held until its trail byte comes.
 void put_console_byte(int byte);
 
 // Reads one line of the standard input in cooked mode with echo, like fgets (size - 1 bytes at
 // most; the line feed is kept when it fits). Returns buffer, or none at end of input (buffer then
-// unchanged). Converted from UTF-8 when settings.utf8 is on; a character that does not fit is
+// unchanged). Converted from UTF-8 when UTF-8 is on; a character that does not fit is
 // kept for the next call.
 char* read_input_line(char* buffer, int size);
 
@@ -47,24 +47,25 @@ char* read_input_line(char* buffer, int size);
 // when its line was cut.
 void drop_rest_of_line();
 
-// Opens a text file for the log with fopen mode; with settings.utf8 on, the stream converts the
+// Opens a text file for the log with fopen mode; with UTF-8 on, the stream converts the
 // Shift-JIS written to it into UTF-8. None when the file cannot be opened.
 FILE* open_log_stream(const char* path, const char* mode);
 
-// Called once at start-up after settings.utf8 is known: makes standard output fully buffered with
-// 512 bytes and, with settings.utf8 on, puts the UTF-8 conversion on standard output and standard
-// error; installs the handlers that restore the terminal on every way out.
-void init_console();
+// Called once at start-up with utf8 true when the terminal speaks UTF-8; the console keeps the
+// flag (UTF-8 on below). Makes standard output fully buffered with 512 bytes and, with UTF-8 on,
+// puts the UTF-8 conversion on standard output and standard error; installs the handlers that
+// restore the terminal on every way out.
+void init_console(bool utf8);
 
 // A Shift-JIS copy of a UTF-8 text (command-line and ZAVIZE words), allocated for the run;
 // unconvertible characters become the geta mark. None when memory runs out.
 char* utf8_to_sjis_copy(const char* text);
 
 // Texts that cross the edge outside the terminal. Inside the program a typed text is Shift-JIS;
-// with settings.utf8 the file system and the command line spell theirs in UTF-8, as the terminal
+// with UTF-8 on the file system and the command line spell theirs in UTF-8, as the terminal
 // does. A file name typed at the prompt becomes the file system's spelling, and a text from
 // outside (a path or option argument, a file name) becomes text that can be shown. Each returns
-// name itself when settings.utf8 is off, else the converted text in buffer (room bytes). A file
+// name itself when UTF-8 is off, else the converted text in buffer (room bytes). A file
 // name that does not fit gives the empty text, which names no file; a shown text is cut at the
 // last whole character that fits.
 const char* typed_name_to_file_name(const char* name, char* buffer, size_t room);
@@ -81,3 +82,5 @@ void set_console_sink(ConsoleSink sink);
 // Test support: key queues, hooks and converters back to their start values; the terminal gets
 // its saved settings back.
 void reset_console_state();
+// Test support: switches UTF-8 on or off without touching the standard streams.
+void set_console_utf8(bool utf8);

@@ -100,7 +100,7 @@ TEST_F(ConsoleTerminal, ReadKeyGivesExtendedKeysAsZeroAndScanCode) {
 }
 
 TEST_F(ConsoleTerminal, TypedUtf8ArrivesAsShiftJisBytes) {
-  settings.utf8 = true;
+  set_console_utf8(true);
   type(
       "あ〜\xe3\x81"
       "a");
@@ -207,14 +207,14 @@ TEST_F(ConsolePipedInput, BytesAsTheyComeAndEndOfInputAsEscape) {
 }
 
 TEST_F(ConsolePipedInput, Utf8KeysAndLinesAreConverted) {
-  settings.utf8 = true;
+  set_console_utf8(true);
   input("あ");
   EXPECT_EQ(read_key(), 0x82);
   EXPECT_EQ(read_key(), 0xA0);
 }
 
 TEST_F(ConsolePipedInput, Utf8LinesKeepACharacterThatDoesNotFitForTheNextRead) {
-  settings.utf8 = true;
+  set_console_utf8(true);
   input("あい\n\xff～\nxyz");
   char buffer[4] = {};
   ASSERT_TRUE(read_input_line(buffer, 4));
@@ -268,7 +268,7 @@ class CapturedConsole {
 
 TEST(ConsoleOutput, PutConsoleByteHoldsALeadByteUntilItsTrailWithUtf8) {
   reset_all_units();
-  settings.utf8 = true;
+  set_console_utf8(true);
   {
     CapturedConsole console;
     put_console_byte('a');
@@ -278,7 +278,7 @@ TEST(ConsoleOutput, PutConsoleByteHoldsALeadByteUntilItsTrailWithUtf8) {
     put_console_byte(0x08);
     EXPECT_EQ(console.take(), "あ\x08");
   }
-  settings.utf8 = false;
+  set_console_utf8(false);
   {
     CapturedConsole console;
     put_console_byte(0x82);
@@ -292,7 +292,7 @@ TEST(ConsoleOutput, LogStreamConvertsWithUtf8AndKeepsBytesWithout) {
   testing_support::TempDir folder;
   const std::string text = sjis("見当") + "\x1b[0K\n";
   for (bool utf8 : {true, false}) {
-    settings.utf8 = utf8;
+    set_console_utf8(utf8);
     std::string path = folder.path() + (utf8 ? "/utf8.log" : "/sjis.log");
     FILE* log = open_log_stream(path.c_str(), "w");
     ASSERT_TRUE(log);

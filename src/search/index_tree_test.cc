@@ -629,6 +629,41 @@ TEST_F(IndexTreeTest, KeysSpanningLeafPagesAreFoundFromTheirFirstPage) {
   }
 }
 
+// Two dictionaries of one source whose trees lie at the same sector of their files: the branch
+// pages kept from one must never stand in for the other's.
+TEST_F(IndexTreeTest, KeptBranchPagesBelongToTheirOwnFile) {
+  auto build = [&](char first_letter, Dictionary& dictionary) {
+    std::vector<Named> records;
+    for (char a = first_letter; a < first_letter + 3; ++a) {
+      for (char b = 'A'; b <= 'T'; ++b) records.push_back({std::string{a, b}, ""});
+    }
+    IndexTreeOptions options;
+    options.layout = LeafLayout::variable;
+    options.leaf_capacity = 4;
+    options.branch_capacity = 3;
+    return add_tree(dictionary, records, options);
+  };
+  Dictionary first, second;
+  IndexEntry first_index = build('A', first);
+  IndexEntry second_index = build('D', second);
+  ASSERT_EQ(first_index.start, second_index.start);
+  Bytes image = first.bytes();
+  const uint32_t second_start = static_cast<uint32_t>(image.size() / kSectorSize);
+  Bytes rest = second.bytes();
+  image.insert(image.end(), rest.begin(), rest.end());
+  open(image);
+
+  disc_file.first = 0;
+  disc_file.last = second_start - 1;
+  EXPECT_EQ(walk(first_index, "BQ", "BQ", false), "BQ >BR");
+  disc_file.first = second_start;
+  disc_file.last = static_cast<uint32_t>(image.size() / kSectorSize) - 1;
+  EXPECT_EQ(walk(second_index, "EQ", "EQ", false), "EQ >ER");
+  disc_file.first = 0;
+  disc_file.last = second_start - 1;
+  EXPECT_EQ(walk(first_index, "BQ", "BQ", false), "BQ >BR");
+}
+
 // A tree of more branch pages than the cache has slots: once every key has been searched, later
 // descents read no branch page from the source, only the leaf (and the page after it when the
 // entry beyond the key lies there).
