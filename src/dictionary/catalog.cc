@@ -223,7 +223,16 @@ int open_dictionary(DictionaryRecord* record) {
     fprintf(stderr, "Can't open Dictionary %s\n", record->title);
     return -1;
   }
-  if (load_index_table() != 0) {
+  int loaded = load_index_table();
+  if (loaded == kNotADictionary) {
+    char shown[1024];
+    const char* name = record->kind == SourceKind::file
+                           ? outside_text_to_shown(record->path, shown, sizeof shown)
+                           : record->title;
+    fprintf(stderr, "kot: %s: not a dictionary file\n", name);
+    return -1;
+  }
+  if (loaded != 0) {
     fprintf(stderr, "Dictionary Init Error %s\n", record->title);
     return -1;
   }

@@ -36,11 +36,13 @@ using disc_builder::jis_codes_from_utf8;
 using testing::HasSubstr;
 using testing_support::sjis;
 
-// A dictionary told apart by the start sector of its one index entry.
+// A dictionary told apart by the start sector of its one index entry, which the file holds.
 Bytes marked_dictionary(uint32_t marker) {
   Dictionary dictionary;
   dictionary.add_entry(IndexSpec{0x30, marker, 1});
-  return dictionary.bytes();
+  Bytes bytes = dictionary.bytes();
+  bytes.resize(static_cast<size_t>(marker) * disc_builder::kSector, 0);
+  return bytes;
 }
 
 CatalogEntrySpec entry_spec(const char* title, uint16_t file_number) {

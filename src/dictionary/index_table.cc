@@ -249,6 +249,21 @@ void print_item(const MultiSearchItem& item) {
   }
 }
 
+// Whether one of the entries load_index_table takes from the table names an area that begins
+// inside the image file (an image cut short keeps the areas that run past its end). Any other
+// sector 1 (a file that is no dictionary) fails this; a drive, whose size is not known, passes.
+bool names_area_inside(const uint8_t* table, int16_t count) {
+  uint32_t sectors = 0;
+  if (dictionary_sector_count(&sectors) != 0) return true;
+  for (int k = 0; k < count && k < kIndexCapacity; ++k) {
+    const uint8_t* bytes = table + kIndexTableHeadBytes + kIndexEntryBytes * k;
+    if (all_zero(bytes, kIndexEntryBytes)) break;
+    IndexEntry entry = decode_index_entry(bytes);
+    if (entry.start >= 1 && entry.start <= sectors) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 const IndexEntry* slot_entry(uint8_t id) {
@@ -262,6 +277,7 @@ int load_index_table() {
   if (read_dictionary_sector(1) != 0) return -1;
   // Every main entry is taken out of the sector before the multi-search tables reuse the buffer.
   int16_t count = static_cast<int16_t>(get_be16(sector_buffer));
+  if (count > 0 && !names_area_inside(sector_buffer, count)) return kNotADictionary;
   int16_t stored = 0;
   while (stored < count && stored < kIndexCapacity) {
     const uint8_t* bytes = sector_buffer + kIndexTableHeadBytes + kIndexEntryBytes * stored;

@@ -41,12 +41,17 @@ extern IndexSlots index_slots;
 // The entry in the slot of identifier id, or none (also for an identifier without a slot).
 const IndexEntry* slot_entry(uint8_t id);
 
+// What load_index_table returns for a sector 1 that is no index table.
+constexpr int kNotADictionary = -2;
+
 // Reads the open dictionary's index table (dictionary sector 1): up to 127 entries, fewer when the
 // count (signed 16-bit, so 0x8000 and above is none) says so or an all-zero entry comes first.
 // Then reads every multi-search table it names (0xFF; one that cannot be read is left out),
 // hands the font areas (0xF1, 0xF2) to the gaiji fonts and selects the standard index.
-// 0, or -1 when dictionary sector 1 cannot be read; then table, slots, font areas and
-// multi-search tables stay as they were.
+// 0; -1 when dictionary sector 1 cannot be read; kNotADictionary when the count is above 0 but
+// none of those entries names an area that begins inside the sectors of an image file
+// (dictionary_sector_count), as in a file that is no dictionary at all. On failure table, slots,
+// font areas and multi-search tables stay as they were.
 int load_index_table();
 
 // Empties the slots and fills them from IndexTable positions first .. end-1 (a later entry with

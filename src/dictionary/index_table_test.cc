@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "disc/big_endian.h"
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
 #include "disc_builder/body_text_writer.h"
@@ -38,7 +39,20 @@ class IndexTableTest : public ::testing::Test {
     EXPECT_EQ(open_memory_source(image.data(), image.size(), 0), 0);
     return load_index_table();
   }
-  static int load(const Dictionary& dictionary) { return load(dictionary.bytes()); }
+  // Many tables here name areas the image does not hold. When none begins inside it, it is
+  // padded up to the nearest one (within 64 sectors), so that it is taken as a dictionary.
+  static int load(const Dictionary& dictionary) {
+    Bytes bytes = dictionary.bytes();
+    uint32_t sectors = static_cast<uint32_t>(bytes.size() / disc_builder::kSector);
+    uint32_t nearest = 0xFFFFFFFF;
+    int count = get_be16(bytes.data());
+    for (int k = 0; k < count && k < kIndexCapacity; ++k) {
+      uint32_t start = get_be32(bytes.data() + 16 + 16 * static_cast<size_t>(k) + 2);
+      if (start >= 1 && start < nearest) nearest = start;
+    }
+    if (nearest > sectors && nearest <= 64) bytes.resize(nearest * disc_builder::kSector, 0);
+    return load(bytes);
+  }
 };
 
 // Filler entries whose identifiers have no slot and no special meaning.

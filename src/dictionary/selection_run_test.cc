@@ -133,7 +133,7 @@ TEST_F(SelectionRun, ListingNumbersEveryCatalogEntryInTwoColumns) {
 TEST_F(SelectionRun, AnImageFileIsListedUnderItsPathAndNeverAsksForTheAnswer) {
   std::string image = folder_.path() + "/only.img";
   Dictionary plain;
-  plain.add_entry(IndexSpec{0x00, 2, 1});
+  plain.add_indexed_area(0x00, Bytes(disc_builder::kSector, 0));
   ASSERT_EQ(plain.write(image), 0);
   DiscImage one = disc_builder::build_disc({{"単独", plain.bytes(), {}, {}}});
   struct Case {
@@ -234,12 +234,23 @@ TEST_F(SelectionRun, AnImageFileThatCannotBeOpenedOrReadEndsTheRun) {
   std::string missing = folder_.path() + "/missing.img";
   std::string empty = folder_.path() + "/empty.img";
   ASSERT_EQ(disc_builder::write_file(empty, Bytes()), 0);
+  // A file that is no dictionary: its first bytes make a count above 0 and entries whose areas
+  // begin nowhere inside it.
+  std::string text = folder_.path() + "/text.img";
+  ASSERT_EQ(disc_builder::write_file(text, Bytes(3 * disc_builder::kSector, 'x')), 0);
+  Dictionary beyond;
+  beyond.add_entry(IndexSpec{0x00, 2, 1});
+  beyond.add_entry(IndexSpec{0x02, 0, 1});  // sector 0 is no dictionary sector
+  std::string past = folder_.path() + "/past.img";
+  ASSERT_EQ(beyond.write(past), 0);
   struct Case {
     std::string path;
     std::string err_end;  // a failed image read may have said why before
   } cases[] = {
       {missing, "Can't open Device " + missing + "\nkot: kot select error\n"},
       {empty, "Dictionary Init Error " + empty + "\nkot: kot select error\n"},
+      {text, "kot: " + text + ": not a dictionary file\nkot: kot select error\n"},
+      {past, "kot: " + past + ": not a dictionary file\nkot: kot select error\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -247,6 +258,24 @@ TEST_F(SelectionRun, AnImageFileThatCannotBeOpenedOrReadEndsTheRun) {
     EXPECT_EQ(r.out, "");
     EXPECT_THAT(r.err, testing::EndsWith(c.err_end));
     EXPECT_EQ(r.status, 1);
+  }
+}
+
+// An index table that names no areas, or one area that begins inside the image and runs past its
+// end, still opens.
+TEST_F(SelectionRun, ImagesThatAreStillDictionariesOpen) {
+  Dictionary none;
+  none.count_override = 0;
+  none.add_entry(IndexSpec{0x00, 9, 1});
+  Dictionary cut;
+  cut.add_indexed_area(0x00, Bytes(disc_builder::kSector, 0));
+  cut.add_entry(IndexSpec{0x02, 2, 50});
+  for (const Dictionary* dictionary : {&none, &cut}) {
+    std::string path = folder_.path() + "/open.img";
+    ASSERT_EQ(dictionary->write(path), 0);
+    testing_support::RunResult r = run_kot({"-f", path, "-N"});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
   }
 }
 

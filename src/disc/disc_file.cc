@@ -104,6 +104,15 @@ bool dictionary_sector_address(uint32_t k, uint32_t* sector) {
   return true;
 }
 
+int dictionary_sector_count(uint32_t* count) {
+  uint32_t source_count = 0;
+  if (source_sector_count(&source_count) != 0) return -1;
+  uint64_t end = static_cast<uint64_t>(disc_file.last) + 1;  // past the last sector
+  if (source_count < end) end = source_count;
+  *count = end <= disc_file.first ? 0 : static_cast<uint32_t>(end - disc_file.first);
+  return 0;
+}
+
 int read_dictionary_sector(uint32_t k) {
   uint32_t s = 0;
   if (!dictionary_sector_address(k, &s)) return -1;

@@ -50,6 +50,11 @@ int read_file_label(uint32_t n);
 // The absolute sector of sector k (from 1) of the current DiscFile. False when k lies outside it.
 bool dictionary_sector_address(uint32_t k, uint32_t* sector);
 
+// The number of sectors of the current DiscFile that an image file source holds (the DiscFile
+// is the whole image, or its label range cut at the image's end). 0 with *count set; -1 for a
+// drive, whose size is not known.
+int dictionary_sector_count(uint32_t* count);
+
 // Reads sector k (from 1) of the current DiscFile into sector_buffer. 0, or -1 when k lies
 // outside the file or the read fails.
 int read_dictionary_sector(uint32_t k);

@@ -1,6 +1,7 @@
 #include "disc/sector_source.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,6 +38,7 @@ struct SectorSourceState {
   CacheSlot slots[kCacheSlots] = {};
   CacheSlot* most_recent = nullptr;  // the list runs from the most recently used slot
   uint32_t reads = 0;
+  uint32_t failed_reads = 0;
 };
 
 SectorSourceState state;
@@ -183,8 +185,9 @@ int open_memory_source(const uint8_t* data, size_t size, uint32_t first_sector) 
   return 0;
 }
 
-int read_sectors(uint32_t first, uint32_t count, uint8_t* buffer) {
-  ++state.reads;
+namespace {
+
+int read_source_sectors(uint32_t first, uint32_t count, uint8_t* buffer) {
   if (state.source.kind == SourceKind::device) {
     return read_drive_sectors(state.source.drive, first, count, buffer);
   }
@@ -202,6 +205,37 @@ int read_sectors(uint32_t first, uint32_t count, uint8_t* buffer) {
     return 0;
   }
   return read_raw_image(first, count, buffer);
+}
+
+}  // namespace
+
+int read_sectors(uint32_t first, uint32_t count, uint8_t* buffer) {
+  ++state.reads;
+  int result = read_source_sectors(first, count, buffer);
+  if (result != 0) ++state.failed_reads;
+  return result;
+}
+
+uint32_t failed_read_count() { return state.failed_reads; }
+
+int source_sector_count(uint32_t* count) {
+  uint64_t sectors = 0;
+  if (state.source.kind == SourceKind::device) return -1;
+  if (state.source.kind == SourceKind::memory) {
+    sectors = state.source.memory_first + (state.source.memory_size + kSectorSize - 1) / kSectorSize;
+  } else if (state.source.image_fd < 0) {
+    return -1;
+  } else if (state.source.compressed) {
+    uint64_t end = 0;
+    if (find_compressed_table_end(state.source.image_fd, &end) != 0) return -1;
+    sectors = end < 4 ? 0 : (end - 4) / 4;
+  } else {
+    struct stat status;
+    if (fstat(state.source.image_fd, &status) != 0) return -1;
+    sectors = static_cast<uint64_t>(status.st_size) / kSectorSize;
+  }
+  *count = sectors > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(sectors);
+  return 0;
 }
 
 int read_cached_sectors(uint32_t first, uint32_t count, uint8_t* buffer) {

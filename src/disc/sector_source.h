@@ -77,6 +77,15 @@ int read_sector_msf(int minute, int second, int frame, uint32_t count, uint8_t* 
 // (minute * 60 + second) * 75 + frame - 150, in 32 bits.
 int32_t msf_to_sector(int minute, int second, int frame);
 
+// How many reads of read_sectors have failed so far: a running count, which the search and the
+// driver compare before and after their work to learn that a read failed on the way.
+uint32_t failed_read_count();
+
+// The number of whole sectors the current image file holds (a compressed image: the sectors of
+// its offset table). 0 with *count set; -1 for a drive, whose size is not known, and when the
+// file's size cannot be learnt (a compressed image's table that cannot be read has said why).
+int source_sector_count(uint32_t* count);
+
 // Test support: the number of times read_sectors went to the source, and a full reset of the
 // source, the cache and the name registry.
 uint32_t source_read_count();

@@ -388,6 +388,9 @@ int run_program(int argc, char** argv) {
     if (keyword_count == 0) finish();
   }
   if (keyword_count > 0) {
+    // A read that failed on the way (its message is out) must not end the run as if the
+    // keywords had simply not been found.
+    uint32_t failures = failed_read_count();
     for (int i = 0; i < keyword_count; ++i) {
       if (!settings.json) {
         search_selected_dictionaries(keywords[i]);
@@ -395,6 +398,7 @@ int run_program(int argc, char** argv) {
         json_search_line(given[i], strlen(given[i]), keywords[i]);
       }
     }
+    if (!settings.json && failed_read_count() != failures) exit(1);
     finish();
   }
   if (!settings.non) {

@@ -19,6 +19,7 @@
 
 namespace {
 
+using disc_builder::Bytes;
 using disc_builder::Dictionary;
 using disc_builder::IndexSpec;
 using testing::HasSubstr;
@@ -33,14 +34,17 @@ class SelectedSearchTest : public ::testing::Test {
   }
 
   // Three image-file records A, B, C, told apart by the start sector of their one index entry
-  // (10, 20, 30).
+  // (10, 20, 30), which the file holds.
   void add_three() {
     const char* titles[] = {"A", "B", "C"};
     for (int i = 0; i < 3; ++i) {
       Dictionary dictionary;
-      dictionary.add_entry(IndexSpec{0x30, static_cast<uint32_t>(10 * (i + 1)), 1});
+      uint32_t marker = static_cast<uint32_t>(10 * (i + 1));
+      dictionary.add_entry(IndexSpec{0x30, marker, 1});
+      Bytes bytes = dictionary.bytes();
+      bytes.resize(marker * disc_builder::kSector, 0);
       std::string path = folder_.path() + "/" + titles[i];
-      ASSERT_EQ(disc_builder::write_file(path, dictionary.bytes()), 0);
+      ASSERT_EQ(disc_builder::write_file(path, bytes), 0);
       ASSERT_EQ(add_dictionary(SourceKind::file, path.c_str(), titles[i], 0, 0, 0), 0);
     }
   }

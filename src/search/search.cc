@@ -5,6 +5,7 @@
 
 #include "base/jis_conversion.h"
 #include "base/settings.h"
+#include "disc/sector_source.h"
 #include "search/index_tree.h"
 #include "search/key_normalisation.h"
 
@@ -35,6 +36,7 @@ struct SearchState {
   bool partial_match = false;
   int last_walk_result = -1;  // what next_hit returned last
   TextPosition beyond;        // the entry of the last walk that ended beyond its key
+  bool read_failed = false;   // a sector read failed during the search of the last line
   uint8_t line_key[kKeyBytes] = {};
   uint8_t keyword[kKeyBytes] = {};
   uint8_t working_key[kKeyBytes] = {};
@@ -219,6 +221,16 @@ struct ReportLine {
   const char* format;
 };
 
+// What is left of a search whose sector read failed: nothing, not even a nearest entry, so that
+// the failure is never taken for "not found" (the read has said why).
+int give_up_after_failed_read() {
+  state.read_failed = true;
+  result_list.count = 0;
+  result_list.ambiguous = false;
+  state.last_walk_result = -1;
+  return 0;
+}
+
 const ReportLine kReportLines[] = {
     {nothing_found, "<<< \x8c\xa9\x93\x96\x82\xbd\x82\xe8\x82\xdc\x82\xb9\x82\xf1 >>\n"},  // 見当たりません
     {too_many,
@@ -335,10 +347,12 @@ int first_search(const uint8_t* keyword) {
   result_list.ambiguous = false;
   result_list.count = 0;
   state.last_walk_result = -1;
+  uint32_t failures = failed_read_count();
   // A walk that cannot begin because the word sorts after every key of a branched index still
   // leaves room for its shorter forms ("zoos" after the last key "zoo"), so the variants are
   // tried whenever the exact English index was chosen.
   if (start_search(keyword) == 0) collect_hits();
+  if (failed_read_count() != failures) return give_up_after_failed_read();
   // The variants come from the word as searched (without its "n:" prefix, wildcards, "+" or
   // "@") and are searched in the same index set, which is not announced again.
   if (result_list.count == 0 && state.has_chosen && state.chosen.id == kExactEnglishIndex &&
@@ -350,8 +364,10 @@ int first_search(const uint8_t* keyword) {
     if (prefix > 0) select_item_quietly(static_cast<int16_t>(n));
     for (const uint8_t* variant = next_english_variant(); variant; variant = next_english_variant()) {
       if (start_search(variant) == 0) collect_hits();
+      if (failed_read_count() != failures) break;
     }
     if (prefix > 0) select_index_range(first, end);
+    if (failed_read_count() != failures) return give_up_after_failed_read();
   }
   if (result_list.count == 0 && state.last_walk_result == 1) {
     result_list.positions[0] = state.beyond;
@@ -363,7 +379,11 @@ int first_search(const uint8_t* keyword) {
 
 int and_search(const uint8_t* keyword, int count, int* hits) {
   *hits = 0;
-  if (start_search(keyword) != 0) return 0;
+  uint32_t failures = failed_read_count();
+  if (start_search(keyword) != 0) {
+    if (failed_read_count() != failures) give_up_after_failed_read();
+    return 0;
+  }
   TextPosition* positions = result_list.positions;
   std::sort(positions, positions + count, position_before);
   int matched = 0;
@@ -376,14 +396,16 @@ int and_search(const uint8_t* keyword, int count, int* hits) {
     positions[0] = hit;
     ++matched;
   }
+  if (failed_read_count() != failures) return give_up_after_failed_read();
   return matched;
 }
 
 int search_keywords(const char* line) {
+  state.read_failed = false;
   line_to_jis(state.line_key, line);
   const uint8_t* rest = next_keyword(state.keyword, state.line_key);
   int count = first_search(state.keyword);
-  if (code_at(rest, 0) == 0) return count;
+  if (state.read_failed || code_at(rest, 0) == 0) return count;
   print_jis(state.keyword, kEchoLimit);
   if (result_list.ambiguous) {
     fputs("\t\x9e\x42\x96\x86\x82\xc8\x8c\x9f\x8d\xf5\x82\xc5\x82\xb7\n", stdout);  // 曖昧な検索です
@@ -394,6 +416,7 @@ int search_keywords(const char* line) {
     rest = next_keyword(state.keyword, rest);
     int hits = 0;
     int kept = and_search(state.keyword, count, &hits);
+    if (state.read_failed) return 0;
     print_jis(state.keyword, kEchoLimit);
     printf("\t%d/%d:%d \x8d\x80\x96\xda\n", hits, count, kept);  // 項目
     count = kept;
@@ -404,6 +427,7 @@ int search_keywords(const char* line) {
 
 void show_results(int count, ResultDisplay display) {
   if (settings.serach_index && state.has_chosen) printf("Search Index is %s\n", index_name(state.chosen));
+  if (state.read_failed) return;
   for (const ReportLine& line : kReportLines) {
     if (line.applies(count)) {
       printf(line.format, count);
@@ -412,6 +436,8 @@ void show_results(int count, ResultDisplay display) {
   }
   display(result_list.positions, count);
 }
+
+bool search_read_failed() { return state.read_failed; }
 
 const IndexEntry* chosen_index() { return state.has_chosen ? &state.chosen : nullptr; }
 

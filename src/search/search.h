@@ -35,6 +35,11 @@ using ResultDisplay = void (*)(const TextPosition* positions, int count);
 // of result_list to display.
 void show_results(int count, ResultDisplay display);
 
+// Whether a sector read failed during the last search_keywords. Its search then stopped at the
+// failure with an empty result_list (no nearest entry either), and show_results shows nothing
+// but the index line of settings.serach_index: a failed read is never reported as "not found".
+bool search_read_failed();
+
 // The index chosen for the keyword searched last, or none.
 const IndexEntry* chosen_index();
 
@@ -61,12 +66,14 @@ int start_search(const uint8_t* keyword);
 // in a row stored once, English suffix variants when the exact English index was chosen and gave
 // nothing, also when its walk could not begin; else the nearest entry as the ambiguous result).
 // The variants are made from the word without its "n:" prefix, wildcards, "+" or "@", and are
-// searched in the index set the prefix named. Returns the count.
+// searched in the index set the prefix named. Returns the count; 0 and an empty list when a read
+// failed (search_read_failed).
 int first_search(const uint8_t* keyword);
 
 // Keeps of result_list's first count positions those that keyword finds too, moved to the front
 // (the most recently matched first); the list is sorted by position first. hits receives the
-// number of entries the keyword found. Returns the number kept.
+// number of entries the keyword found. Returns the number kept; 0 when a read failed
+// (search_read_failed).
 int and_search(const uint8_t* keyword, int count, int* hits);
 
 // Test support: empty result list, no chosen index, no partial match.

@@ -1,0 +1,75 @@
+// Searches through the real binary in an image cut short, so that an index's pages lie beyond
+// its end: the failed read is reported, and never shown as "not found" or as a nearest entry.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "search/search_test_dictionary.h"
+#include "temp_dir.h"
+
+namespace {
+
+using search_testing::LeafLayout;
+using search_testing::SearchDictionary;
+using testing_support::run_kot;
+using testing_support::RunResult;
+using testing_support::sjis;
+
+constexpr char kCutShort[] = "kot: unexpected end of image file\n";
+
+// English keys whose index lies inside the image, then a kana index of two leaf pages of which
+// the image keeps the first only.
+std::string cut_image(const std::string& folder) {
+  SearchDictionary d;
+  d.index({0x40, LeafLayout::variable, {{"abc", "abc"}, {"def", "def"}}});
+  std::vector<std::pair<std::string, std::string>> kana;
+  for (int i = 0; i < 10; ++i) kana.push_back({"か", "e" + std::to_string(i)});
+  d.index({0x30, LeafLayout::variable, kana});
+  disc_builder::Bytes bytes = d.bytes();
+  bytes.resize(bytes.size() - disc_builder::kSector);
+  std::string path = folder + "/cut.img";
+  disc_builder::write_file(path, bytes);
+  return path;
+}
+
+TEST(FailedReadThroughBinary, NothingButTheMessageAndAFailingStatus) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;  // after -f path; UTF-8
+    const char* typed;              // standard input
+    const char* out;                // UTF-8
+    const char* err;
+    int status;
+  } cases[] = {
+      {"the index reads fine", {"abc"}, "", "\nａｂｃ\n", "", 0},
+      {"hits of the first leaf page are not shown after the second fails", {"か"}, "", "", kCutShort, 1},
+      {"the index line of -s stays",
+       {"-s", "か"},
+       "",
+       "Search Index is かな検索用インデックス\n",
+       kCutShort,
+       1},
+      {"a later keyword of the line fails: no echo of it and no report",
+       {"abc か"},
+       "",
+       "ａｂｃ\t1 項目\n",
+       kCutShort,
+       1},
+      {"a failed keyword does not stop the next", {"か", "def"}, "", "\nｄｅｆ\n", kCutShort, 1},
+      {"the loop goes on after a failed read", {}, "か\nabc\n", "\nａｂｃ\n", kCutShort, 0},
+  };
+  testing_support::TempDir folder;
+  std::string path = cut_image(folder.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"-f", path};
+    for (const std::string& arg : c.args) args.push_back(sjis(arg));
+    RunResult r = run_kot(args, sjis(c.typed));
+    EXPECT_EQ(r.out, sjis(c.out));
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+  }
+}
+
+}  // namespace
