@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file_io.h"
 #include "platform/sjis_utf8.h"
 
 namespace {
@@ -27,16 +28,8 @@ struct JsonOutputState {
 JsonOutputState json;
 
 void write_block() {
-  if (json.fd < 0) return;  // test support keeps the bytes for take_json_output
-  const char* bytes = json.block;
-  size_t n = json.used;
-  while (n > 0) {
-    ssize_t w = write(json.fd, bytes, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) break;  // a reader that went away gets nothing more
-    bytes += w;
-    n -= static_cast<size_t>(w);
-  }
+  if (json.fd < 0) return;                    // test support keeps the bytes for take_json_output
+  write_all(json.fd, json.block, json.used);  // a reader that went away gets nothing more
   json.used = 0;
 }
 
