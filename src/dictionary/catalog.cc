@@ -69,15 +69,11 @@ long reply_number(const char* word) {
 }
 
 // Reads one reply line into buffer (kAnswerBytes). A longer line is cut at 161 characters and
-// the rest of it, up to its line feed, is dropped so it never becomes a second reply. A line
-// read from UTF-8 may stop one byte short, when a two-byte character did not fit.
+// the rest of it, up to its line feed, is dropped so it never becomes a second reply.
 // 0, or -1 at end of input.
 int read_reply(char* buffer) {
   if (!read_input_line(buffer, kAnswerBytes)) return -1;
-  size_t length = strlen(buffer);
-  if (length >= kAnswerBytes - 2 && buffer[length - 1] != '\n') {
-    drop_rest_of_line();
-  }
+  drop_rest_if_cut(buffer, kAnswerBytes);
   return 0;
 }
 

@@ -139,10 +139,7 @@ int read_options(int count, char** vector) {
 int read_loop_line(char* buffer) {
   if (settings.history) return edit_line(buffer, settings.cols - 2) ? 0 : -1;
   if (!read_input_line(buffer, kLineBufferBytes)) return -1;
-  size_t length = strlen(buffer);
-  if (length == kLineBufferBytes - 1 && buffer[length - 1] != '\n') {
-    drop_rest_of_line();
-  }
+  drop_rest_if_cut(buffer, kLineBufferBytes);
   return 0;
 }
 

@@ -176,6 +176,29 @@ TEST_F(ProgramTest, OverlongLineIsCutAndItsRestDropped) {
   EXPECT_EQ(r.err, "Command Error " + std::string(160, 'z') + "\nCommand Error again\n");
 }
 
+// Converted from UTF-8, a cut line may stop one byte short, where a two-byte character did not
+// fit; its rest is still dropped, in the loop's own read and in the line editor's plain read.
+TEST_F(ProgramTest, OverlongUtf8LineEndingInsideACharacterIsCutOnce) {
+  const struct {
+    const char* name;
+    std::string input;
+    std::string out;
+    int kept;  // z's of the cut line
+  } cases[] = {
+      {"loop read of 161 bytes", "/" + std::string(159, 'z') + "りんご\n/again\n", "", 159},
+      {"line editor's read of 125 bytes", "/history on\n/" + std::string(123, 'z') + "りんご\n/again\n",
+       "History Flag On\n", 123},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult r = run_kot({"-u", "-f", dictionary_}, c.input);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err,
+              "Command Error " + std::string(static_cast<size_t>(c.kept), 'z') + "\nCommand Error again\n");
+  }
+}
+
 TEST_F(ProgramTest, NonEndsAfterStartUp) {
   RunResult r = run_kot({"-f", dictionary_, "-N"}, "/bogus\n");
   EXPECT_EQ(r.status, 0);

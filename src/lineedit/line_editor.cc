@@ -297,9 +297,7 @@ char* read_plain_line(char* out) {
   }
   size_t length = strlen(out);
   if (length > 0 && out[length - 1] == '\n') return out;
-  if (length == kRoom - 1) {
-    drop_rest_of_line();
-  }
+  drop_rest_if_cut(out, kRoom);
   out[length] = '\n';
   out[length + 1] = '\0';
   return out;

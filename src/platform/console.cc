@@ -299,7 +299,9 @@ char* read_input_line(char* buffer, int size) {
   return line;
 }
 
-void drop_rest_of_line() {
+void drop_rest_if_cut(const char* line, int size) {
+  size_t length = strlen(line);
+  if (length + 2 < static_cast<size_t>(size) || (length > 0 && line[length - 1] == '\n')) return;
   char rest[256];
   while (read_input_line(rest, sizeof rest)) {
     size_t n = strlen(rest);

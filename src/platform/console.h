@@ -42,10 +42,11 @@ void put_console_byte(int byte);
 // kept for the next call.
 char* read_input_line(char* buffer, int size);
 
-// Reads and drops the input up to and including the next line feed, or to the end of input: the
-// rest of a line that was cut, so that it never turns into a line of its own. Each caller decides
-// when its line was cut.
-void drop_rest_of_line();
+// When line, read by read_input_line into size bytes, was cut (no line feed, and it filled the
+// buffer or stopped one byte short where a converted two-byte character did not fit), reads and
+// drops the input up to and including the next line feed, or to the end of input, so that the
+// rest never turns into a line of its own. Otherwise reads nothing.
+void drop_rest_if_cut(const char* line, int size);
 
 // Opens a text file for the log with fopen mode; with UTF-8 on, the stream converts the
 // Shift-JIS written to it into UTF-8. None when the file cannot be opened.
