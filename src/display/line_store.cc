@@ -134,26 +134,43 @@ const OutputRules kConsolePlain = {kConsolePlainRules, 1, 0x0B};
 const OutputRules kStreamTex = {kStreamTexRules, 4, 0x00};
 const OutputRules kStreamPlain = {nullptr, 0, 0x0A};
 
+// Writes line under rules, the bytes [from, to) in reverse video (none when from >= to).
+void write_line(const char* line, FILE* out, const OutputRules* rules, int from, int to) {
+  bool reversing = false;
+  for (int x = 0; line[x] != '\0'; ++x) {
+    unsigned char b = static_cast<unsigned char>(line[x]);
+    // The reverse video ends before the line's erase, which would otherwise fill the row with it.
+    bool reverse = x >= from && x < to && b != '\n';
+    if (reverse != reversing) {
+      fputs(reverse ? "\x1b[7m" : "\x1b[0m", out);
+      reversing = reverse;
+    }
+    const char* text = nullptr;
+    for (int k = 0; k < rules->count; ++k) {
+      if (rules->rules[k].byte == b) text = rules->rules[k].text;
+    }
+    if (text)
+      fputs(text, out);
+    else if (b >= rules->lowest_written)
+      putc(b, out);
+  }
+  if (reversing) fputs("\x1b[0m", out);
+}
+
+const OutputRules* console_rules() { return settings.extcolor ? &kConsoleColour : &kConsolePlain; }
+
 }  // namespace
 
 void write_display_line(const char* line, FILE* destination) {
   if (!line) return;
-  FILE* out = destination ? destination : stdout;
-  const OutputRules* rules = nullptr;
   if (destination)
-    rules = settings.tex ? &kStreamTex : &kStreamPlain;
+    write_line(line, destination, settings.tex ? &kStreamTex : &kStreamPlain, 0, 0);
   else
-    rules = settings.extcolor ? &kConsoleColour : &kConsolePlain;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(line); *p; ++p) {
-    const char* text = nullptr;
-    for (int k = 0; k < rules->count; ++k) {
-      if (rules->rules[k].byte == *p) text = rules->rules[k].text;
-    }
-    if (text)
-      fputs(text, out);
-    else if (*p >= rules->lowest_written)
-      putc(*p, out);
-  }
+    write_line(line, stdout, console_rules(), 0, 0);
+}
+
+void write_highlighted_line(const char* line, int from, int to) {
+  if (line) write_line(line, stdout, console_rules(), from, to);
 }
 
 void fail_line_allocation_after(int n) { store.fail_countdown = n > 0 ? n : 0; }

@@ -36,6 +36,10 @@ void set_line_store_storing(bool on);
 // plain text without the marker bytes.
 void write_display_line(const char* line, FILE* destination);
 
+// Writes one line to the console as write_display_line does, with its bytes from..to - 1 in
+// reverse video; the reverse video is switched off again before the line's end.
+void write_highlighted_line(const char* line, int from, int to);
+
 // Test support: makes the n-th record allocation from now fail (n >= 1; 0 switches it off), and
 // the whole store back to its start values.
 void fail_line_allocation_after(int n);

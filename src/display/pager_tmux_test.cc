@@ -188,6 +188,37 @@ TEST_F(PagerTerminal, FullScreenViewScrollsWithLettersAndPageKeys) {
   EXPECT_EQ(tmux_.wait_for_exit(), 0);
 }
 
+TEST_F(PagerTerminal, FullScreenViewFollowsReferencesAndGoesBack) {
+  std::string dictionary = write_reference_dictionary(folder_.path());
+  ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary, "-X", "apple"}));
+  ASSERT_TRUE(tmux_.wait_for_text(row_text(10)));
+  tmux_.send_keys({"Tab"});
+  EXPECT_TRUE(tmux_.wait_for_text("→\x1b[7mみかん", 10, true)) << tmux_.capture(true);
+  tmux_.send_keys({"Tab"});  // below the screen: the view scrolls to it
+  std::vector<std::string> rows = tmux_.wait_for_row(22, row_text(30) + "→ぶどう");
+  EXPECT_EQ(rows[22], row_text(30) + "→ぶどう");
+  EXPECT_EQ(rows[0], row_text(8));
+  EXPECT_TRUE(tmux_.wait_for_text("→\x1b[7mぶどう", 10, true)) << tmux_.capture(true);
+  EXPECT_EQ(tmux_.capture(true).find("\x1b[7mみかん"), std::string::npos);
+  tmux_.send_keys({"BTab"});
+  EXPECT_EQ(tmux_.wait_for_row(0, row_text(2) + "→みかん")[0], row_text(2) + "→みかん");
+  EXPECT_TRUE(tmux_.wait_for_text("→\x1b[7mみかん", 10, true)) << tmux_.capture(true);
+  tmux_.send_keys({"Enter"});
+  rows = tmux_.wait_for_row(0, "ｏｒａｎｇｅ");
+  EXPECT_EQ(rows[0], "ｏｒａｎｇｅ");
+  EXPECT_EQ(rows[1], "みかんの説明");
+  EXPECT_EQ(rows[2], "");  // the target's text alone
+  tmux_.send_keys({"Left"});
+  EXPECT_EQ(tmux_.wait_for_row(0, row_text(2) + "→みかん")[0], row_text(2) + "→みかん");
+  EXPECT_TRUE(tmux_.wait_for_text("→\x1b[7mみかん", 10, true)) << tmux_.capture(true);
+  tmux_.send_keys({"BSpace"});  // still a page back
+  EXPECT_EQ(tmux_.wait_for_row(0, "ａｐｐｌｅ")[0], "ａｐｐｌｅ");
+  tmux_.send_keys({"Enter"});  // the highlighted reference is still on the screen
+  EXPECT_EQ(tmux_.wait_for_row(0, "ｏｒａｎｇｅ")[0], "ｏｒａｎｇｅ");
+  tmux_.send_keys({"q"});
+  EXPECT_EQ(tmux_.wait_for_exit(), 0);
+}
+
 TEST_F(PagerTerminal, FullScreenViewInColourRedrawsEveryRow) {
   ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary_, "-X", "-x", "apple"}));
   ASSERT_TRUE(tmux_.wait_for_text(row_text(10)));

@@ -151,6 +151,16 @@ TEST_F(LineEditorTerminalTest, ControlKeysActAsTheirKeys) {
   }
 }
 
+TEST_F(LineEditorTerminalTest, BackTabTypesNothing) {
+  TmuxSession session;
+  start(session, {"-h"});
+  ASSERT_TRUE(shows(session, ">", 1));
+  session.type("ab");
+  session.send_keys({"BTab"});
+  session.type("c");
+  EXPECT_TRUE(shows(session, ">abc", 4));
+}
+
 // The line stops one byte below the limit of min(cols - 2, 126) - 1, and a narrow screen still
 // leaves room to type a command.
 TEST_F(LineEditorTerminalTest, TypingStopsAtTheLimitOfTheScreenWidth) {

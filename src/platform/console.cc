@@ -232,6 +232,8 @@ int read_key() {
     return key;
   }
   int event = next_key_event();
+  // Only the full-screen view has a use for back-tab; the line editor never saw it.
+  while (event == kExtendedKey + kScanBackTab) event = next_key_event();
   if (event >= kExtendedKey) {
     console.pending_scan = event - kExtendedKey;
     return 0;

@@ -13,11 +13,12 @@ bool is_terminal(int handle);
 
 // Waits for one key and returns its byte (0..255). An extended key gives 0 and, at the next call,
 // its scan code (Home 0x47, End 0x4F, PgUp 0x49, PgDn 0x51, Insert 0x52, Delete 0x53, F1..F10
-// 0x3B..0x44). Cursor keys give 0x1E up, 0x1F down, 0x1D left, 0x1C right; Backspace gives 0x08;
-// a lone ESC 0x1B. With UTF-8 on a typed multi-byte character arrives as its Shift-JIS lead
-// and trail bytes in two calls (the geta mark when it has no code). Ctrl-C restores the terminal
-// and ends the program with status 130. When standard input is not a terminal its bytes are
-// taken as they come (no sequences, no Ctrl-C) and end of input reads as ESC (0x1B).
+// 0x3B..0x44; back-tab 0x0F only for read_display_key, read_key passes over it). Cursor keys
+// give 0x1E up, 0x1F down, 0x1D left, 0x1C right; Backspace gives 0x08; a lone ESC 0x1B. With
+// UTF-8 on a typed multi-byte character arrives as its Shift-JIS lead and trail bytes in two
+// calls (the geta mark when it has no code). Ctrl-C restores the terminal and ends the program
+// with status 130. When standard input is not a terminal its bytes are taken as they come (no
+// sequences, no Ctrl-C) and end of input reads as ESC (0x1B).
 int read_key();
 
 // The same for the displays: an extended key comes back whole, as kExtendedKey + scan code, so

@@ -37,6 +37,7 @@ const KeySequence kKeySequences[] = {
     {"[3~", X(kScanDelete)},
     {"[5~", X(kScanPageUp)},
     {"[6~", X(kScanPageDown)},
+    {"[Z", X(kScanBackTab)},
     {"OP", X(0x3B)},
     {"OQ", X(0x3C)},
     {"OR", X(0x3D)},

@@ -12,7 +12,8 @@ constexpr int kScanEnd = 0x4F;
 constexpr int kScanPageDown = 0x51;
 constexpr int kScanInsert = 0x52;
 constexpr int kScanDelete = 0x53;
-constexpr int kScanF1 = 0x3B;  // F1..F10 are 0x3B..0x44
+constexpr int kScanF1 = 0x3B;       // F1..F10 are 0x3B..0x44
+constexpr int kScanBackTab = 0x0F;  // Shift-Tab
 
 // The longest wait for the rest of a sequence after ESC: a lone ESC is told apart by silence.
 constexpr int kEscapeWaitMs = 100;
