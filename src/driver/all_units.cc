@@ -10,11 +10,13 @@
 #include "display/decoder.h"
 #include "display/line_store.h"
 #include "display/pager.h"
+#include "driver/json_report.h"
 #include "gaiji/gaiji_font.h"
 #include "gaiji/gaiji_map.h"
 #include "lineedit/line_editor.h"
 #include "platform/console.h"
 #include "platform/drives.h"
+#include "platform/json_output.h"
 #include "platform/sjis_utf8.h"
 #include "search/english_variants.h"
 #include "search/search.h"
@@ -22,6 +24,7 @@
 void reset_all_units() {
   if (settings.log) fclose(settings.log);
   reset_settings();
+  reset_json_report_state();
   reset_line_editor_state();  // with the edit buffers, the history and the key push-back
   reset_pager_state();
   reset_line_store_state();
@@ -35,6 +38,7 @@ void reset_all_units() {
   reset_sector_source_state();  // with the compressed image's offsets and the kept index pages
   reset_disc_file_state();
   reset_drives();
+  reset_json_output_state();
   reset_console_state();  // with the terminal mode
   reset_sjis_utf8_state();
 }
