@@ -8,6 +8,7 @@
 
 #include "base/jis_conversion.h"
 #include "base/settings.h"
+#include "base/system_reason.h"
 #include "base/text_words.h"
 #include "dictionary/index_table.h"
 #include "disc/big_endian.h"
@@ -213,6 +214,7 @@ int open_dictionary(DictionaryRecord* record) {
   if (open_source(record->kind, record->path) != 0) {
     char shown[1024];
     fprintf(stderr, "Can't open Device %s\n", outside_text_to_shown(record->path, shown, sizeof shown));
+    report_system_reason(source_open_error());
     return -1;
   }
   if (record->kind == SourceKind::device && read_file_label(record->file_number) != 0) {

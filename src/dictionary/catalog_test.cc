@@ -319,8 +319,8 @@ TEST_F(CatalogTest, OpeningFailuresNameThePathOrTitle) {
     uint16_t file_number;
     std::string message;
   } cases[] = {
-      {SourceKind::file, missing, 0, "Can't open Device " + missing + "\n"},
-      {SourceKind::device, "7", 2, "Can't open Device 7\n"},
+      {SourceKind::file, missing, 0, "Can't open Device " + missing + "\nkot: No such file or directory\n"},
+      {SourceKind::device, "7", 2, "Can't open Device 7\n"},  // no such drive: no system reason
       {SourceKind::device, "3", 9, "Can't open Dictionary T\n"},
       {SourceKind::file, empty, 0, "Dictionary Init Error T\n"},
   };

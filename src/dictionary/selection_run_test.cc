@@ -52,6 +52,9 @@ class SelectionRun : public ::testing::Test {
   int discs_ = 0;
 };
 
+const char kNoDiscHint[] =
+    "kot: no disc: give a dictionary file with -f FILE, or a disc image with KOT_DRIVES=3=IMAGE\n";
+
 TEST_F(SelectionRun, ListingQuestionAndIndexListing) {
   const std::string list = sjis(" 1:英和\n 2:国語\n");
   const std::string ask = list + "Kot No. ? ";
@@ -217,7 +220,7 @@ TEST_F(SelectionRun, CatalogAndDictionaryFailuresEndTheRun) {
     DiscImage disc;
     std::string err;
   } cases[] = {
-      {"no catalog", no_catalog, "kot: catalog load error\n"},
+      {"no catalog", no_catalog, "kot: catalog load error\n" + std::string(kNoDiscHint)},
       {"catalog names a missing label", lost_file,
        sjis("Can't open Dictionary 壊れ\n") + "kot: kot select error\n"},
   };
@@ -228,6 +231,11 @@ TEST_F(SelectionRun, CatalogAndDictionaryFailuresEndTheRun) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, 1);
   }
+  // A drive whose disc image is not there: the system's reason, then the hint.
+  testing_support::RunResult r =
+      run_kot({"-N"}, "", {{"KOT_DRIVES", "3=" + folder_.path() + "/missing.img"}});
+  EXPECT_EQ(r.err, "kot: catalog load error\nkot: No such file or directory\n" + std::string(kNoDiscHint));
+  EXPECT_EQ(r.status, 1);
 }
 
 TEST_F(SelectionRun, AnImageFileThatCannotBeOpenedOrReadEndsTheRun) {
@@ -247,7 +255,7 @@ TEST_F(SelectionRun, AnImageFileThatCannotBeOpenedOrReadEndsTheRun) {
     std::string path;
     std::string err_end;  // a failed image read may have said why before
   } cases[] = {
-      {missing, "Can't open Device " + missing + "\nkot: kot select error\n"},
+      {missing, "Can't open Device " + missing + "\nkot: No such file or directory\nkot: kot select error\n"},
       {empty, "Dictionary Init Error " + empty + "\nkot: kot select error\n"},
       {text, "kot: " + text + ": not a dictionary file\nkot: kot select error\n"},
       {past, "kot: " + past + ": not a dictionary file\nkot: kot select error\n"},

@@ -39,6 +39,7 @@ struct SectorSourceState {
   CacheSlot* most_recent = nullptr;  // the list runs from the most recently used slot
   uint32_t reads = 0;
   uint32_t failed_reads = 0;
+  int open_error = 0;  // the system's error that made the last opening fail, else 0
 };
 
 SectorSourceState state;
@@ -144,15 +145,18 @@ int open_source(SourceKind kind, const char* path) {
   state.source.compressed = false;
   use_whole_source();
   bool opened = false;
+  state.open_error = 0;
   if (kind == SourceKind::device) {
     state.source.drive = parse_hex(path);
     for (int attempt = 0; attempt < 3 && !opened; ++attempt) opened = read_volume_table() == 0;
+    if (!opened) state.open_error = drive_error(state.source.drive);
   } else {
     // Reads need not touch the image's access time, which saves work on every read. Only the
     // file's owner may ask for that (and not every file system takes it), so a refused opening
     // is tried again plainly, which also leaves errno as the plain opening sets it.
     int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOATIME);
     if (fd < 0) fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) state.open_error = errno;
     if (fd >= 0) {
       state.source.image_fd = fd;
       char magic[4];
@@ -166,6 +170,8 @@ int open_source(SourceKind kind, const char* path) {
   }
   return 0;
 }
+
+int source_open_error() { return state.open_error; }
 
 int open_memory_source(const uint8_t* data, size_t size, uint32_t first_sector) {
   close_image();

@@ -49,6 +49,10 @@ int select_source_id(int16_t id);
 // on failure, after which the source has no id, so the next opening starts afresh.
 int open_source(SourceKind kind, const char* path);
 
+// The system's error number when the last open_source failed because a system call failed (the
+// image file or the drive's path could not be opened or read), else 0.
+int source_open_error();
+
 // Makes a copy of size bytes of data the current source, read like a raw image file that holds
 // first_sector zero sectors and then the bytes, padded with zeros to a whole sector: a sector
 // past them fails with "kot: unexpected end of image file\n". Every opening takes a new source

@@ -26,7 +26,7 @@ using testing_support::run_kot;
 using testing_support::RunResult;
 using testing_support::sjis;
 
-const std::string kGreen = "\x1b[32m", kCyan = "\x1b[36m", kWhite = "\x1b[37m", kErase = "\x1b[0K";
+const std::string kGreen = "\x1b[32m", kCyan = "\x1b[36m", kDefaultColour = "\x1b[39m", kErase = "\x1b[0K";
 
 // The entry "apple": heading あ, a line with a reference い, then the next entry's heading.
 // The menu: a title and two candidates leading to the items か and き. The copyright notice
@@ -138,7 +138,7 @@ TEST_F(DisplayThroughBinary, EachDestinationWritesTheMarkersByItsOwnRules) {
       {"plain stream", {"apple"}, sjis("あ\nうい\n"), ""},
       {"colours on the console",
        {"-x", "apple"},
-       sjis("\x1b[32mあ\x1b[37m\x1b[0K\nう\x1b[36mい\x1b[37m\x1b[0K\n"),
+       sjis("\x1b[32mあ\x1b[39m\x1b[0K\nう\x1b[36mい\x1b[39m\x1b[0K\n"),
        ""},
       {"markup on the standard output without colours",
        {"-t", "apple"},
@@ -146,11 +146,11 @@ TEST_F(DisplayThroughBinary, EachDestinationWritesTheMarkersByItsOwnRules) {
        ""},
       {"colours win on the standard output; the log gets the markup",
        {"-x", "-t", "-L", log_, "apple"},
-       sjis("\x1b[32mあ\x1b[37m\x1b[0K\nう\x1b[36mい\x1b[37m\x1b[0K\n"),
+       sjis("\x1b[32mあ\x1b[39m\x1b[0K\nう\x1b[36mい\x1b[39m\x1b[0K\n"),
        sjis("\\bold{あ}\nう\\slide{い}\n")},
       {"plain log beside colours",
        {"-x", "-L", log_, "apple"},
-       sjis("\x1b[32mあ\x1b[37m\x1b[0K\nう\x1b[36mい\x1b[37m\x1b[0K\n"),
+       sjis("\x1b[32mあ\x1b[39m\x1b[0K\nう\x1b[36mい\x1b[39m\x1b[0K\n"),
        sjis("あ\nうい\n")},
   };
   for (const Case& c : cases) {
@@ -229,8 +229,8 @@ TEST_F(DisplayThroughBinary, EntryLinesAsPrinted) {
        two + sjis("見出し\n本文\n次\n続き\n別\n")},
       {"headings in green, each line erased to its end",
        {"-x", "head"},
-       two + kGreen + sjis("見出し") + kWhite + kErase + "\n" + sjis("本文") + kErase + "\n" + kGreen +
-           sjis("別") + kWhite + kErase + "\n"},
+       two + kGreen + sjis("見出し") + kDefaultColour + kErase + "\n" + sjis("本文") + kErase + "\n" + kGreen +
+           sjis("別") + kDefaultColour + kErase + "\n"},
       {"headings in markup", {"-t", "head"}, two + sjis("\\bold{見出し}\n本文\n\\bold{別}\n")},
       {"indentation begins every line but an empty one", {"indent"}, sjis("\n    あいうえおか\n\n    き\n")},
       // A line filled to the width ends before the line end code is read, so that code gives a
@@ -248,7 +248,7 @@ TEST_F(DisplayThroughBinary, EntryLinesAsPrinted) {
       {"an empty reference shows as #", {"ref"}, sjis("\nあ#い\nう\n")},
       {"references in cyan",
        {"-x", "ref"},
-       "\n" + sjis("あ") + kCyan + "#" + kWhite + sjis("い") + kErase + "\n" + kCyan + sjis("う") + kWhite +
+       "\n" + sjis("あ") + kCyan + "#" + kDefaultColour + sjis("い") + kErase + "\n" + kCyan + sjis("う") + kDefaultColour +
            kErase + "\n"},
       {"references in markup", {"-t", "ref"}, sjis("\nあ\\slide{#}い\n\\slide{う}\n")},
   };

@@ -123,8 +123,10 @@ struct OutputRules {
   unsigned char lowest_written;
 };
 
+// Outside the attributes the text goes back to the terminal's own colour: white would vanish on a
+// light background.
 const ByteRule kConsoleColourRules[] = {
-    {0x01, "\x1b[32m"}, {0x02, "\x1b[37m"}, {0x03, "\x1b[36m"}, {0x04, "\x1b[37m"}, {0x0A, "\x1b[0K\n"},
+    {0x01, "\x1b[32m"}, {0x02, "\x1b[39m"}, {0x03, "\x1b[36m"}, {0x04, "\x1b[39m"}, {0x0A, "\x1b[0K\n"},
 };
 const ByteRule kConsolePlainRules[] = {{0x0A, "\x1b[0K\n"}};
 const ByteRule kStreamTexRules[] = {{0x01, "\\bold{"}, {0x02, "}"}, {0x03, "\\slide{"}, {0x04, "}"}};

@@ -182,9 +182,9 @@ TEST_F(LineStoreTest, WritesEachDestinationByItsRules) {
   const std::string all_markers = sjis("\x01あ\x02\x03い\x04\n");
   const std::string tab = sjis("あ\tい\n");
   const WriteCase cases[] = {
-      {"console in colour", true, true, false, line, sjis("\x1b[32mあ\x1b[37mい\x1b[0K\n")},
+      {"console in colour", true, true, false, line, sjis("\x1b[32mあ\x1b[39mい\x1b[0K\n")},
       {"console in colour, references", true, true, false, all_markers,
-       sjis("\x1b[32mあ\x1b[37m\x1b[36mい\x1b[37m\x1b[0K\n")},
+       sjis("\x1b[32mあ\x1b[39m\x1b[36mい\x1b[39m\x1b[0K\n")},
       {"console in colour keeps a tab", true, true, false, tab, sjis("あ\tい\x1b[0K\n")},
       {"plain console", true, false, false, line, sjis("あい\x1b[0K\n")},
       {"plain console drops a tab", true, false, false, tab, sjis("あい\x1b[0K\n")},

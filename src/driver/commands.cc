@@ -1,10 +1,12 @@
 #include "driver/commands.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include "base/settings.h"
+#include "base/system_reason.h"
 #include "base/text_words.h"
 #include "dictionary/catalog.h"
 #include "dictionary/index_table.h"
@@ -127,14 +129,17 @@ int command_log(char* argument) {
     }
     // log_name holds the whole path; a longer one could not be reported, so it is refused.
     FILE* log = nullptr;
+    int error = 0;
     if (strlen(argument) < sizeof settings.log_name) {
       char file_name[kFileNameRoom];
       const char* path = typed_name_to_file_name(argument, file_name, sizeof file_name);
       log = open_log_stream(path, "a");
       if (!log) log = open_log_stream(path, "w");
+      if (!log) error = errno;
     }
     if (!log) {
       fprintf(stderr, "Can't open %s\n", argument);
+      report_system_reason(error);
       return 0;
     }
     settings.log = log;

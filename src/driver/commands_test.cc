@@ -186,7 +186,7 @@ TEST_F(CommandsTest, Log) {
   EXPECT_EQ(command("/log " + second).out, "Log Open " + second + "\n");
   EXPECT_EQ(read_file(first), "kept\n");  // closed, so its buffer reached the file
   Output o = command("/log " + dir_.path() + "/no/such/folder/x.log");
-  EXPECT_EQ(o.err, "Can't open " + dir_.path() + "/no/such/folder/x.log\n");
+  EXPECT_EQ(o.err, "Can't open " + dir_.path() + "/no/such/folder/x.log\nkot: No such file or directory\n");
   EXPECT_EQ(o.out, "");
   EXPECT_EQ(settings.log, nullptr);
   EXPECT_EQ(command("/log").out, "Log Close\n");

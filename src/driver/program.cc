@@ -1,10 +1,12 @@
 #include "driver/program.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/settings.h"
+#include "base/system_reason.h"
 #include "base/text_words.h"
 #include "dictionary/catalog.h"
 #include "dictionary/index_table.h"
@@ -44,6 +46,32 @@ int failure_status() { return settings.json ? 2 : 1; }
   exit(failure_status());
 }
 
+// What a user without a drive or a readable disc can do instead.
+const char kNoDiscHint[] =
+    "kot: no disc: give a dictionary file with -f FILE, or a disc image with KOT_DRIVES=3=IMAGE\n";
+
+// The argument of -c and -l: an optional sign and decimal digits, nothing else.
+bool is_decimal_number(const char* text) {
+  if (*text == '+' || *text == '-') ++text;
+  if (*text == '\0') return false;
+  for (; *text; ++text) {
+    if (*text < '0' || *text > '9') return false;
+  }
+  return true;
+}
+
+// -c and -l given something else: an option error, not a size of 0.
+int number_option(int letter, const char* argument, int16_t* value) {
+  if (!is_decimal_number(argument)) {
+    char shown[kShownNameRoom];
+    fprintf(stderr, "%s: option `-%c' wants a number: %s\n", settings.program_name, letter,
+            outside_text_to_shown(argument, shown, sizeof shown));
+    return -1;
+  }
+  *value = static_cast<int16_t>(atoi(argument));
+  return 0;
+}
+
 // The path argument is the file system's name; log_name keeps it as text to show.
 void open_log_option(const char* path) {
   char shown_buffer[kShownNameRoom];
@@ -53,7 +81,9 @@ void open_log_option(const char* path) {
   FILE* stream = fits ? open_log_stream(path, "a") : nullptr;
   if (!stream && fits) stream = open_log_stream(path, "w");
   if (!stream) {
+    int error = fits ? errno : 0;
     fprintf(stderr, "%s: Can't open %s\n", settings.program_name, shown);
+    report_system_reason(error);
     exit(failure_status());
   }
   settings.log = stream;
@@ -78,12 +108,12 @@ int apply_option(int letter, const char* argument) {
     case 'W': settings.makkot = argument; break;
     case 'X': settings.pager = true; break;
     case 'a': settings.all_index = true; break;
-    case 'c': settings.cols = static_cast<int16_t>(atoi(argument)); break;
+    case 'c': return number_option(letter, argument, &settings.cols);
     case 'd': settings.device = argument; break;
     case 'f': settings.file = argument; break;
     case 'g': settings.gaiji = true; break;
     case 'h': settings.history = true; break;
-    case 'l': settings.line = static_cast<int16_t>(atoi(argument)); break;
+    case 'l': return number_option(letter, argument, &settings.line);
     case 'm': settings.menu = true; break;
     case 'n': settings.no_towns = false; break;
     case 'p': settings.pause = true; break;
@@ -301,6 +331,7 @@ int run_program(int argc, char** argv) {
     int drive = query_cd_drive();
     if (drive < 0) {
       fputs("MSCDEX get Drive Error\n", stderr);
+      fputs(kNoDiscHint, stderr);
       exit(failure_status());
     }
     // The first drive found replaces any -d: the catalog is read from it.
@@ -323,6 +354,8 @@ int run_program(int argc, char** argv) {
     if (add_dictionary(SourceKind::file, settings.file, nullptr, 0, 0, 0) != 0) exit(failure_status());
   } else if (load_catalog(settings.device, -1) != 0) {
     fputs("kot: catalog load error\n", stderr);
+    report_system_reason(source_open_error());
+    fputs(kNoDiscHint, stderr);
     exit(failure_status());
   }
 

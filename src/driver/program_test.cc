@@ -32,6 +32,9 @@ const char kUsage[] =
     "\t[-S] [--noseparate] [-X] [--pager]   [-V] [--version]\n"
     "\t[-Z] [--debug]\n";
 
+const char kNoDiscHint[] =
+    "kot: no disc: give a dictionary file with -f FILE, or a disc image with KOT_DRIVES=3=IMAGE\n";
+
 const char kBanner[] = "kot version 0.23 1993.12.15 Quorvel + 0.0001(for DOS)\n";
 
 class ProgramTest : public ::testing::Test {
@@ -64,6 +67,31 @@ TEST_F(ProgramTest, OptionErrorsWriteTheUsageAndEndWithStatusOne) {
     EXPECT_EQ(r.status, 1) << c.message;
     EXPECT_EQ(r.err, c.message + kUsage);
     EXPECT_EQ(r.out, "");
+  }
+}
+
+// Only an optional sign and decimal digits make a size; anything else is an option error.
+TEST_F(ProgramTest, SizeOptionsWantANumber) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;  // empty: accepted
+  } cases[] = {
+      {{"-c", "abc"}, "kot: option `-c' wants a number: abc\n"},
+      {{"-l", "2x"}, "kot: option `-l' wants a number: 2x\n"},
+      {{"--cols=+"}, "kot: option `-c' wants a number: +\n"},
+      {{"--line", " 5"}, "kot: option `-l' wants a number:  5\n"},
+      {{"-cp"}, "kot: option `-c' wants a number: p\n"},
+      {{"-c", ""}, "kot: option `-c' wants a number: \n"},
+      {{"-c", "60"}, ""},
+      {{"-l+30"}, ""},
+      {{"-c-5"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back("-V");
+    RunResult r = run_kot(args);
+    EXPECT_EQ(r.status, c.message.empty() ? 0 : 1) << c.args[0];
+    EXPECT_EQ(r.err, c.message.empty() ? std::string(kBanner) : c.message + kUsage) << c.args[0];
   }
 }
 
@@ -113,14 +141,15 @@ TEST_F(ProgramTest, NoDriveWithoutAnImageFile) {
   for (const auto& args : {std::vector<std::string>{}, {"-d", "5"}, {"-q", "/nonexistent.conf"}}) {
     RunResult r = run_kot(args);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "MSCDEX get Drive Error\n");
+    EXPECT_EQ(r.err, "MSCDEX get Drive Error\n" + std::string(kNoDiscHint));
   }
 }
 
 TEST_F(ProgramTest, LogThatCannotBeOpened) {
   RunResult r = run_kot({"-L", dir_.path() + "/no/such/folder/log.txt", "-f", dictionary_});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "kot: Can't open " + dir_.path() + "/no/such/folder/log.txt\n");
+  EXPECT_EQ(r.err,
+            "kot: Can't open " + dir_.path() + "/no/such/folder/log.txt\nkot: No such file or directory\n");
   std::string long_path = dir_.path() + "/" + std::string(5000, 'l');
   r = run_kot({"-L", long_path});
   EXPECT_EQ(r.status, 1);
@@ -149,7 +178,8 @@ TEST_F(ProgramTest, MissingImageFileCannotBeSelected) {
   std::string missing = dir_.path() + "/missing.img";
   RunResult r = run_kot({"-f", missing});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Can't open Device " + missing + "\nkot: kot select error\n");
+  EXPECT_EQ(r.err,
+            "Can't open Device " + missing + "\nkot: No such file or directory\nkot: kot select error\n");
 }
 
 TEST_F(ProgramTest, InputFromAFileHasNoPromptAndEndsAtEndOfInput) {

@@ -73,9 +73,10 @@ TEST_F(Utf8NamesTest, PathArgumentsAreShownInUtf8) {
   };
   const Failure failures[] = {
       {{"-u", "-f", dir_.path() + "/無い.img", "apple"},
-       "Can't open Device " + dir_.path() + "/無い.img\nkot: kot select error\n"},
+       "Can't open Device " + dir_.path() +
+           "/無い.img\nkot: No such file or directory\nkot: kot select error\n"},
       {{"-u", "-f", image_, "-L", dir_.path() + "/無い/ログ"},
-       "kot: Can't open " + dir_.path() + "/無い/ログ\n"},
+       "kot: Can't open " + dir_.path() + "/無い/ログ\nkot: No such file or directory\n"},
       {{"-u", "--ほげ"}, "kot: unrecognized option `--ほげ'\nUsage : kot"},  // the usage follows
   };
   for (const Failure& failure : failures) {

@@ -18,7 +18,8 @@ constexpr size_t kSectorBytes = 2048;
 
 struct Drive {
   int number;
-  int fd;  // opened on the first read and kept for the run
+  int fd;     // opened on the first read and kept for the run
+  int error;  // the system's error of the last read that failed in a call, else 0
   char path[4096];
 };
 
@@ -54,6 +55,7 @@ void add_drive(int number, const char* path, size_t length) {
   Drive& drive = list.drives[list.count++];
   drive.number = number;
   drive.fd = -1;
+  drive.error = 0;
   memcpy(drive.path, path, length);
   drive.path[length] = '\0';
 }
@@ -111,12 +113,22 @@ int query_drives(int* count, int* first_drive) {
 int read_drive_sectors(int drive, uint32_t first, uint32_t count, uint8_t* buffer) {
   Drive* d = find_drive(drive);
   if (!d) return -1;
+  d->error = 0;
   if (d->fd < 0) d->fd = open(d->path, O_RDONLY | O_CLOEXEC);
-  if (d->fd < 0) return -1;
+  if (d->fd < 0) {
+    d->error = errno;
+    return -1;
+  }
   int fd = d->fd;
   size_t wanted = static_cast<size_t>(count) * kSectorBytes;
   ssize_t n = read_all_at(fd, buffer, wanted, static_cast<uint64_t>(first) * kSectorBytes);
+  if (n < 0) d->error = errno;
   return n >= 0 && static_cast<size_t>(n) == wanted ? 0 : -1;
+}
+
+int drive_error(int drive) {
+  Drive* d = find_drive(drive);
+  return d ? d->error : 0;
 }
 
 const char* drive_path(int drive) {

@@ -12,6 +12,10 @@ int query_drives(int* count, int* first_drive);
 // drive, a short read or an I/O error.
 int read_drive_sectors(int drive, uint32_t first, uint32_t count, uint8_t* buffer);
 
+// The system's error number when the last read of drive failed in a system call (its path could
+// not be opened, or an I/O error), else 0 (also for an unknown drive or a short read).
+int drive_error(int drive);
+
 // The path that drive reads from (a block device or a disc image), or nullptr for an unknown
 // drive.
 const char* drive_path(int drive);
