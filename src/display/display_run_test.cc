@@ -229,8 +229,8 @@ TEST_F(DisplayThroughBinary, EntryLinesAsPrinted) {
        two + sjis("見出し\n本文\n次\n続き\n別\n")},
       {"headings in green, each line erased to its end",
        {"-x", "head"},
-       two + kGreen + sjis("見出し") + kDefaultColour + kErase + "\n" + sjis("本文") + kErase + "\n" + kGreen +
-           sjis("別") + kDefaultColour + kErase + "\n"},
+       two + kGreen + sjis("見出し") + kDefaultColour + kErase + "\n" + sjis("本文") + kErase + "\n" +
+           kGreen + sjis("別") + kDefaultColour + kErase + "\n"},
       {"headings in markup", {"-t", "head"}, two + sjis("\\bold{見出し}\n本文\n\\bold{別}\n")},
       {"indentation begins every line but an empty one", {"indent"}, sjis("\n    あいうえおか\n\n    き\n")},
       // A line filled to the width ends before the line end code is read, so that code gives a
@@ -248,8 +248,8 @@ TEST_F(DisplayThroughBinary, EntryLinesAsPrinted) {
       {"an empty reference shows as #", {"ref"}, sjis("\nあ#い\nう\n")},
       {"references in cyan",
        {"-x", "ref"},
-       "\n" + sjis("あ") + kCyan + "#" + kDefaultColour + sjis("い") + kErase + "\n" + kCyan + sjis("う") + kDefaultColour +
-           kErase + "\n"},
+       "\n" + sjis("あ") + kCyan + "#" + kDefaultColour + sjis("い") + kErase + "\n" + kCyan + sjis("う") +
+           kDefaultColour + kErase + "\n"},
       {"references in markup", {"-t", "ref"}, sjis("\nあ\\slide{#}い\n\\slide{う}\n")},
   };
   for (const Case& c : cases) {
