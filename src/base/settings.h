@@ -37,6 +37,8 @@ struct Settings {
   bool utf8 = false;            // convert to and from UTF-8 at the terminal boundary
   bool json = false;            // JSON Lines on standard output for programs; everything else to stderr
   const char* entry = nullptr;  // SECTOR:OFFSET of an entry to show
+  const char* font[2] = {};     // gaiji font files of their own for the image file of -f
+  int font_count = 0;
 };
 
 extern Settings settings;

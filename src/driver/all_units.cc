@@ -6,6 +6,7 @@
 #include "dictionary/catalog.h"
 #include "dictionary/index_table.h"
 #include "disc/disc_file.h"
+#include "disc/font_file.h"
 #include "disc/sector_source.h"
 #include "display/decoder.h"
 #include "display/line_store.h"
@@ -36,6 +37,7 @@ void reset_all_units() {
   reset_gaiji_map_state();
   reset_gaiji_font_state();
   reset_sector_source_state();  // with the compressed image's offsets and the kept index pages
+  reset_font_file_state();
   reset_disc_file_state();
   reset_drives();
   reset_json_output_state();

@@ -39,6 +39,7 @@ const OptionSpec kOptionTable[] = {
     {kHelpOption, "help", false, nullptr, "print this help and end"},
     {kJsonOption, "json", false, nullptr, "JSON Lines for programs on standard output"},
     {kEntryOption, "entry", true, "SECTOR:OFFSET", "show the entry at a position (as --json gives it)"},
+    {kFontOption, "font", true, "FILE", "a gaiji font file of the -f dictionary (once or twice)"},
 };
 const int kOptionCount = static_cast<int>(sizeof kOptionTable / sizeof kOptionTable[0]);
 

@@ -126,6 +126,10 @@ int apply_option(int letter, const char* argument) {
     case kHelpOption: print_help(settings.program_name); exit(0);
     case kJsonOption: settings.json = true; break;
     case kEntryOption: settings.entry = argument; break;
+    case kFontOption:
+      if (settings.font_count == 2) return -1;  // a dictionary has two fonts
+      settings.font[settings.font_count++] = argument;
+      break;
     default: return -1;
   }
   return 0;
@@ -254,6 +258,15 @@ void json_batch() {
   }
 }
 
+// The gaiji font files of --font, for the dictionary of -f; one that cannot be used ends the run.
+void take_font_files() {
+  for (int i = 0; i < settings.font_count; ++i) {
+    char shown[kShownNameRoom];
+    const char* name = outside_text_to_shown(settings.font[i], shown, sizeof shown);
+    if (take_gaiji_font_file(settings.font[i], name) != 0) exit(failure_status());
+  }
+}
+
 void show_area_of_slot(uint8_t id) {
   const IndexEntry* entry = slot_entry(id);
   TextPosition position;
@@ -352,6 +365,7 @@ int run_program(int argc, char** argv) {
     if (read_config_file(settings.config) != 0) exit(failure_status());
   } else if (settings.file) {
     if (add_dictionary(SourceKind::file, settings.file, nullptr, 0, 0, 0) != 0) exit(failure_status());
+    take_font_files();
   } else if (load_catalog(settings.device, -1) != 0) {
     fputs("kot: catalog load error\n", stderr);
     report_system_reason(source_open_error());

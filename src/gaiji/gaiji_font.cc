@@ -1,9 +1,12 @@
 #include "gaiji/gaiji_font.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "disc/big_endian.h"
 #include "disc/disc_file.h"
+#include "disc/font_file.h"
 #include "disc/sector_source.h"
 #include "gaiji/gaiji_map.h"
 
@@ -18,6 +21,7 @@ struct GaijiFontState {
   // later locate (command gaiji, bitmap) finds the dictionary's own fonts again.
   GaijiFontArea forgotten[2] = {};
   uint16_t font_files[2] = {};  // the open dictionary's, for relocate_gaiji_fonts
+  GaijiFontArea own[2] = {};    // fonts in files of their own (file -1: none), by width
 };
 
 GaijiFontState state;
@@ -57,11 +61,17 @@ uint16_t next_code(uint16_t code) {
   return static_cast<uint16_t>((row << 8) | cell);
 }
 
+// Reads sector s of the font's area into the gaiji buffer. 0 or -1.
+int read_font_sector(const GaijiFontArea& area, uint32_t s) {
+  if (area.file >= 0) return read_font_file_sector(area.file, s, state.buffer);
+  return read_cached_sectors(s, 1, state.buffer);
+}
+
 // Reads the font's header sector and takes its first code. A failed read makes it absent.
 void read_first_code(const FontShape& shape) {
   GaijiFontArea& area = *shape.area;
   if (!is_present(area)) return;
-  if (read_cached_sectors(area.first, 1, state.buffer) != 0) {
+  if (read_font_sector(area, area.first) != 0) {
     area.last = 0;
     return;
   }
@@ -71,7 +81,7 @@ void read_first_code(const FontShape& shape) {
 void dump_font(const FontShape& shape, GaijiBitmapSink sink) {
   const GaijiFontArea& area = *shape.area;
   if (!is_present(area)) return;
-  if (read_cached_sectors(area.first, 1, state.buffer) != 0) return;
+  if (read_font_sector(area, area.first) != 0) return;
   int width = state.buffer[8];
   int height = state.buffer[9];
   uint16_t code = static_cast<uint16_t>(get_be16(state.buffer + 10) & ~shape.code_bit);
@@ -79,7 +89,7 @@ void dump_font(const FontShape& shape, GaijiBitmapSink sink) {
   const int per_sector = kSectorSize / shape.bitmap_bytes;
   // 64-bit, so that a last sector of 0xFFFFFFFF cannot wrap the loop.
   for (uint64_t s = static_cast<uint64_t>(area.first) + 1; s <= area.last && remaining > 0; ++s) {
-    if (read_cached_sectors(static_cast<uint32_t>(s), 1, state.buffer) != 0) return;
+    if (read_font_sector(area, static_cast<uint32_t>(s)) != 0) return;
     for (int i = 0; i < per_sector && remaining > 0; ++i) {
       size_t offset = static_cast<size_t>(i) * shape.bitmap_bytes;
       sink(static_cast<uint16_t>(code | shape.code_bit), width, height, state.buffer + offset,
@@ -108,13 +118,41 @@ void locate_gaiji_fonts(uint16_t full_font_file, uint16_t half_font_file) {
     for (int i = 0; i < 2; ++i) {
       GaijiFontArea& area = *kShapes[i].area;
       area.last = 0;
+      area.file = -1;
       DiscFile font;
       if (files[i] == 0 || find_file_label(files[i], &font) != 0) continue;
       area.first = font.first;
       area.last = font.last;
     }
   }
+  for (int i = 0; i < 2; ++i) {
+    if (state.own[i].file >= 0) *kShapes[i].area = state.own[i];
+  }
   for (const FontShape& shape : kShapes) read_first_code(shape);
+}
+
+int take_gaiji_font_file(const char* path, const char* shown) {
+  int file = open_font_file(path);
+  if (file < 0) {
+    fprintf(stderr, "kot: %s: %s\n", shown, strerror(errno));
+    return -1;
+  }
+  uint32_t sectors = font_file_sector_count(file);
+  if (sectors == 0) {
+    fprintf(stderr, "kot: %s: not a gaiji font file\n", shown);
+    return -1;
+  }
+  if (read_font_file_sector(file, 0, state.buffer) != 0) return -1;
+  int width = state.buffer[8];
+  int font = width == 16 ? 0 : width == 8 ? 1 : -1;
+  if (font < 0) {
+    fprintf(stderr, "kot: %s: not a gaiji font file\n", shown);
+    return -1;
+  }
+  state.own[font].first = 0;
+  state.own[font].last = sectors - 1;
+  state.own[font].file = file;
+  return 0;
 }
 
 void take_gaiji_font_areas(const GaijiFontAreas& areas) { gaiji_font_areas = areas; }
@@ -182,7 +220,7 @@ int show_gaiji(uint16_t code) {
   uint32_t sector;
   int offset;
   if (locate_gaiji_bitmap(code, &sector, &offset) != 0) return -1;
-  if (read_cached_sectors(sector, 1, state.buffer) != 0) return -1;
+  if (read_font_sector(*shape_of(code).area, sector) != 0) return -1;
   const FontShape& shape = shape_of(code);
   show_gaiji_bitmap(code, shape.width, 16, state.buffer + offset, kSectorSize - static_cast<size_t>(offset));
   return 0;

@@ -19,6 +19,7 @@ struct GaijiFontArea {
   uint32_t first = 0;
   uint32_t last = 0;
   uint16_t first_code = 0;
+  int file = -1;  // the font file of its own (disc/font_file.h) that holds it, or -1: the source
 };
 
 struct GaijiFontAreas {
@@ -44,6 +45,14 @@ void take_gaiji_font_files(uint16_t full_font_file, uint16_t half_font_file);
 // becomes that font (the current disc file stays). A font whose first sector cannot be read becomes absent;
 // otherwise its first code is read from the header (half width: bit 7 of the low byte set).
 void locate_gaiji_fonts(uint16_t full_font_file, uint16_t half_font_file);
+
+// Takes a gaiji font file of its own (as other tools write them beside a dictionary file): the
+// font layout from its first sector on, the header's character width (16 or 8) saying whether it
+// is the full-width or the half-width font. Every later locate_gaiji_fonts makes it that font,
+// in place of what the dictionary has. shown is the name for messages. 0; -1 after
+// "kot: %s: %s\n" (the system's text) when it cannot be opened, or "kot: %s: not a gaiji font
+// file\n" when it is empty or its width is neither.
+int take_gaiji_font_file(const char* path, const char* shown);
 
 // locate_gaiji_fonts with the font files taken last (none before any was taken).
 void relocate_gaiji_fonts();

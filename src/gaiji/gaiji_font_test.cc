@@ -397,3 +397,88 @@ TEST_F(GaijiFontTest, GaijiInShownTextAreCodesOnlyWithAMapFile) {
 }
 
 }  // namespace
+
+// Fonts in files of their own, as other tools write them beside a dictionary file: the header's
+// width says which font each is, and it takes the place of the dictionary's font of that width.
+TEST_F(GaijiFontTest, FontFilesOfTheirOwn) {
+  std::string half_file = dir_.path() + "/gai16h";
+  std::string full_file = dir_.path() + "/gai16f";
+  ASSERT_EQ(disc_builder::write_file(half_file, half_font(0xA121, {kGlyphHalf, kGlyphHalf}).bytes()), 0);
+  ASSERT_EQ(disc_builder::write_file(full_file, full_font(0xA121, {kGlyphB}).bytes()), 0);
+  EXPECT_EQ(take_gaiji_font_file(half_file.c_str(), "half"), 0);
+  EXPECT_EQ(take_gaiji_font_file(full_file.c_str(), "full"), 0);
+  open_image(dictionary_image(full_font(0xA121, {kGlyphA}), half_font(0xA121, {kGlyphA})));
+  EXPECT_EQ(dump(), drawn(0xA121, kGlyphB, 16) + drawn(0xA1A1, kGlyphHalf, 8) + drawn(0xA1A2, kGlyphHalf, 8));
+  forget_gaiji_fonts();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(show_gaiji(0xA1A2), 0);  // located again, from the file
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), drawn(0xA1A2, kGlyphHalf, 8));
+  EXPECT_EQ(show_gaiji(0xA2C3), -1);  // index 128: a second bitmap sector, which the file lacks
+}
+
+TEST_F(GaijiFontTest, FontFilesThatAreNoFonts) {
+  GaijiFont twelve = full_font(0xA121, {kGlyphA});
+  twelve.width = 12;
+  struct Case {
+    const char* name;
+    bool write;
+    Bytes bytes;
+    const char* err;
+  } cases[] = {
+      {"missing", false, {}, "kot: f: No such file or directory\n"},
+      {"empty", true, {}, "kot: f: not a gaiji font file\n"},
+      {"width 12", true, twelve.bytes(), "kot: f: not a gaiji font file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = dir_.path() + "/" + c.name;
+    if (c.write) ASSERT_EQ(disc_builder::write_file(path, c.bytes), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(take_gaiji_font_file(path.c_str(), "f"), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+  }
+}
+
+TEST_F(GaijiFontTest, FontFileOptionThroughTheBinary) {
+  std::string dictionary = dir_.path() + "/dictionary.img";
+  Dictionary plain;
+  plain.add_indexed_area(0x00, Bytes(disc_builder::kSector, 0));
+  ASSERT_EQ(plain.write(dictionary), 0);
+  std::string font = dir_.path() + "/gai16h";
+  ASSERT_EQ(disc_builder::write_file(font, half_font(0xA121, {kGlyphHalf}).bytes()), 0);
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string typed;
+    std::string out;
+    int status;
+  } cases[] = {
+      {"dump", {"-B", "-N", "--font", font}, "", drawn(0xA1A1, kGlyphHalf, 8), 0},
+      {"bitmap command", {"-P", "--font=" + font}, "/bitmap A1A1\n", drawn(0xA1A1, kGlyphHalf, 8), 0},
+      {"without the option", {"-P"}, "/bitmap A1A1\n", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"-f", dictionary};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto result = run_kot(args, c.typed);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.status, c.status);
+  }
+  // A dictionary has two fonts: a third file is a bad option.
+  auto result = run_kot({"-f", dictionary, "--font", font, "--font", font, "--font", font, "-N"});
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.status, 1);
+}
+
+// The real dictionary of another tool and its half-width font file, when they are at hand.
+TEST_F(GaijiFontTest, RealFontFileBesideTheDictionary) {
+  std::string dictionary = testing_support::real_data_file("honmon");
+  std::string font = testing_support::real_data_file("gai16h");
+  if (dictionary.empty() || font.empty()) GTEST_SKIP() << "no real dictionary files";
+  auto result = run_kot({"-f", dictionary, "--font", font, "-B", "-N"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(count_of(result.out, "Code : "), 7);  // A1A1-A1A7: ō ū é è Ō ó ñ
+  EXPECT_EQ(result.out.substr(0, 12), "Code : A1A1\n");
+  EXPECT_EQ(result.err, "");
+}
