@@ -4,6 +4,7 @@
 //
 //   search_bench --make-dictionary=N --image=PATH   writes a dictionary of N entries and exits
 //   search_bench --word=I                           prints the I-th generated word (a key that exists)
+//   search_bench --words=COUNT:N                    prints COUNT words drawn from the first N, one a line
 //   search_bench --images=DIR                       benchmarks DIR/search_<N>.img for each N
 // (bench/run_search.sh does both, then times the whole program.)
 #include <benchmark/benchmark.h>
@@ -137,6 +138,17 @@ int main(int argc, char** argv) {
       image = argv[i] + 8;
     } else if (strncmp(argv[i], "--word=", 7) == 0) {
       printf("%s\n", word(static_cast<uint32_t>(atoi(argv[i] + 7))).c_str());
+      return 0;
+    } else if (strncmp(argv[i], "--words=", 8) == 0) {
+      // A fixed draw, so that every run looks up the same words.
+      int count = atoi(argv[i] + 8);
+      const char* colon = strchr(argv[i], ':');
+      uint32_t n = colon ? static_cast<uint32_t>(atoi(colon + 1)) : 1;
+      uint32_t x = 1;
+      for (int k = 0; k < count; ++k) {
+        x = x * 1103515245u + 12345u;
+        printf("%s\n", word((x >> 8) % (n ? n : 1)).c_str());
+      }
       return 0;
     } else if (strncmp(argv[i], "--images=", 9) == 0) {
       images_folder = argv[i] + 9;

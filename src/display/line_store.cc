@@ -136,15 +136,36 @@ const OutputRules kConsolePlain = {kConsolePlainRules, 1, 0x0B};
 const OutputRules kStreamTex = {kStreamTexRules, 4, 0x00};
 const OutputRules kStreamPlain = {nullptr, 0, 0x0A};
 
+// The bytes of one line on their way out: the line leaves in one write to the stream, so that a
+// converting stream (UTF-8) takes it whole instead of byte by byte.
+struct LineOutput {
+  FILE* out = nullptr;
+  char bytes[1024];
+  size_t n = 0;
+};
+
+void add(LineOutput& line, const char* text, size_t length) {
+  if (line.n + length > sizeof line.bytes) {
+    fwrite(line.bytes, 1, line.n, line.out);
+    line.n = 0;
+  }
+  memcpy(line.bytes + line.n, text, length);
+  line.n += length;
+}
+
+void add(LineOutput& line, const char* text) { add(line, text, strlen(text)); }
+
 // Writes line under rules, the bytes [from, to) in reverse video (none when from >= to).
 void write_line(const char* line, FILE* out, const OutputRules* rules, int from, int to) {
+  LineOutput output;
+  output.out = out;
   bool reversing = false;
   for (int x = 0; line[x] != '\0'; ++x) {
     unsigned char b = static_cast<unsigned char>(line[x]);
     // The reverse video ends before the line's erase, which would otherwise fill the row with it.
     bool reverse = x >= from && x < to && b != '\n';
     if (reverse != reversing) {
-      fputs(reverse ? "\x1b[7m" : "\x1b[0m", out);
+      add(output, reverse ? "\x1b[7m" : "\x1b[0m");
       reversing = reverse;
     }
     const char* text = nullptr;
@@ -152,11 +173,12 @@ void write_line(const char* line, FILE* out, const OutputRules* rules, int from,
       if (rules->rules[k].byte == b) text = rules->rules[k].text;
     }
     if (text)
-      fputs(text, out);
+      add(output, text);
     else if (b >= rules->lowest_written)
-      putc(b, out);
+      add(output, &line[x], 1);
   }
-  if (reversing) fputs("\x1b[0m", out);
+  if (reversing) add(output, "\x1b[0m");
+  fwrite(output.bytes, 1, output.n, out);
 }
 
 const OutputRules* console_rules() { return settings.extcolor ? &kConsoleColour : &kConsolePlain; }

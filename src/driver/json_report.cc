@@ -102,7 +102,9 @@ void write_text_fields(bool with_items) {
     json_end_object();
   }
   json_end_array();
-  if (with_items) write_links("items", e.items, e.item_count);
+  // A menu without item marks offers its references as the items, as the menu selection does.
+  if (with_items && e.item_count > 0) write_links("items", e.items, e.item_count);
+  if (with_items && e.item_count == 0) write_links("items", e.references, e.reference_count);
   if (e.cut) {
     json_key("cut");
     json_bool(true);

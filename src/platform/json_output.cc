@@ -76,6 +76,10 @@ const char kHexDigits[] = "0123456789abcdef";
 
 // One ASCII byte inside a string: quotes, backslashes and control characters escaped.
 void put_ascii(unsigned char b) {
+  if (b >= 0x20 && b != '"' && b != '\\') {
+    put(static_cast<char>(b));
+    return;
+  }
   switch (b) {
     case '"': put_bytes("\\\"", 2); return;
     case '\\': put_bytes("\\\\", 2); return;
@@ -85,10 +89,6 @@ void put_ascii(unsigned char b) {
     case '\b': put_bytes("\\b", 2); return;
     case '\f': put_bytes("\\f", 2); return;
     default: break;
-  }
-  if (b >= 0x20) {
-    put(static_cast<char>(b));
-    return;
   }
   char escape[6] = {'\\', 'u', '0', '0', kHexDigits[b >> 4], kHexDigits[b & 0x0F]};
   put_bytes(escape, sizeof escape);
@@ -156,9 +156,16 @@ void json_key(const char* name) {
 
 void json_number(int64_t value) {
   before_value();
+  // Digits by hand: the objects carry many numbers, and printf's machinery costs more than they.
   char text[24];
-  int n = snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
-  put_bytes(text, static_cast<size_t>(n));
+  int n = sizeof text;
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  do {
+    text[--n] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  if (value < 0) text[--n] = '-';
+  put_bytes(text + n, sizeof text - static_cast<size_t>(n));
 }
 
 void json_bool(bool value) {
@@ -179,8 +186,6 @@ void json_sjis_string(const char* text, size_t n, uint32_t* code_points) {
   before_value();
   put('"');
   const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
-  SjisToUtf8 converter;
-  converter.replacement_character = true;
   uint32_t count = 0;
   size_t i = 0;
   while (i < n) {
@@ -193,11 +198,22 @@ void json_sjis_string(const char* text, size_t n, uint32_t* code_points) {
       continue;
     }
     size_t length = sjis_character_length(s + i, n - i);
-    if (length == 2 && code_points) code_points[i + 1] = count;
-    char out[sjis_to_utf8_room(2)];
-    size_t written = sjis_to_utf8(converter, s + i, length, out);
-    written += sjis_to_utf8_finish(converter, out + written);
-    put_bytes(out, written);
+    reserve(4);
+    size_t written = 0;
+    if (length == 2) {
+      if (code_points) code_points[i + 1] = count;
+      written = sjis_pair_to_utf8(b, s[i + 1], json.block + json.used);
+    } else {
+      SjisToUtf8 converter;
+      converter.replacement_character = true;
+      written = sjis_to_utf8(converter, s + i, 1, json.block + json.used);
+      written += sjis_to_utf8_finish(converter, json.block + json.used + written);
+    }
+    if (written == 0) {
+      memcpy(json.block + json.used, kReplacementUtf8, 3);
+      written = 3;
+    }
+    json.used += written;
     i += length;
   }
   if (code_points) code_points[n] = count;

@@ -22,7 +22,12 @@ struct SjisUtf8State {
   iconv_t to_utf8 = reinterpret_cast<iconv_t>(-1);
   iconv_t to_sjis = reinterpret_cast<iconv_t>(-1);
   LeadTable lead_tables[kLeadCount];
+  // The Shift-JIS code of each character of the Basic Multilingual Plane typed so far (0: not
+  // asked yet, kNoSjis: none), so that iconv is asked once per character.
+  uint16_t sjis_of[0x10000];
 };
+
+constexpr uint16_t kNoSjis = 0xFFFF;
 
 SjisUtf8State state;
 
@@ -118,12 +123,8 @@ size_t put_unconvertible(const SjisToUtf8& converter, char* out) {
 
 // One two-byte Shift-JIS character as UTF-8.
 size_t convert_pair(const SjisToUtf8& converter, unsigned lead, unsigned trail, char* out) {
-  LeadTable& table = state.lead_tables[lead_slot(lead)];
-  if (!table.built) build_lead_table(lead, table);
-  const uint8_t* entry = table.bytes[trail];
-  if (entry[0] == 0) return put_unconvertible(converter, out);
-  memcpy(out, entry + 1, 3);
-  return entry[0];
+  size_t n = sjis_pair_to_utf8(lead, trail, out);
+  return n > 0 ? n : put_unconvertible(converter, out);
 }
 
 // One single byte at or above 0x80 that is not a lead byte.
@@ -212,18 +213,39 @@ int unicode_to_sjis(uint32_t code, char* out) {
   for (const UnicodeAlias& alias : kUnicodeAliases) {
     if (alias.from == code) code = alias.to;
   }
-  if (code <= 0x10FFFF && !(code >= 0xE000 && code <= 0xF8FF)) {
-    char utf8[4];
-    size_t length = encode_utf8(code, utf8);
-    char buffer[4];
-    int n = convert(state.to_sjis, "CP932", "UTF-8", utf8, length, buffer, sizeof buffer);
-    if (n == 1 || n == 2) {
-      memcpy(out, buffer, static_cast<size_t>(n));
-      return n;
+  uint16_t known = code < 0x10000 ? state.sjis_of[code] : 0;
+  if (known == 0) {
+    known = kNoSjis;
+    if (code <= 0x10FFFF && !(code >= 0xE000 && code <= 0xF8FF)) {
+      char utf8[4];
+      size_t length = encode_utf8(code, utf8);
+      unsigned char buffer[4];
+      int n = convert(state.to_sjis, "CP932", "UTF-8", utf8, length, reinterpret_cast<char*>(buffer),
+                      sizeof buffer);
+      if (n == 1) known = buffer[0];
+      if (n == 2) known = static_cast<uint16_t>(buffer[0] << 8 | buffer[1]);
     }
+    if (code < 0x10000) state.sjis_of[code] = known;
   }
-  memcpy(out, kGetaSjis, 2);
+  if (known == kNoSjis) {
+    memcpy(out, kGetaSjis, 2);
+    return 2;
+  }
+  if (known < 0x100) {
+    out[0] = static_cast<char>(known);
+    return 1;
+  }
+  out[0] = static_cast<char>(known >> 8);
+  out[1] = static_cast<char>(known & 0xFF);
   return 2;
+}
+
+size_t sjis_pair_to_utf8(unsigned lead, unsigned trail, char* out) {
+  LeadTable& table = state.lead_tables[lead_slot(lead)];
+  if (!table.built) build_lead_table(lead, table);
+  const uint8_t* entry = table.bytes[trail];
+  memcpy(out, entry + 1, 3);
+  return entry[0];
 }
 
 size_t utf8_to_sjis(const char* in, size_t n, char* out, size_t room, size_t* used) {

@@ -32,6 +32,11 @@ constexpr size_t sjis_to_utf8_room(size_t n) { return 3 * n + 6; }
 // state.
 size_t sjis_to_utf8(SjisToUtf8& state, const unsigned char* in, size_t n, char* out);
 
+// The UTF-8 form of the two-byte Shift-JIS character lead, trail (lead a lead byte) into out (4
+// bytes of room): its length, 0 when code page 932 has no character for it (or only a private
+// use one).
+size_t sjis_pair_to_utf8(unsigned lead, unsigned trail, char* out);
+
 // The bytes of the character at the start of s (n >= 1 bytes), cut as sjis_to_utf8 cuts them: 2
 // for a lead byte followed by a trail byte, else 1.
 size_t sjis_character_length(const unsigned char* s, size_t n);
