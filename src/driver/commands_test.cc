@@ -1,5 +1,4 @@
 #include "driver/commands.h"
-#include "driver/all_units.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,6 +16,7 @@
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/gaiji_font_writer.h"
 #include "disc_builder/multi_search_writer.h"
+#include "driver/all_units.h"
 #include "driver/test_dictionary.h"
 #include "gaiji/gaiji_font.h"
 #include "gaiji/gaiji_map.h"

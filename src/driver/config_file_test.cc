@@ -1,5 +1,4 @@
 #include "driver/config_file.h"
-#include "driver/all_units.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -13,6 +12,7 @@
 #include "disc/sector_source.h"
 #include "disc_builder/catalog_writer.h"
 #include "disc_builder/disc_builder.h"
+#include "driver/all_units.h"
 #include "platform/drives.h"
 #include "run_kot.h"
 #include "temp_dir.h"

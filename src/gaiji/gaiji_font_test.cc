@@ -1,5 +1,4 @@
 #include "gaiji/gaiji_font.h"
-#include "driver/all_units.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +14,7 @@
 #include "disc_builder/catalog_writer.h"
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/gaiji_font_writer.h"
+#include "driver/all_units.h"
 #include "gaiji/gaiji_map.h"
 #include "run_kot.h"
 #include "temp_dir.h"

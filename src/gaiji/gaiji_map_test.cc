@@ -1,5 +1,4 @@
 #include "gaiji/gaiji_map.h"
-#include "driver/all_units.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -11,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "driver/all_units.h"
 #include "run_kot.h"
 #include "temp_dir.h"
 

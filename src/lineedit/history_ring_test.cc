@@ -1,10 +1,11 @@
 #include "lineedit/history_ring.h"
-#include "driver/all_units.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "driver/all_units.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "lineedit/key_codes.h"
-#include "driver/all_units.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "driver/all_units.h"
 #include "platform/console.h"
 
 using namespace std::string_literals;

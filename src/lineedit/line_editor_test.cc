@@ -1,5 +1,4 @@
 #include "lineedit/line_editor.h"
-#include "driver/all_units.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/all_units.h"
 #include "lineedit/history_ring.h"
 #include "platform/console.h"
 #include "run_kot.h"

@@ -1,5 +1,4 @@
 #include "platform/console.h"
-#include "driver/all_units.h"
 
 #include <fcntl.h>
 #include <pty.h>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "driver/all_units.h"
 #include "platform/sjis_utf8.h"
 #include "platform/terminal_mode.h"
 #include "run_kot.h"

@@ -1,5 +1,4 @@
 #include "search/index_tree.h"
-#include "driver/all_units.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,7 @@
 #include "disc_builder/body_text_writer.h"
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/index_tree_writer.h"
+#include "driver/all_units.h"
 
 namespace {
 

@@ -1,5 +1,4 @@
 #include "search/search.h"
-#include "driver/all_units.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include "dictionary/index_table.h"
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
+#include "driver/all_units.h"
 #include "search/search_test_dictionary.h"
 
 namespace {
