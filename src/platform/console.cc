@@ -169,14 +169,6 @@ int source_key() {
   return key < 0 ? 0x1B : key;
 }
 
-// The rest of a character in a converted line comes straight from the standard input.
-int stdin_byte(int) {
-  int b = getc(stdin);
-  return b == EOF ? kEndOfInput : b;
-}
-
-void unget_stdin_byte(int b) { ungetc(b, stdin); }
-
 // A line read from a UTF-8 input, converted character by character into buffer.
 char* read_converted_line(char* buffer, int size) {
   int room = size - 1;
@@ -199,8 +191,10 @@ char* read_converted_line(char* buffer, int size) {
       if (c == '\n') break;
       continue;
     }
+    // The rest of the character through the same reader and push-back as its first byte and
+    // the keys, with their end-of-input and Ctrl-C checks.
     char sjis[2];
-    int k = typed_sjis(c, stdin_byte, -1, unget_stdin_byte, sjis);
+    int k = typed_sjis(c, piped_byte, -1, unread_raw_byte, sjis);
     if (n + k > room) {
       memcpy(console.line_pending, sjis, static_cast<size_t>(k));
       console.line_pending_count = k;

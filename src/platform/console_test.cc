@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -227,6 +228,47 @@ TEST_F(ConsolePipedInput, Utf8LinesKeepACharacterThatDoesNotFitForTheNextRead) {
   ASSERT_TRUE(read_input_line(wide, sizeof wide));
   EXPECT_EQ(std::string(wide), "xyz");
   EXPECT_EQ(read_input_line(wide, sizeof wide), nullptr);
+}
+
+void on_alarm(int) {}
+
+// A signal that interrupts the wait for the rest of a typed character (the window resized, a
+// child ended) is no end of input: the line reader goes on waiting, as it does between
+// characters, and the character comes out whole.
+TEST_F(ConsolePipedInput, Utf8LineGoesOnAcrossASignalInsideACharacter) {
+  set_console_utf8(true);
+  int saved_stdin = dup(0);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(write(fds[1], "\xE3\x81", 2), 2);  // あ without its last byte
+  pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    usleep(400 * 1000);
+    ssize_t n = write(fds[1], "\x82\n", 2);
+    _exit(n == 2 ? 0 : 1);
+  }
+  close(fds[1]);
+  dup2(fds[0], 0);
+  close(fds[0]);
+  clearerr(stdin);
+  struct sigaction alarm_action = {}, old_action;
+  alarm_action.sa_handler = on_alarm;  // no SA_RESTART: the read returns EINTR
+  sigemptyset(&alarm_action.sa_mask);
+  sigaction(SIGALRM, &alarm_action, &old_action);
+  itimerval once = {{0, 0}, {0, 100 * 1000}};
+  setitimer(ITIMER_REAL, &once, nullptr);
+
+  char buffer[16] = {};
+  char* line = read_input_line(buffer, sizeof buffer);
+
+  sigaction(SIGALRM, &old_action, nullptr);
+  waitpid(writer, nullptr, 0);
+  dup2(saved_stdin, 0);
+  close(saved_stdin);
+  clearerr(stdin);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(std::string(buffer), sjis("あ\n"));
 }
 
 TEST_F(ConsolePipedInput, PlainLinesWithoutUtf8) {
