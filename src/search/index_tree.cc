@@ -399,7 +399,7 @@ const uint8_t* read_descent_page() {
   if (!dictionary_sector_address(page, &sector)) return nullptr;
   int16_t source_id = current_source().source_id;
   if (const uint8_t* kept = find_kept_page(source_id, sector)) return kept;
-  if (read_cached_sectors(sector, 1, sector_buffer) != 0) return nullptr;
+  if (read_dictionary_sector(page) != 0) return nullptr;
   if ((sector_buffer[0] & kLeafPage) == 0) keep_page(source_id, sector, sector_buffer);
   return sector_buffer;
 }
