@@ -215,10 +215,18 @@ int command_separate(char* argument) {
   return switch_flag(&settings.noseparate, "Separate Flag %s\n", argument);
 }
 
-int command_prompt(char* argument) {
-  settings.noprompt = parse_on_off(!settings.noprompt, argument) == 0;
-  printf("Prompt Flag %s\n", on_off(!settings.noprompt));
+// The switches kept as their opposite ("noprompt" for the prompt on or off).
+int switch_opposite_flag(bool* opposite, const char* format, char* argument) {
+  *opposite = parse_on_off(!*opposite, argument) == 0;
+  printf(format, on_off(!*opposite));
   return 0;
+}
+
+int command_prompt(char* argument) {
+  return switch_opposite_flag(&settings.noprompt, "Prompt Flag %s\n", argument);
+}
+int command_guess(char* argument) {
+  return switch_opposite_flag(&settings.no_guess, "Guess Flag %s\n", argument);
 }
 
 int command_quit(char*) { return -1; }
@@ -248,6 +256,7 @@ const Command kCommandTable[] = {
     {"end", nullptr, command_quit},
     {"help", nullptr, command_help},
     {"?", nullptr, command_help},
+    {"guess", " [on/off]\t\tGuess Other Forms On/Off\n", command_guess},
 };
 
 int command_help(char*) {

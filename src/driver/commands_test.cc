@@ -102,6 +102,9 @@ TEST_F(CommandsTest, Switches) {
       {"/prompt off", &settings.noprompt, false, true, "Prompt Flag Off\n"},
       {"/prompt", &settings.noprompt, true, true, "Prompt Flag Off\n"},
       {"/prompt on", &settings.noprompt, true, false, "Prompt Flag On\n"},
+      {"/guess off", &settings.no_guess, false, true, "Guess Flag Off\n"},
+      {"/guess", &settings.no_guess, true, true, "Guess Flag Off\n"},
+      {"/guess ON", &settings.no_guess, true, false, "Guess Flag On\n"},
   };
   for (const Case& c : cases) {
     *c.setting = c.before;
@@ -133,7 +136,9 @@ TEST_F(CommandsTest, HelpListsNineteenCommands) {
       "prompt [on/off]\t\tPrompt On/Off\n"
       "separate [on/off]\tSeparate On/Off\n"
       "history [on/off]\tHistory Input On/Off\n"
-      "quit\t\t\tEnd of Kot\n";
+      "quit\t\t\tEnd of Kot\n"
+      // the commands added since, after the historic ones
+      "guess [on/off]\t\tGuess Other Forms On/Off\n";
   EXPECT_EQ(command("/help").out, expected);
   EXPECT_EQ(command("/?").out, expected);
 }

@@ -40,6 +40,7 @@ const OptionSpec kOptionTable[] = {
     {kJsonOption, "json", false, nullptr, "JSON Lines for programs on standard output"},
     {kEntryOption, "entry", true, "SECTOR:OFFSET", "show the entry at a position (as --json gives it)"},
     {kFontOption, "font", true, "FILE", "a gaiji font file of the -f dictionary (once or twice)"},
+    {kNoGuessOption, "no-guess", false, nullptr, "no guesses (romaji, kana, word forms) on a miss"},
 };
 const int kOptionCount = static_cast<int>(sizeof kOptionTable / sizeof kOptionTable[0]);
 

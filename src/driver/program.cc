@@ -130,6 +130,7 @@ int apply_option(int letter, const char* argument) {
       if (settings.font_count == 2) return -1;  // a dictionary has two fonts
       settings.font[settings.font_count++] = argument;
       break;
+    case kNoGuessOption: settings.no_guess = true; break;
     default: return -1;
   }
   return 0;

@@ -58,6 +58,13 @@ TEST(FailedReadThroughBinary, NothingButTheMessageAndAFailingStatus) {
        1},
       {"a failed keyword does not stop the next", {"か", "def"}, "", "\nｄｅｆ\n", kCutShort, 1},
       {"the loop goes on after a failed read", {}, "か\nabc\n", "\nａｂｃ\n", kCutShort, 0},
+      {"a guess whose read fails gives up as the keyword's own would (ka read as か)",
+       {"ka"},
+       "",
+       "",
+       kCutShort,
+       1},
+      {"nor does it run with guesses off", {"--no-guess", "ka"}, "", "<<< 見当たりません >>\n\n", "", 0},
   };
   testing_support::TempDir folder;
   std::string path = cut_image(folder.path());

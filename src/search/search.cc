@@ -6,8 +6,11 @@
 #include "base/jis_conversion.h"
 #include "base/settings.h"
 #include "disc/sector_source.h"
+#include "search/guesses.h"
 #include "search/index_tree.h"
+#include "search/key_class.h"
 #include "search/key_normalisation.h"
+#include "search/key_text.h"
 
 ResultList result_list;
 
@@ -30,6 +33,13 @@ constexpr uint8_t kExactEnglishIndex = 0x40;
 
 constexpr int kEchoLimit = 160;
 
+// A key searched for a keyword already, so a guess that comes to the same is not searched again.
+struct SeenKey {
+  uint8_t id;
+  uint8_t key[kKeyBytes];
+};
+constexpr int kMostSeenKeys = 48;
+
 struct SearchState {
   IndexEntry chosen;
   bool has_chosen = false;
@@ -41,13 +51,19 @@ struct SearchState {
   uint8_t keyword[kKeyBytes] = {};
   uint8_t working_key[kKeyBytes] = {};
   uint8_t normalised_key[kKeyBytes] = {};
+  // Guesses: the guess that brought each stored position (its number + 1, 0 for none), the
+  // keyword being searched (0 for the line's first), the keys a keyword's guesses have searched,
+  // and the place of a narrowing keyword's guesses in the list.
+  uint8_t origin[kResultCapacity] = {};
+  int keyword_number = 0;
+  int seen_count = 0;
+  SeenKey seen[kMostSeenKeys];
+  int and_count = 0;
+  int and_matched = 0;
+  uint32_t failures_before_guesses = 0;
 };
 
 SearchState state;
-
-uint16_t code_at(const uint8_t* key, int i) {
-  return static_cast<uint16_t>((key[2 * i] << 8) | key[2 * i + 1]);
-}
 
 bool is_separator(uint16_t code) { return code == kIdeographicSpace || code == kFullEquals; }
 bool is_wildcard(uint16_t code) { return code == kFullAsterisk || code == kWaveDash; }
@@ -58,13 +74,13 @@ void remove_code(uint8_t* key, int i) {
   for (int k = i;; ++k) {
     key[2 * k] = key[2 * k + 2];
     key[2 * k + 1] = key[2 * k + 3];
-    if (code_at(key, k) == 0) return;
+    if (key_code(key, k) == 0) return;
   }
 }
 
 void reverse_codes(uint8_t* key) {
   int n = 0;
-  while (n < kKeyCodes && code_at(key, n) != 0) ++n;
+  while (n < kKeyCodes && key_code(key, n) != 0) ++n;
   for (int a = 0, b = n - 1; a < b; ++a, --b) {
     uint8_t high = key[2 * a], low = key[2 * a + 1];
     key[2 * a] = key[2 * b];
@@ -72,46 +88,6 @@ void reverse_codes(uint8_t* key) {
     key[2 * b] = high;
     key[2 * b + 1] = low;
   }
-}
-
-enum class KeyClass { none, kana, alphabetic, kanji, digit, mixed, other };
-
-struct ClassRange {
-  uint16_t first;
-  uint16_t last;
-  KeyClass key_class;
-};
-
-const ClassRange kClassRanges[] = {
-    {0x2341, 0x235A, KeyClass::alphabetic},  // Ａ-Ｚ
-    {0x2361, 0x237A, KeyClass::alphabetic},  // ａ-ｚ
-    {0x2621, 0x2638, KeyClass::alphabetic},  // Greek capitals
-    {0x2641, 0x2658, KeyClass::alphabetic},  // Greek small letters
-    {0x2721, 0x2741, KeyClass::alphabetic},  // Cyrillic capitals
-    {0x2751, 0x2771, KeyClass::alphabetic},  // Cyrillic small letters
-    {0x2421, 0x2476, KeyClass::kana},        // hiragana
-    {0x2521, 0x2576, KeyClass::kana},        // katakana
-    {0x213C, 0x213C, KeyClass::kana},        // long-vowel mark
-    {0x212B, 0x212C, KeyClass::kana},        // voicing marks
-    {0x2330, 0x2339, KeyClass::digit},       // ０-９
-    {0x3021, 0xFFFF, KeyClass::kanji},
-};
-
-KeyClass class_of(uint16_t code) {
-  for (const ClassRange& range : kClassRanges) {
-    if (code >= range.first && code <= range.last) return range.key_class;
-  }
-  return KeyClass::other;
-}
-
-// Marks that neither decide the class nor leave the key: blank, apostrophe, minus, middle dot.
-const uint16_t kNeutralCodes[] = {0x2121, 0x2147, 0x215D, 0x2126};
-
-bool is_neutral(uint16_t code) {
-  for (uint16_t neutral : kNeutralCodes) {
-    if (code == neutral) return true;
-  }
-  return false;
 }
 
 enum Wildcard { kNoWildcard = 0, kTrailing = 1, kLeading = 2 };
@@ -153,8 +129,8 @@ bool is_suffix_index(uint8_t id) { return id >= 0x70 && id <= 0x72; }
 bool is_prefix_or_suffix_index(uint8_t id) { return is_suffix_index(id) || (id >= 0x90 && id <= 0x92); }
 
 // Stores the hits of the walk in progress after those already in the list, up to 400, dropping a
-// position equal to the one stored last.
-void collect_hits() {
+// position equal to the one stored last; origin marks the guess they came by (0 for none).
+void collect_hits(uint8_t origin = 0) {
   while (result_list.count < kResultCapacity) {
     int result = next_hit();
     state.last_walk_result = result;
@@ -163,6 +139,7 @@ void collect_hits() {
     TextPosition position = hit_position();
     int count = result_list.count;
     if (count > 0 && result_list.positions[count - 1] == position) continue;
+    state.origin[result_list.count] = origin;
     result_list.positions[result_list.count++] = position;
   }
 }
@@ -192,11 +169,11 @@ int find_position(const TextPosition* positions, int first, int end, const TextP
 int multi_search_prefix(const uint8_t* keyword, int32_t* n) {
   int i = 0;
   *n = 0;
-  while (is_digit(code_at(keyword, i))) {
-    if (*n <= 0x7FFF) *n = *n * 10 + (code_at(keyword, i) - kFullZero);
+  while (is_digit(key_code(keyword, i))) {
+    if (*n <= 0x7FFF) *n = *n * 10 + (key_code(keyword, i) - kFullZero);
     ++i;
   }
-  return code_at(keyword, i) == kFullColon ? i + 1 : 0;
+  return key_code(keyword, i) == kFullColon ? i + 1 : 0;
 }
 
 // Selects multi-search item n (0: the standard index) that a search has already found, without
@@ -208,6 +185,143 @@ void select_item_quietly(int16_t n) {
   }
   const MultiSearchItem* item = multi_search_item(n);
   if (item) select_index_range(item->first, item->end);
+}
+
+// Sorts the first count positions of the list by position, carrying each one's origin along.
+void sort_results(int count) {
+  TextPosition* positions = result_list.positions;
+  if (guess_count() == 0) {
+    std::sort(positions, positions + count, position_before);
+    return;
+  }
+  struct Stored {
+    TextPosition position;
+    uint8_t origin;
+  };
+  Stored stored[kResultCapacity];
+  for (int i = 0; i < count; ++i) stored[i] = {positions[i], state.origin[i]};
+  std::sort(stored, stored + count,
+            [](const Stored& a, const Stored& b) { return position_before(a.position, b.position); });
+  for (int i = 0; i < count; ++i) {
+    positions[i] = stored[i].position;
+    state.origin[i] = stored[i].origin;
+  }
+}
+
+// Matches the hits of the walk in progress against list positions matched .. count-1 (sorted),
+// moving each one found to the front. Returns the number of hits; *matched grows by the matches.
+int match_hits(int count, int* matched) {
+  TextPosition* positions = result_list.positions;
+  int hits = 0;
+  while (next_hit() == 0) {
+    TextPosition hit = hit_position();
+    ++hits;
+    int p = find_position(positions, *matched, count, hit);
+    if (p < 0) continue;
+    uint8_t origin = state.origin[p];
+    for (int k = p; k > 0; --k) {
+      positions[k] = positions[k - 1];
+      state.origin[k] = state.origin[k - 1];
+    }
+    positions[0] = hit;
+    state.origin[0] = origin;
+    ++*matched;
+  }
+  return hits;
+}
+
+// Remembers that the keyword being searched has searched key in index id. False when it had.
+bool first_time_searched(uint8_t id, const uint8_t* key) {
+  for (int i = 0; i < state.seen_count; ++i) {
+    if (state.seen[i].id == id && keys_equal(state.seen[i].key, key)) return false;
+  }
+  if (state.seen_count < kMostSeenKeys) {
+    state.seen[state.seen_count].id = id;
+    copy_key(state.seen[state.seen_count].key, key);
+    ++state.seen_count;
+  }
+  return true;
+}
+
+// Begins the walk of one guess, after the same preparation as a keyword's (the current index set
+// is the keyword's): 0, or -1 when no index fits, the key was searched already or the walk cannot
+// begin.
+int begin_guess(const GuessAttempt& attempt, IndexEntry* index) {
+  next_keyword(state.working_key, attempt.key);
+  const IndexEntry* chosen = nullptr;
+  if (attempt.index_id != 0) {
+    chosen = slot_entry(attempt.index_id);
+    if (chosen && is_suffix_index(chosen->id)) reverse_codes(state.working_key);
+    state.partial_match = true;
+  } else {
+    chosen = choose_index(state.working_key);
+  }
+  if (!chosen) return -1;
+  *index = *chosen;
+  normalise_key(state.normalised_key, state.working_key, *chosen);
+  if (!first_time_searched(chosen->id, state.normalised_key)) return -1;
+  return begin_index_search(*chosen, state.normalised_key, state.working_key, state.partial_match);
+}
+
+int search_guess_for_first(const GuessAttempt& attempt, IndexEntry* index) {
+  if (begin_guess(attempt, index) != 0) return 0;
+  int before = result_list.count;
+  collect_hits(static_cast<uint8_t>(attempt.number + 1));
+  return result_list.count - before;
+}
+// A failed read during the guesses stops them.
+bool after_failed_read() { return failed_read_count() != state.failures_before_guesses; }
+bool first_list_full() { return result_list.count >= kResultCapacity || after_failed_read(); }
+
+int search_guess_for_narrowing(const GuessAttempt& attempt, IndexEntry* index) {
+  if (begin_guess(attempt, index) != 0) return 0;
+  return match_hits(state.and_count, &state.and_matched);
+}
+const GuessSearcher kFirstKeywordGuesses = {search_guess_for_first, first_list_full};
+const GuessSearcher kNarrowingGuesses = {search_guess_for_narrowing, after_failed_read};
+
+// What a keyword's own search left, kept while its guesses search.
+struct OwnSearch {
+  IndexEntry chosen;
+  bool has_chosen;
+  bool partial_match;
+  int last_walk_result;
+  TextPosition beyond;
+  uint8_t normalised_key[kKeyBytes];
+};
+
+OwnSearch own_search() {
+  OwnSearch own = {state.chosen,           state.has_chosen, state.partial_match,
+                   state.last_walk_result, state.beyond,     {}};
+  copy_key(own.normalised_key, state.normalised_key);
+  return own;
+}
+
+void restore_own_search(const OwnSearch& own) {
+  state.chosen = own.chosen;
+  state.has_chosen = own.has_chosen;
+  state.partial_match = own.partial_match;
+  state.last_walk_result = own.last_walk_result;
+  state.beyond = own.beyond;
+}
+
+// Runs the guesses for keyword in the index set its multi-search prefix names (selected quietly;
+// none for an item that does not exist), given what its own search chose. Returns what they found.
+int guess_keyword(const uint8_t* keyword, const OwnSearch& own, const GuessSearcher& searcher) {
+  int32_t n = 0;
+  int prefix = multi_search_prefix(keyword, &n);
+  if (prefix > 0 && (n > 0x7FFF || (n != 0 && !multi_search_item(static_cast<int16_t>(n))))) return 0;
+  int16_t first = index_slots.range_first;
+  int16_t end = index_slots.range_end;
+  if (prefix > 0) select_item_quietly(static_cast<int16_t>(n));
+  // The keyword's own key counts as searched.
+  state.seen_count = 0;
+  state.failures_before_guesses = failed_read_count();
+  if (own.has_chosen) first_time_searched(own.chosen.id, own.normalised_key);
+  int found = run_guesses(keyword + 2 * prefix, own.has_chosen ? &own.chosen : nullptr, own.partial_match,
+                          state.keyword_number, searcher);
+  if (prefix > 0) select_index_range(first, end);
+  return found;
 }
 
 bool nothing_found(int count) { return count == 0; }
@@ -225,6 +339,7 @@ struct ReportLine {
 // the failure is never taken for "not found" (the read has said why).
 int give_up_after_failed_read() {
   state.read_failed = true;
+  forget_guesses();
   result_list.count = 0;
   result_list.ambiguous = false;
   state.last_walk_result = -1;
@@ -244,9 +359,9 @@ const ReportLine kReportLines[] = {
 
 const uint8_t* next_keyword(uint8_t* destination, const uint8_t* source) {
   int i = 0;
-  while (is_separator(code_at(source, i))) ++i;
+  while (is_separator(key_code(source, i))) ++i;
   int written = 0;
-  uint16_t code = code_at(source, i);
+  uint16_t code = key_code(source, i);
   if (code == kFullPlus || code == kFullAt) {
     destination[0] = source[2 * i];
     destination[1] = source[2 * i + 1];
@@ -254,7 +369,7 @@ const uint8_t* next_keyword(uint8_t* destination, const uint8_t* source) {
     ++i;
   }
   for (;; ++i) {
-    code = code_at(source, i);
+    code = key_code(source, i);
     if (code == 0 || is_separator(code) || code == kFullPlus || code == kFullAt) break;
     if (written < kKeyCodes) {
       destination[2 * written] = source[2 * i];
@@ -264,7 +379,7 @@ const uint8_t* next_keyword(uint8_t* destination, const uint8_t* source) {
   }
   destination[2 * written] = 0;
   destination[2 * written + 1] = 0;
-  while (is_separator(code_at(source, i))) ++i;
+  while (is_separator(key_code(source, i))) ++i;
   return source + 2 * i;
 }
 
@@ -274,7 +389,7 @@ const IndexEntry* choose_index(uint8_t* working_key) {
   state.partial_match = false;
   int i = 0;
   while (key_class != KeyClass::mixed) {
-    uint16_t code = code_at(working_key, i);
+    uint16_t code = key_code(working_key, i);
     if (code == 0) break;
     if (is_neutral(code)) {
       ++i;
@@ -294,7 +409,7 @@ const IndexEntry* choose_index(uint8_t* working_key) {
         state.partial_match = true;
         continue;
       }
-      if (code_at(working_key, i + 1) == 0) {
+      if (key_code(working_key, i + 1) == 0) {
         remove_code(working_key, i);
         wildcard = kTrailing;
         state.partial_match = true;
@@ -302,14 +417,7 @@ const IndexEntry* choose_index(uint8_t* working_key) {
       }
       code_class = KeyClass::other;
     }
-    if (code_class == KeyClass::other) {
-      key_class = KeyClass::mixed;
-    } else if (key_class == KeyClass::none) {
-      key_class = code_class;
-    } else if (code_class != key_class &&
-               !(key_class == KeyClass::digit && code_class == KeyClass::alphabetic)) {
-      key_class = KeyClass::mixed;
-    }
+    key_class = add_class(key_class, code_class);
     ++i;
   }
   const IndexEntry* index = pick_index(key_class, wildcard);
@@ -348,11 +456,13 @@ int first_search(const uint8_t* keyword) {
   result_list.count = 0;
   state.last_walk_result = -1;
   uint32_t failures = failed_read_count();
+  forget_guesses();
   // A walk that cannot begin because the word sorts after every key of a branched index still
   // leaves room for its shorter forms ("zoos" after the last key "zoo"), so the variants are
   // tried whenever the exact English index was chosen.
   if (start_search(keyword) == 0) collect_hits();
   if (failed_read_count() != failures) return give_up_after_failed_read();
+  OwnSearch own = own_search();
   // The variants come from the word as searched (without its "n:" prefix, wildcards, "+" or
   // "@") and are searched in the same index set, which is not announced again.
   if (result_list.count == 0 && state.has_chosen && state.chosen.id == kExactEnglishIndex &&
@@ -369,6 +479,13 @@ int first_search(const uint8_t* keyword) {
     if (prefix > 0) select_index_range(first, end);
     if (failed_read_count() != failures) return give_up_after_failed_read();
   }
+  if (result_list.count == 0 && !settings.no_guess) {
+    // The nearest entry, should every guess fail, is the one of the keyword's own walk.
+    OwnSearch described = own_search();
+    guess_keyword(keyword, own, kFirstKeywordGuesses);
+    restore_own_search(described);
+    if (failed_read_count() != failures) return give_up_after_failed_read();
+  }
   if (result_list.count == 0 && state.last_walk_result == 1) {
     result_list.positions[0] = state.beyond;
     result_list.count = 1;
@@ -380,23 +497,23 @@ int first_search(const uint8_t* keyword) {
 int and_search(const uint8_t* keyword, int count, int* hits) {
   *hits = 0;
   uint32_t failures = failed_read_count();
-  if (start_search(keyword) != 0) {
-    if (failed_read_count() != failures) give_up_after_failed_read();
-    return 0;
-  }
-  TextPosition* positions = result_list.positions;
-  std::sort(positions, positions + count, position_before);
   int matched = 0;
-  while (next_hit() == 0) {
-    TextPosition hit = hit_position();
-    ++*hits;
-    int p = find_position(positions, matched, count, hit);
-    if (p < 0) continue;
-    for (int k = p; k > 0; --k) positions[k] = positions[k - 1];
-    positions[0] = hit;
-    ++matched;
+  bool walked = start_search(keyword) == 0;
+  if (walked) {
+    sort_results(count);
+    *hits = match_hits(count, &matched);
   }
   if (failed_read_count() != failures) return give_up_after_failed_read();
+  if (*hits == 0 && !settings.no_guess) {
+    OwnSearch own = own_search();
+    if (!walked) sort_results(count);
+    state.and_count = count;
+    state.and_matched = matched;
+    *hits = guess_keyword(keyword, own, kNarrowingGuesses);
+    matched = state.and_matched;
+    restore_own_search(own);
+    if (failed_read_count() != failures) return give_up_after_failed_read();
+  }
   return matched;
 }
 
@@ -404,19 +521,23 @@ int search_keywords(const char* line) {
   state.read_failed = false;
   line_to_jis(state.line_key, line);
   const uint8_t* rest = next_keyword(state.keyword, state.line_key);
+  state.keyword_number = 0;
   int count = first_search(state.keyword);
-  if (state.read_failed || code_at(rest, 0) == 0) return count;
+  announce_guesses(0);
+  if (state.read_failed || key_code(rest, 0) == 0) return count;
   print_jis(state.keyword, kEchoLimit);
   if (result_list.ambiguous) {
     fputs("\t\x9e\x42\x96\x86\x82\xc8\x8c\x9f\x8d\xf5\x82\xc5\x82\xb7\n", stdout);  // 曖昧な検索です
   } else {
     printf("\t%d \x8d\x80\x96\xda\n", count);  // 項目
   }
-  while (count > 0 && code_at(rest, 0) != 0) {
+  while (count > 0 && key_code(rest, 0) != 0) {
     rest = next_keyword(state.keyword, rest);
+    ++state.keyword_number;
     int hits = 0;
     int kept = and_search(state.keyword, count, &hits);
     if (state.read_failed) return 0;
+    announce_guesses(state.keyword_number);
     print_jis(state.keyword, kEchoLimit);
     printf("\t%d/%d:%d \x8d\x80\x96\xda\n", hits, count, kept);  // 項目
     count = kept;
@@ -441,8 +562,14 @@ bool search_read_failed() { return state.read_failed; }
 
 const IndexEntry* chosen_index() { return state.has_chosen ? &state.chosen : nullptr; }
 
+const SearchGuess* guess_of_result(int i) {
+  if (i < 0 || i >= result_list.count || state.origin[i] == 0) return nullptr;
+  return &guess_at(state.origin[i] - 1);
+}
+
 void reset_search_state() {
   result_list = ResultList();
   state = SearchState();
   reset_index_tree_state();
+  reset_guess_state();
 }

@@ -11,6 +11,7 @@
 
 #include "base/text_position.h"
 #include "dictionary/index_table.h"
+#include "search/guesses.h"
 
 constexpr int kResultCapacity = 400;
 
@@ -24,7 +25,8 @@ extern ResultList result_list;
 
 // The whole search of one line (Shift-JIS text, zero-terminated): the first keyword fills
 // result_list, each further keyword narrows it, and the echo lines of a line of several keywords
-// go to the standard output. Returns the count left in result_list.
+// go to the standard output, each keyword's guesses announced before its echo line. Returns the
+// count left in result_list.
 int search_keywords(const char* line);
 
 // A display of found entries, the caller's choice: the positions and their count.
@@ -64,17 +66,24 @@ int start_search(const uint8_t* keyword);
 
 // The search of a line's first keyword into result_list (at most 400, a position reached twice
 // in a row stored once, English suffix variants when the exact English index was chosen and gave
-// nothing, also when its walk could not begin; else the nearest entry as the ambiguous result).
-// The variants are made from the word without its "n:" prefix, wildcards, "+" or "@", and are
-// searched in the index set the prefix named. Returns the count; 0 and an empty list when a read
-// failed (search_read_failed).
+// nothing, also when its walk could not begin; then, unless settings.no_guess, the guesses of
+// guesses.h; else the nearest entry of the keyword's own walk as the ambiguous result).
+// The variants and guesses are made from the word without its "n:" prefix and are searched in
+// the index set the prefix named. Returns the count; 0 and an empty list when a read failed
+// (search_read_failed), after which no guess runs.
 int first_search(const uint8_t* keyword);
 
 // Keeps of result_list's first count positions those that keyword finds too, moved to the front
-// (the most recently matched first); the list is sorted by position first. hits receives the
-// number of entries the keyword found. Returns the number kept; 0 when a read failed
+// (the most recently matched first); the list is sorted by position first. When the keyword
+// finds nothing, its guesses narrow instead (unless settings.no_guess). hits receives the number
+// of entries the keyword (or its guesses) found. Returns the number kept; 0 when a read failed
 // (search_read_failed).
 int and_search(const uint8_t* keyword, int count, int* hits);
+
+// The guess that brought result i of result_list (by the line's first keyword), or none when the
+// keyword itself found it. A guess of a later keyword (keyword_number above 0, see guess_at)
+// narrowed the whole list. Valid until the next search line.
+const SearchGuess* guess_of_result(int i);
 
 // Test support: empty result list, no chosen index, no partial match.
 void reset_search_state();

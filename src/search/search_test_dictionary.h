@@ -2,6 +2,7 @@
 // lead to them, built with the disc builder and written as a raw image.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ struct TreeSpec {
   LeafLayout layout;
   std::vector<std::pair<std::string, std::string>> records;
   int variable_tail = 0;  // variable leaves: 6 or 12 whatever the identifier gives; 0: its own
+  std::array<uint8_t, 3> style = {0, 0, 0};  // the index's style bytes
 };
 
 class SearchDictionary {
@@ -111,6 +113,7 @@ class SearchDictionary {
     IndexTreeOptions options;
     options.id = tree.id;
     options.layout = tree.layout;
+    options.style = tree.style;
     options.leaf_capacity = 8;  // several pages even for small indexes
     options.variable_tail = tree.variable_tail;
     return options;

@@ -1,0 +1,224 @@
+#include "search/guesses.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/settings.h"
+#include "search/dictionary_forms.h"
+#include "search/kana_script.h"
+#include "search/key_class.h"
+#include "search/key_text.h"
+#include "search/romaji.h"
+
+namespace {
+
+constexpr uint16_t kFullPlus = 0x215C;
+constexpr uint16_t kFullAt = 0x2177;
+constexpr uint16_t kFullAsterisk = 0x2176;
+constexpr uint16_t kWaveDash = 0x2141;
+
+constexpr uint8_t kKanjiIndex = 0x50;
+constexpr uint8_t kSuffixNotationIndex = 0x71;
+constexpr uint8_t kWordIndex = 0x80;
+constexpr uint8_t kCrossIndex = 0x81;
+constexpr uint8_t kPrefixNotationIndex = 0x91;
+
+// The keyword in its parts: a "+" or "@" before it, a wildcard at either end, and the word
+// between (codes first .. end-1). A part that is missing is 0.
+struct KeywordParts {
+  uint16_t mark = 0;
+  uint16_t leading = 0;
+  uint16_t trailing = 0;
+  int first = 0;
+  int end = 0;
+};
+
+// One run of the guesses for a keyword.
+struct GuessRun {
+  const uint8_t* keyword;
+  int keyword_number;
+  const GuessSearcher* searcher;
+  KeywordParts parts;
+  int found = 0;
+};
+
+struct GuessState {
+  int count = 0;
+  SearchGuess guesses[kMostGuesses];
+  uint8_t word[kKeyBytes];      // the keyword's word, without its mark and wildcards
+  uint8_t key[kKeyBytes];       // the key of the attempt being searched
+  uint8_t other[kKeyBytes];     // the word in the other kana script
+  uint8_t hiragana[kKeyBytes];  // the word with its katakana as hiragana, for the dictionary forms
+  RomajiReadings readings;
+  DictionaryForms forms;
+};
+
+GuessState state;
+
+bool is_wildcard(uint16_t code) { return code == kFullAsterisk || code == kWaveDash; }
+
+KeywordParts split_keyword(const uint8_t* keyword) {
+  KeywordParts parts;
+  int n = key_length(keyword);
+  int i = 0;
+  if (i < n && (key_code(keyword, i) == kFullPlus || key_code(keyword, i) == kFullAt))
+    parts.mark = key_code(keyword, i++);
+  if (i < n && is_wildcard(key_code(keyword, i))) parts.leading = key_code(keyword, i++);
+  if (n > i && is_wildcard(key_code(keyword, n - 1))) parts.trailing = key_code(keyword, --n);
+  parts.first = i;
+  parts.end = n;
+  return parts;
+}
+
+// The key of word with the keyword's mark and wildcards around it, into state.key.
+const uint8_t* with_parts(const KeywordParts& parts, const uint8_t* word) {
+  int n = 0;
+  if (parts.mark) set_key_code(state.key, n++, parts.mark);
+  if (parts.leading) set_key_code(state.key, n++, parts.leading);
+  int length = key_length(word);
+  for (int i = 0; i < length && n < kKeyCodes; ++i) set_key_code(state.key, n++, key_code(word, i));
+  if (parts.trailing && n < kKeyCodes) set_key_code(state.key, n++, parts.trailing);
+  end_key(state.key, n);
+  return state.key;
+}
+
+// Searches key for the run; records the guess when it finds entries. Returns what it found.
+int attempt(GuessRun& run, const uint8_t* key, uint8_t index_id, const char* reason) {
+  if (state.count >= kMostGuesses || run.searcher->full()) return 0;
+  GuessAttempt guess_attempt{key, index_id, state.count};
+  IndexEntry index;
+  int found = run.searcher->search(guess_attempt, &index);
+  if (found <= 0) return 0;
+  SearchGuess& guess = state.guesses[state.count++];
+  guess.keyword_number = run.keyword_number;
+  copy_key(guess.keyword, run.keyword);
+  copy_key(guess.searched, key);
+  snprintf(guess.reason, sizeof guess.reason, "%s", reason);
+  guess.index = index;
+  guess.found = found;
+  run.found += found;
+  return found;
+}
+
+// A wildcard the index choice took as an ordinary character (a mixed key, or a kanji key where
+// the dictionary has no kanji index): a prefix or suffix search in the notation indexes.
+int guess_wildcard(GuessRun& run, const IndexEntry* chosen, bool partial_match) {
+  const KeywordParts& parts = run.parts;
+  if (partial_match || (!parts.leading && !parts.trailing)) return 0;
+  if (chosen && (chosen->id == kWordIndex || chosen->id == kCrossIndex)) return 0;
+  KeyClass word_class = class_of_codes(run.keyword, parts.first, parts.end);
+  bool kanji_without_index = word_class == KeyClass::kanji && !slot_entry(kKanjiIndex);
+  if (word_class != KeyClass::mixed && !kanji_without_index) return 0;
+  uint8_t id = parts.trailing ? kPrefixNotationIndex : kSuffixNotationIndex;
+  if (!slot_entry(id)) return 0;
+  return attempt(run, state.word, id, parts.trailing ? "prefix search" : "suffix search");
+}
+
+int guess_kana_script(GuessRun& run, const IndexEntry* chosen) {
+  if (!chosen || !keeps_scripts_apart(*chosen)) return 0;
+  if (to_kana_script(state.other, state.word, KanaScript::hiragana) > 0 &&
+      attempt(run, with_parts(run.parts, state.other), 0, "hiragana") > 0)
+    return run.found;
+  if (to_kana_script(state.other, state.word, KanaScript::katakana) > 0 &&
+      attempt(run, with_parts(run.parts, state.other), 0, "katakana") > 0)
+    return run.found;
+  return 0;
+}
+
+int guess_romaji(GuessRun& run) {
+  for (int r = 0; r < state.readings.count; ++r) {
+    const uint8_t* reading = state.readings.keys[r];
+    if (attempt(run, with_parts(run.parts, reading), 0, r == 0 ? "romaji" : "romaji, long vowels") > 0)
+      return run.found;
+    to_kana_script(state.other, reading, KanaScript::katakana);
+    if (attempt(run, with_parts(run.parts, state.other), 0,
+                r == 0 ? "romaji, katakana" : "romaji, long vowels, katakana") > 0)
+      return run.found;
+  }
+  return 0;
+}
+
+// Adds text to the reason (kGuessReasonRoom bytes), as much as fits.
+void append_reason(char* reason, const char* text) {
+  size_t used = strlen(reason);
+  size_t length = strlen(text);
+  if (used + length >= static_cast<size_t>(kGuessReasonRoom)) length = kGuessReasonRoom - 1 - used;
+  memcpy(reason + used, text, length);
+  reason[used + length] = '\0';
+}
+
+// Every dictionary form of word that finds entries contributes.
+void guess_dictionary_forms(GuessRun& run, const uint8_t* word, const char* source_reason) {
+  int count = find_dictionary_forms(word, &state.forms);
+  for (int f = 1; f < count; ++f) {
+    char reasons[kGuessReasonRoom];
+    dictionary_form_reasons(state.forms, f, reasons, sizeof reasons);
+    char reason[kGuessReasonRoom] = {};
+    if (source_reason[0]) {
+      append_reason(reason, source_reason);
+      append_reason(reason, ", ");
+    }
+    append_reason(reason, reasons);
+    attempt(run, with_parts(run.parts, state.forms.forms[f].key), 0, reason);
+  }
+}
+
+// Writes the keyword with its Latin letters, digits and ASCII marks narrowed back to single
+// bytes, as they were typed.
+void print_typed_keyword(const uint8_t* keyword) {
+  int n = key_length(keyword);
+  for (int i = 0; i < n; ++i) {
+    uint16_t sjis = jis_to_sjis_code(key_code(keyword, i));
+    uint16_t narrow = to_half_width(sjis);
+    // Only what typing that byte gives back: the wave dash is not a "-".
+    if (narrow >= 0x20 && narrow < 0x7F && to_full_width(static_cast<uint8_t>(narrow)) == sjis) {
+      putchar(narrow);
+    } else {
+      putchar(sjis >> 8);
+      putchar(sjis & 0xFF);
+    }
+  }
+}
+
+}  // namespace
+
+int run_guesses(const uint8_t* keyword, const IndexEntry* chosen, bool partial_match, int keyword_number,
+                const GuessSearcher& searcher) {
+  GuessRun run{keyword, keyword_number, &searcher, split_keyword(keyword)};
+  const KeywordParts& parts = run.parts;
+  if (parts.end <= parts.first) return 0;
+  for (int i = parts.first; i < parts.end; ++i)
+    set_key_code(state.word, i - parts.first, key_code(keyword, i));
+  end_key(state.word, parts.end - parts.first);
+
+  if (guess_wildcard(run, chosen, partial_match) > 0) return run.found;
+  if (guess_kana_script(run, chosen) > 0) return run.found;
+  read_romaji(state.word, &state.readings);
+  if (guess_romaji(run) > 0) return run.found;
+  guess_dictionary_forms(run, state.word, "");
+  if (to_kana_script(state.hiragana, state.word, KanaScript::hiragana) > 0)
+    guess_dictionary_forms(run, state.hiragana, "hiragana");
+  if (state.readings.count > 0) guess_dictionary_forms(run, state.readings.keys[0], "romaji");
+  return run.found;
+}
+
+int guess_count() { return state.count; }
+
+const SearchGuess& guess_at(int i) { return state.guesses[i]; }
+
+void announce_guesses(int keyword_number) {
+  for (int i = 0; i < state.count; ++i) {
+    const SearchGuess& guess = state.guesses[i];
+    if (guess.keyword_number != keyword_number) continue;
+    print_typed_keyword(guess.keyword);
+    fputs(" \x81\xa8 ", stdout);  // →
+    print_jis(guess.searched, kKeyBytes - 2);
+    printf(" (%s)", guess.reason);
+    if (settings.serach_index) printf(" in %s", index_name(guess.index));
+    fputs("\n", stdout);
+  }
+}
+
+void forget_guesses() { state.count = 0; }
+
+void reset_guess_state() { state = GuessState(); }
