@@ -203,4 +203,31 @@ TEST_F(LineStoreTest, WritesEachDestinationByItsRules) {
   }
 }
 
+TEST_F(LineStoreTest, HighlightedLinesReverseTheirSpanOnTheConsole) {
+  // あ, then a reference い from byte 2 (its marker) to byte 5 (its end marker), then う.
+  const std::string line = sjis("あ\x03い\x04う\n");
+  const std::string on = "\x1b[7m", off = "\x1b[0m";
+  struct Case {
+    const char* name;
+    bool extcolor;
+    int from, to;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"the reference", false, 2, 5, sjis("あ") + on + sjis("い") + off + sjis("う\x1b[0K\n")},
+      {"in colour", true, 2, 5, sjis("あ") + on + sjis("\x1b[36mい") + off + sjis("\x1b[39mう\x1b[0K\n")},
+      // A span that runs on past the line ends before the erase, which would fill the row.
+      {"to the end", false, 5, 99, sjis("あい") + on + sjis("う") + off + sjis("\x1b[0K\n")},
+      {"nothing", false, 3, 3, sjis("あいう\x1b[0K\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.extcolor = c.extcolor;
+    testing::internal::CaptureStdout();
+    write_highlighted_line(line.c_str(), c.from, c.to);
+    fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.expected);
+  }
+}
+
 }  // namespace

@@ -161,6 +161,28 @@ TEST_F(PagerTerminal, MenuOfReferencesOffersThemAsItems) {
   EXPECT_EQ(tmux_.wait_for_exit(), 0);
 }
 
+TEST_F(PagerTerminal, MenuOfReferencesInTheRealDictionary) {
+  std::string dictionary = testing_support::real_data_file("honmon");
+  if (dictionary.empty()) GTEST_SKIP() << "the real dictionary is not here";
+  ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary, "-m", "-p"}));
+  EXPECT_TRUE(tmux_.wait_for_text("・\x1b[7mこの辞書について", 10, true)) << tmux_.capture(true);
+  tmux_.send_keys({"j"});
+  EXPECT_TRUE(tmux_.wait_for_text("・\x1b[7m引き方", 10, true)) << tmux_.capture(true);
+  tmux_.send_keys({"Enter"});
+  ASSERT_TRUE(tmux_.wait_for_text("Hit Return Key >"));
+  std::vector<std::string> rows = testing_support::screen_rows(tmux_.wait_for_quiet());
+  int heading = -1;
+  for (int r = 0; r < 24; ++r) {
+    if (rows[r] == "引き方") heading = r;
+  }
+  ASSERT_GE(heading, 0) << tmux_.capture();
+  EXPECT_EQ(rows[heading + 1], "かな、漢字、英語のどれでも引けます。");
+  tmux_.send_keys({"x"});
+  EXPECT_TRUE(tmux_.wait_for_text("・\x1b[7mこの辞書について", 10, true)) << tmux_.capture(true);
+  tmux_.send_keys({"q"});
+  EXPECT_EQ(tmux_.wait_for_exit(), 0);
+}
+
 TEST_F(PagerTerminal, FullScreenViewScrollsWithLettersAndPageKeys) {
   ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary_, "-X", "apple"}));
   ASSERT_TRUE(tmux_.wait_for_text(row_text(10)));
