@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "disc/sector_source.h"
 #include "platform/file_io.h"
 
 namespace {
@@ -33,7 +34,7 @@ constexpr const char* kDamagedTable = "damaged offset table in compressed image"
 // "kot: %s\n" with the system's text; a failure that set no error number gets a description of
 // its own instead of "Success".
 int fail(int error, const char* description) {
-  fprintf(stderr, "kot: %s\n", error != 0 ? strerror(error) : description);
+  report_read_failure(error, description);
   return -1;
 }
 

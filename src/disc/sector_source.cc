@@ -40,15 +40,14 @@ struct SectorSourceState {
   uint32_t reads = 0;
   uint32_t failed_reads = 0;
   int open_error = 0;  // the system's error that made the last opening fail, else 0
+  char last_failure[128] = {};
 };
 
 SectorSourceState state;
 
 // A raw image read that failed or came up short. A short read at the end of the file leaves errno
 // at 0, and "Success" would be a confusing complaint.
-void report_image_read_error(int error) {
-  fprintf(stderr, "kot: %s\n", error != 0 ? strerror(error) : "unexpected end of image file");
-}
+void report_image_read_error(int error) { report_read_failure(error, "unexpected end of image file"); }
 
 int read_raw_image(uint32_t first, uint32_t count, uint8_t* buffer) {
   size_t wanted = static_cast<size_t>(count) * kSectorSize;
@@ -223,6 +222,13 @@ int read_sectors(uint32_t first, uint32_t count, uint8_t* buffer) {
 }
 
 uint32_t failed_read_count() { return state.failed_reads; }
+
+void report_read_failure(int error, const char* description) {
+  snprintf(state.last_failure, sizeof state.last_failure, "%s", error != 0 ? strerror(error) : description);
+  fprintf(stderr, "kot: %s\n", state.last_failure);
+}
+
+const char* last_read_failure() { return state.last_failure; }
 
 int source_sector_count(uint32_t* count) {
   uint64_t sectors = 0;

@@ -85,6 +85,14 @@ int32_t msf_to_sector(int minute, int second, int frame);
 // driver compare before and after their work to learn that a read failed on the way.
 uint32_t failed_read_count();
 
+// Writes "kot: %s\n" with the system's text for error, or description when error is 0 (a short
+// read leaves no error number, and "Success" would confuse), and keeps that text for
+// last_read_failure.
+void report_read_failure(int error, const char* description);
+
+// The text of the last complaint of report_read_failure, or "" when there was none.
+const char* last_read_failure();
+
 // The number of whole sectors the current image file holds (a compressed image: the sectors of
 // its offset table). 0 with *count set; -1 for a drive, whose size is not known, and when the
 // file's size cannot be learnt (a compressed image's table that cannot be read has said why).

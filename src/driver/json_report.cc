@@ -6,6 +6,7 @@
 #include "base/settings.h"
 #include "dictionary/catalog.h"
 #include "dictionary/index_table.h"
+#include "disc/sector_source.h"
 #include "display/entry_text.h"
 #include "gaiji/gaiji_font.h"
 #include "platform/json_output.h"
@@ -130,15 +131,25 @@ void write_error(const char* query, size_t n, int number, const char* message) {
 }
 
 // One entry object; a text that cannot be read gives an error object instead.
-void write_entry(const char* query, size_t n, TextPosition position, bool nearest) {
-  int number = current_number();
-  if (read_entry_text(position, report.entry) != 0) {
-    char message[96];
+// Reads the text at position into report.entry. 0; -1 when it cannot be opened or a read failed
+// on the way, with the error object written.
+int read_text_or_report(const char* query, size_t n, int number, TextPosition position) {
+  uint32_t failures = failed_read_count();
+  if (read_entry_text(position, report.entry) == 0 && failed_read_count() == failures) return 0;
+  char message[192];
+  if (failed_read_count() != failures) {
+    snprintf(message, sizeof message, "%s", last_read_failure());
+  } else {
     snprintf(message, sizeof message, "Can't read the text at %u:%u", static_cast<unsigned>(position.sector),
              static_cast<unsigned>(position.offset));
-    write_error(query, n, number, message);
-    return;
   }
+  write_error(query, n, number, message);
+  return -1;
+}
+
+void write_entry(const char* query, size_t n, TextPosition position, bool nearest) {
+  int number = current_number();
+  if (read_text_or_report(query, n, number, position) != 0) return;
   json_begin_object();
   if (query) write_query(query, n);
   write_dictionary(number);
@@ -178,6 +189,10 @@ void write_result(const char* query, size_t n, const char* result, int count) {
 void search_open_dictionary(const char* query, size_t n, const char* line) {
   report.searched = true;
   int count = search_keywords(line);
+  if (search_read_failed()) {
+    write_error(query, n, current_number(), last_read_failure());
+    return;
+  }
   if (count <= 0) {
     write_result(query, n, "not found", -1);
     return;
@@ -194,10 +209,7 @@ void show_area(const char* name, uint8_t slot) {
   if (!area) return;
   TextPosition position{area->start, 0};
   int number = current_number();
-  if (read_entry_text(position, report.entry) != 0) {
-    write_error(nullptr, 0, number, "Can't read the text");
-    return;
-  }
+  if (read_text_or_report(nullptr, 0, number, position) != 0) return;
   json_begin_object();
   write_dictionary(number);
   json_key(name);

@@ -117,6 +117,11 @@ struct Fixture {
     japanese.add_indexed_area(0x00, japanese_body.data());
     disc_builder::add_index_tree(japanese, {{"banana", fruit, fruit}}, exact);
 
+    // The dictionary alone without its last sector, where the prefix index ends.
+    disc_builder::Bytes cut = english.bytes();
+    cut.resize(cut.size() - disc_builder::kSector);
+    EXPECT_EQ(disc_builder::write_file(folder + "/cut.img", cut), 0);
+
     disc_builder::GaijiFont font;
     font.add_glyph({"#", "-#"});
     disc_builder::DiscImage disc = disc_builder::build_disc(
@@ -225,6 +230,11 @@ TEST(JsonThroughBinary, EachKindOfSearchGivesItsObjects) {
   // The read error says what failed; the index announced with -s is a field.
   EXPECT_EQ(parsed(fixture.run({"-D", "1", "broken"}).out, "o['message']"),
             "\"Can't read the text at 16777215:0\"\n");
+  RunResult cut = fixture.run({"-f", fixture.folder + "/cut.img", "app*", "apple"});
+  EXPECT_EQ(cut.status, 2);
+  EXPECT_EQ(parsed(cut.out, "[o['query'], o.get('result'), o.get('message'), o.get('heading')]"),
+            "[\"app*\", \"error\", \"unexpected end of image file\", null]\n"
+            "[\"apple\", null, null, \"ａｐｐｌｅ\"]\n");
   EXPECT_EQ(parsed(fixture.run({"-s", "-D", "1", "apple"}).out, "o['index']"),
             "\"英字検索用インデックス\"\n");
 }
