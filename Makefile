@@ -9,17 +9,19 @@ ASAN_BUILD := build-asan
 CLANG_BUILD := build-clang
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 5
+# Warnings are errors in every build of the tree, as in CI; WERROR=OFF to try a new compiler.
+WERROR ?= ON
 
 .PHONY: all build asan run install test test-normal test-asan check-format test-clang fuzz-smoke bench clean
 
 all: build
 
 build:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOT_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 asan:
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOT_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOT_SANITIZE=ON -DKOT_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # Only the program and the sample disc: a first run should not wait for every test to build.

@@ -223,8 +223,9 @@ TEST_F(SectorSourceTest, MemorySourceReadsLikeTheImageFileOfItsBytes) {
       testing::internal::CaptureStderr();
       EXPECT_EQ(read_sectors(s, 1, from_memory), file_result) << c.size << " sector " << s;
       EXPECT_EQ(testing::internal::GetCapturedStderr(), file_err);
-      if (file_result == 0)
+      if (file_result == 0) {
         EXPECT_EQ(memcmp(from_memory, buffer_, kSectorSize), 0) << c.size << " sector " << s;
+      }
     }
   }
 }
