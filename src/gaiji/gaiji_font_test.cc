@@ -432,7 +432,9 @@ TEST_F(GaijiFontTest, FontFilesThatAreNoFonts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string path = dir_.path() + "/" + c.name;
-    if (c.write) ASSERT_EQ(disc_builder::write_file(path, c.bytes), 0);
+    if (c.write) {
+      ASSERT_EQ(disc_builder::write_file(path, c.bytes), 0);
+    }
     testing::internal::CaptureStderr();
     EXPECT_EQ(take_gaiji_font_file(path.c_str(), "f"), -1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
