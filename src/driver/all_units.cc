@@ -28,7 +28,7 @@ void reset_all_units() {
   reset_json_report_state();
   reset_line_editor_state();  // with the edit buffers, the history and the key push-back
   reset_pager_state();
-  reset_line_store_state();
+  reset_line_store_state();  // with the kept references
   reset_decoder_state();
   reset_search_state();  // with the index tree's walk
   reset_english_variants_state();
