@@ -13,12 +13,15 @@
 #include "display/pager.h"
 #include "gaiji/gaiji_font.h"
 #include "gaiji/gaiji_map.h"
+#include "gaiji/replacement_escapes.h"
 #include "platform/console.h"
 
 namespace {
 
 // Room for a typed name spelled for the file system (a character may take three bytes there).
 constexpr size_t kFileNameRoom = 1024;
+// A typed replacement (at most a line) with every character turned into a ten-byte escape.
+constexpr size_t kEscapedRoom = 162 * 5;
 
 using Handler = int (*)(char* argument);
 
@@ -163,9 +166,12 @@ int command_map(char* argument) {
     fputs("Parameter Error ?\n", stderr);
     return 0;
   }
-  const char* replacement = argument;
-  while (is_hex_digit(*replacement)) ++replacement;
-  while (is_white_space(static_cast<unsigned char>(*replacement))) ++replacement;
+  const char* typed = argument;
+  while (is_hex_digit(*typed)) ++typed;
+  while (is_white_space(static_cast<unsigned char>(*typed))) ++typed;
+  // A typed character that Shift-JIS lacks is kept as its escape, which any terminal can show.
+  char replacement[kEscapedRoom];
+  escape_carried_characters(typed, replacement, sizeof replacement);
   if (set_gaiji_mapping(code, replacement) != 0) fprintf(stderr, "Error ? %04X > %s\n", code, replacement);
   return 0;
 }

@@ -293,6 +293,8 @@ void interactive_loop() {
     if (line[0] == '/') {
       if (run_command(line) != 0) return;
     } else if (line[0] != '\0') {
+      // Keys hold no characters that Shift-JIS lacks: typed ones are searched as the geta mark.
+      drop_carried_characters(line);
       search_selected_dictionaries(line);
     }
   }

@@ -115,10 +115,11 @@ TEST_F(Utf8NamesTest, EveryByteOutIsUtf8) {
     EXPECT_TRUE(valid_utf8(run.err)) << run.err;
     EXPECT_EQ(run.err, "Command Error ほげ\n");
     EXPECT_TRUE(valid_utf8(read_file(log)));
-    EXPECT_NE(run.out.find("記号　〓音"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("記号　♫音"), std::string::npos) << run.out;
   }
-  // The mapping typed in UTF-8 reached the map file in Shift-JIS.
-  EXPECT_EQ(read_file(map_), "A121z=" + sjis("〓音") + "\n");
+  // The mapping typed in UTF-8 reached the map file in Shift-JIS, the character Shift-JIS lacks
+  // as its escape.
+  EXPECT_EQ(read_file(map_), "A121z=\\u266B" + sjis("音") + "\n");
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/settings.h"
 #include "disc/big_endian.h"
 #include "disc/disc_file.h"
 #include "disc/font_file.h"
 #include "disc/sector_source.h"
 #include "gaiji/gaiji_map.h"
+#include "gaiji/replacement_escapes.h"
 
 GaijiFontAreas gaiji_font_areas;
 
@@ -228,7 +230,7 @@ int show_gaiji(uint16_t code) {
 
 const char* gaiji_text(uint16_t code) {
   const char* mapped = find_gaiji_mapping(code);
-  if (mapped) return mapped;
+  if (mapped) return shown_replacement(mapped, settings.utf8);
   if (!map_file_name()) return nullptr;
   snprintf(state.text, sizeof state.text, "[%04X]", code);
   return state.text;

@@ -92,8 +92,8 @@ int locate_gaiji_bitmap(uint16_t code, uint32_t* sector, int* offset);
 // range (nothing read then), a code not in the fonts, or a failed read.
 int show_gaiji(uint16_t code);
 
-// The mapped text, "[%04X]" when a map file is defined, or none. The bracketed text stays valid
-// until the next call.
+// The mapped text (its escapes shown as their characters, replacement_escapes.h), "[%04X]" when a
+// map file is defined, or none. The bracketed or shown text stays valid until the next call.
 const char* gaiji_text(uint16_t code);
 
 // Test support: forgets the bracket text, the font areas and the font files.

@@ -484,3 +484,38 @@ TEST_F(GaijiFontTest, RealFontFileBesideTheDictionary) {
   EXPECT_EQ(result.out.substr(0, 12), "Code : A1A1\n");
   EXPECT_EQ(result.err, "");
 }
+
+// A map file's escapes name characters Shift-JIS lacks: a UTF-8 terminal and its log show them,
+// a Shift-JIS one the geta mark; rewriting the file keeps the escapes as they were written.
+TEST_F(GaijiFontTest, EscapesOfAMapFileThroughTheBinary) {
+  Dictionary dictionary;
+  disc_builder::TextWriter notice;
+  notice.text("あ").gaiji(0xA121).half_width(true).gaiji(0xA121).half_width(false).line_end().end();
+  dictionary.add_indexed_area(0x02, notice.data());
+  std::string image = dir_.path() + "/notice.img";
+  ASSERT_EQ(dictionary.write(image), 0);
+  std::string map = dir_.path() + "/gaiji.map";
+  const std::string lines = "A121z=T\\u014Dkaid\\u014d\nA1A1=\\U000000E9!\n";
+  ASSERT_EQ(disc_builder::write_file(map, Bytes(lines.begin(), lines.end())), 0);
+  std::string log = dir_.path() + "/log.txt";
+  struct Case {
+    std::vector<std::string> options;
+    std::string out;
+  } cases[] = {
+      {{"-u"}, "あTōkaidōé!\n"},
+      {{}, testing_support::sjis("あT〓kaid〓〓!\n")},
+  };
+  for (const Case& c : cases) {
+    remove(log.c_str());
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"-C", "-N", "-M", map, "-L", log, "-f", image});
+    auto result = run_kot(args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(testing_support::read_file(log), c.out);
+    EXPECT_EQ(result.err, "");
+  }
+  auto result = run_kot({"-M", map, "-f", image}, "/map A122 x\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(testing_support::read_file(map), "A121h=\\U000000E9!\nA121z=T\\u014Dkaid\\u014d\nA122z=x\n");
+}

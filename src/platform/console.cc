@@ -100,7 +100,8 @@ void unread_raw_byte(int b) { console.unread_byte = b; }
 // The Shift-JIS of a typed UTF-8 character that began with lead, in sjis; returns its length (1
 // or 2). The rest of the character comes from read_byte (waiting wait_ms for each byte); a byte
 // that is no continuation goes to push_back, to be read again. A sequence that is broken or cut
-// short gives the geta mark.
+// short gives the geta mark; a character that Shift-JIS lacks is carried (sjis_utf8.h), so that
+// the map command can keep it.
 int typed_sjis(int lead, RawByteReader read_byte, int wait_ms, void (*push_back)(int), char* sjis) {
   unsigned char bytes[4] = {static_cast<unsigned char>(lead)};
   int length = utf8_sequence_length(bytes[0]);
@@ -116,7 +117,7 @@ int typed_sjis(int lead, RawByteReader read_byte, int wait_ms, void (*push_back)
   }
   uint32_t code = 0xFFFFFFFFu;
   if (length > 0 && have == length) utf8_decode(bytes, static_cast<size_t>(have), code);
-  return unicode_to_sjis(code, sjis);
+  return unicode_to_sjis_carrying(code, sjis);
 }
 
 // A typed character at a key read: its first Shift-JIS byte returned, the second queued.

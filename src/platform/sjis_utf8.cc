@@ -9,11 +9,11 @@ namespace {
 // The UTF-8 forms of the two-byte characters of one lead byte, made with one iconv call per
 // character the first time the lead is met: converting through the table keeps the output of a
 // UTF-8 terminal as fast as Shift-JIS output. bytes[trail][0] is the length (0: no character,
-// private use included, since no terminal font shows those), then up to three bytes (code page
-// 932 has only characters of the Basic Multilingual Plane).
+// private use included, since no terminal font shows those), then up to four bytes (code page
+// 932 has only characters of the Basic Multilingual Plane; a carried character may lie beyond).
 struct LeadTable {
   bool built = false;
-  uint8_t bytes[256][4] = {};
+  uint8_t bytes[256][5] = {};
 };
 
 constexpr int kLeadCount = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
@@ -25,6 +25,8 @@ struct SjisUtf8State {
   // The Shift-JIS code of each character of the Basic Multilingual Plane typed so far (0: not
   // asked yet, kNoSjis: none), so that iconv is asked once per character.
   uint16_t sjis_of[0x10000];
+  uint32_t carried[kCarriedCapacity] = {};  // the character of each user-defined code, in order
+  int carried_count = 0;
 };
 
 constexpr uint16_t kNoSjis = 0xFFFF;
@@ -244,8 +246,68 @@ size_t sjis_pair_to_utf8(unsigned lead, unsigned trail, char* out) {
   LeadTable& table = state.lead_tables[lead_slot(lead)];
   if (!table.built) build_lead_table(lead, table);
   const uint8_t* entry = table.bytes[trail];
-  memcpy(out, entry + 1, 3);
+  memcpy(out, entry + 1, 4);
   return entry[0];
+}
+
+namespace {
+
+constexpr unsigned kFirstCarryingLead = 0xF0;
+constexpr int kTrailsPerLead = 188;
+
+// The user-defined code of carried character number i.
+void carrying_code(int i, char* out) {
+  int trail = i % kTrailsPerLead;
+  out[0] = static_cast<char>(kFirstCarryingLead + i / kTrailsPerLead);
+  out[1] = static_cast<char>(trail < 63 ? 0x40 + trail : 0x80 + (trail - 63));
+}
+
+bool is_geta(const char* sjis, int n) { return n == 2 && memcmp(sjis, kGetaSjis, 2) == 0; }
+
+}  // namespace
+
+int carried_character_code(uint32_t code, char* out) {
+  if (code < 0x80 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  for (int i = 0; i < state.carried_count; ++i) {
+    if (state.carried[i] == code) {
+      carrying_code(i, out);
+      return 2;
+    }
+  }
+  if (state.carried_count == kCarriedCapacity) return 0;
+  int i = state.carried_count++;
+  state.carried[i] = code;
+  carrying_code(i, out);
+  // The output table of the lead learns the character, so that it costs nothing on the way out.
+  unsigned lead = static_cast<unsigned char>(out[0]);
+  LeadTable& table = state.lead_tables[lead_slot(lead)];
+  if (!table.built) build_lead_table(lead, table);
+  uint8_t* entry = table.bytes[static_cast<unsigned char>(out[1])];
+  entry[0] = static_cast<uint8_t>(encode_utf8(code, reinterpret_cast<char*>(entry + 1)));
+  return 2;
+}
+
+uint32_t carried_character(unsigned char lead, unsigned char trail) {
+  if (lead < kFirstCarryingLead || !is_trail(trail)) return 0;
+  int i = (lead - kFirstCarryingLead) * kTrailsPerLead + (trail < 0x80 ? trail - 0x40 : trail - 0x80 + 63);
+  return i < state.carried_count ? state.carried[i] : 0;
+}
+
+int unicode_to_sjis_carrying(uint32_t code, char* out) {
+  int n = unicode_to_sjis(code, out);
+  if (!is_geta(out, n) || code == kGetaCode) return n;
+  if (carried_character_code(code, out) == 2) return 2;
+  memcpy(out, kGetaSjis, 2);
+  return 2;
+}
+
+void drop_carried_characters(char* text) {
+  unsigned char* s = reinterpret_cast<unsigned char*>(text);
+  for (size_t i = 0; s[i] != 0; ++i) {
+    if (!is_lead(s[i]) || s[i + 1] == 0) continue;
+    if (carried_character(s[i], s[i + 1]) != 0) memcpy(s + i, kGetaSjis, 2);
+    ++i;
+  }
 }
 
 size_t utf8_to_sjis(const char* in, size_t n, char* out, size_t room, size_t* used) {

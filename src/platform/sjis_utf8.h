@@ -34,7 +34,7 @@ size_t sjis_to_utf8(SjisToUtf8& state, const unsigned char* in, size_t n, char* 
 
 // The UTF-8 form of the two-byte Shift-JIS character lead, trail (lead a lead byte) into out (4
 // bytes of room): its length, 0 when code page 932 has no character for it (or only a private
-// use one).
+// use one) and it carries none.
 size_t sjis_pair_to_utf8(unsigned lead, unsigned trail, char* out);
 
 // The bytes of the character at the start of s (n >= 1 bytes), cut as sjis_to_utf8 cuts them: 2
@@ -59,6 +59,30 @@ int utf8_decode(const unsigned char* s, size_t n, uint32_t& code);
 // (wave dash and full-width tilde, minus and full-width hyphen-minus, and the like). Characters
 // without a Shift-JIS code, and the code 0xFFFFFFFF, give the geta mark.
 int unicode_to_sjis(uint32_t code, char* out);
+
+// Characters that Shift-JIS lacks (named by a gaiji replacement's escape, or typed on a UTF-8
+// terminal) are carried inside the program as codes of the Shift-JIS user-defined area, lead
+// bytes 0xF0-0xF9, one code for each character in the order first met, and become the real
+// characters only where text leaves for a UTF-8 terminal, stream or file name (sjis_to_utf8).
+// Elsewhere nothing carries them: a Shift-JIS terminal gets the geta mark in their place.
+constexpr int kCarriedCapacity = 1880;  // the user-defined codes of the ten lead bytes
+constexpr uint32_t kGetaCode = 0x3013;  // 〓 itself, which Shift-JIS has
+
+// The user-defined code that carries Unicode character code, into out (2 bytes); the next free
+// code when it is carried the first time. 2, or 0 when every code is taken or code is ASCII or
+// no character.
+int carried_character_code(uint32_t code, char* out);
+
+// The Unicode character the Shift-JIS code lead, trail carries, or 0 when it carries none.
+uint32_t carried_character(unsigned char lead, unsigned char trail);
+
+// unicode_to_sjis, except that a character Shift-JIS lacks becomes the code that carries it
+// (the geta mark once every code is taken).
+int unicode_to_sjis_carrying(uint32_t code, char* out);
+
+// Turns every carried character of the Shift-JIS text (ended by a NUL) into the geta mark, in
+// place, for text that is to read as without them.
+void drop_carried_characters(char* text);
 
 // Converts the UTF-8 text in[0..n) into out, writing at most room bytes and never half of a
 // character; returns the number of bytes written. *used (when given) receives how many input

@@ -121,3 +121,45 @@ TEST(SjisUtf8, OutputRoomNeverSplitsACharacter) {
 }
 
 }  // namespace
+
+// Characters Shift-JIS lacks ride on user-defined codes, one per character, and come out as
+// themselves only where text leaves as UTF-8.
+TEST(SjisUtf8, CarriedCharactersComeOutAsThemselves) {
+  reset_sjis_utf8_state();
+  char o[2], u[2], again[2], smile[2];
+  ASSERT_EQ(carried_character_code(0x014D, o), 2);  // ō
+  ASSERT_EQ(carried_character_code(0x016B, u), 2);  // ū
+  ASSERT_EQ(carried_character_code(0x014D, again), 2);
+  ASSERT_EQ(carried_character_code(0x1F600, smile), 2);
+  EXPECT_EQ(std::string(o, 2), std::string("\xF0\x40", 2));
+  EXPECT_EQ(std::string(u, 2), std::string("\xF0\x41", 2));
+  EXPECT_EQ(std::string(again, 2), std::string(o, 2));
+  EXPECT_EQ(carried_character(0xF0, 0x41), 0x016Bu);
+  EXPECT_EQ(carried_character(0xF0, 0x43), 0u);  // not given out yet
+  EXPECT_EQ(carried_character(0x82, 0xA0), 0u);
+  EXPECT_EQ(to_utf8("T" + std::string(o, 2) + "kaid" + std::string(smile, 2)), "Tōkaid😀");
+  char out[2];
+  EXPECT_EQ(carried_character_code('A', out), 0);
+  EXPECT_EQ(carried_character_code(0xD800, out), 0);
+
+  // Typed characters: those Shift-JIS has stay themselves, the geta mark too.
+  EXPECT_EQ(unicode_to_sjis_carrying(0x266D, out), 2);  // ♭
+  EXPECT_EQ(std::string(out, 2), sjis("♭"));
+  EXPECT_EQ(unicode_to_sjis_carrying(kGetaCode, out), 2);
+  EXPECT_EQ(std::string(out, 2), sjis(kGeta));
+  EXPECT_EQ(unicode_to_sjis_carrying(0xE9, out), 2);  // é
+  EXPECT_EQ(carried_character(static_cast<unsigned char>(out[0]), static_cast<unsigned char>(out[1])), 0xE9u);
+
+  std::string line = "a" + std::string(o, 2) + sjis("表") + std::string(u, 2);
+  drop_carried_characters(line.data());
+  EXPECT_EQ(line, "a" + sjis(kGeta + "表" + kGeta));
+
+  // Once every user-defined code is given out, the rest become the geta mark.
+  for (uint32_t code = 0x0100; code < 0x0100 + kCarriedCapacity; ++code) carried_character_code(code, out);
+  EXPECT_EQ(carried_character_code(0x2C00, out), 0);
+  EXPECT_EQ(unicode_to_sjis_carrying(0x2C00, out), 2);
+  EXPECT_EQ(std::string(out, 2), sjis(kGeta));
+  EXPECT_NE(carried_character(0xF9, 0xFC), 0u);  // the last code of the area  // after the four above
+  reset_sjis_utf8_state();
+  EXPECT_EQ(carried_character(0xF0, 0x40), 0u);
+}

@@ -1,0 +1,96 @@
+#include "gaiji/replacement_escapes.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "base/text_words.h"
+#include "platform/sjis_utf8.h"
+
+namespace {
+
+// A map line or a typed replacement is at most a few hundred bytes, and an escape never grows
+// into more bytes than it has.
+constexpr size_t kShownRoom = 1024;
+
+struct ReplacementEscapesState {
+  char shown[kShownRoom] = {};
+};
+
+ReplacementEscapesState state;
+
+bool is_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return c - 'A' + 10;
+}
+
+// The character named by the escape at text (a backslash), with *length its bytes; 0 when no
+// escape begins there.
+uint32_t escaped_character(const char* text, size_t* length) {
+  int digits = text[1] == 'u' ? 4 : text[1] == 'U' ? 8 : 0;
+  if (digits == 0) return 0;
+  uint32_t code = 0;
+  for (int i = 0; i < digits; ++i) {
+    char c = text[2 + i];
+    if (!is_hex_digit(c)) return 0;
+    code = (code << 4) | static_cast<uint32_t>(hex_value(c));
+  }
+  if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  *length = 2 + static_cast<size_t>(digits);
+  return code;
+}
+
+}  // namespace
+
+const char* shown_replacement(const char* replacement, bool utf8) {
+  if (!strchr(replacement, '\\')) return replacement;
+  size_t written = 0;
+  for (size_t i = 0; replacement[i] != '\0' && written + 2 < kShownRoom;) {
+    unsigned char b = static_cast<unsigned char>(replacement[i]);
+    if (is_lead(b) && replacement[i + 1] != '\0') {
+      state.shown[written++] = replacement[i];
+      state.shown[written++] = replacement[i + 1];
+      i += 2;
+      continue;
+    }
+    size_t length = 0;
+    uint32_t code = b == '\\' ? escaped_character(replacement + i, &length) : 0;
+    if (code == 0) {
+      state.shown[written++] = replacement[i++];
+      continue;
+    }
+    char* out = state.shown + written;
+    written += static_cast<size_t>(utf8 ? unicode_to_sjis_carrying(code, out) : unicode_to_sjis(code, out));
+    i += length;
+  }
+  state.shown[written] = '\0';
+  return state.shown;
+}
+
+const char* escape_carried_characters(const char* text, char* out, size_t room) {
+  size_t written = 0;
+  for (size_t i = 0; text[i] != '\0';) {
+    unsigned char b = static_cast<unsigned char>(text[i]);
+    size_t n = is_lead(b) && text[i + 1] != '\0' ? 2 : 1;
+    uint32_t code = n == 2 ? carried_character(b, static_cast<unsigned char>(text[i + 1])) : 0;
+    char escape[12];
+    if (code != 0) {
+      snprintf(escape, sizeof escape, code > 0xFFFF ? "\\U%08X" : "\\u%04X", static_cast<unsigned>(code));
+    } else {
+      memcpy(escape, text + i, n);
+      escape[n] = '\0';
+    }
+    size_t length = strlen(escape);
+    if (written + length >= room) break;
+    memcpy(out + written, escape, length);
+    written += length;
+    i += n;
+  }
+  out[written] = '\0';
+  return out;
+}
+
+void reset_replacement_escapes_state() { state = ReplacementEscapesState(); }

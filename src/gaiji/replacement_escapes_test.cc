@@ -1,0 +1,73 @@
+#include "gaiji/replacement_escapes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "driver/all_units.h"
+#include "platform/sjis_utf8.h"
+#include "run_kot.h"
+
+namespace {
+
+using testing_support::sjis;
+
+// The shown text on its way to a UTF-8 terminal.
+std::string as_utf8(const char* text) {
+  SjisToUtf8 converter;
+  std::string in(text);
+  std::string out(sjis_to_utf8_room(in.size()), '\0');
+  out.resize(
+      sjis_to_utf8(converter, reinterpret_cast<const unsigned char*>(in.data()), in.size(), out.data()));
+  return out;
+}
+
+class ReplacementEscapesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { reset_all_units(); }
+  void TearDown() override { reset_all_units(); }
+};
+
+TEST_F(ReplacementEscapesTest, EscapesShowTheirCharacters) {
+  struct Case {
+    std::string replacement;  // Shift-JIS
+    std::string on_sjis;      // UTF-8 of the shown Shift-JIS text
+    std::string on_utf8;      // what a UTF-8 terminal shows
+  } cases[] = {
+      {"\\u014D", "〓", "ō"},
+      {"T\\u014dkaid\\u014D", "T〓kaid〓", "Tōkaidō"},  // either case of digits
+      {"x\\U000000E9y", "x〓y", "xéy"},
+      {"\\U0001F600", "〓", "😀"},
+      {"\\u266D", "♭", "♭"},  // Shift-JIS has it
+      {"\\u0041\\u3013", "A〓", "A〓"},
+      {"\\u12", "\\u12", "\\u12"},  // too few digits
+      {"\\uZZZZ", "\\uZZZZ", "\\uZZZZ"},
+      {"\\u0000", "\\u0000", "\\u0000"},
+      {"\\U00110000 \\uD800", "\\U00110000 \\uD800", "\\U00110000 \\uD800"},  // no characters
+      {"\\x", "\\x", "\\x"},
+      {sjis("表") + "u014D", "表u014D", "表u014D"},  // 0x5C as the second byte of 表
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.replacement);
+    EXPECT_EQ(std::string(shown_replacement(c.replacement.c_str(), false)), sjis(c.on_sjis));
+    EXPECT_EQ(as_utf8(shown_replacement(c.replacement.c_str(), true)), c.on_utf8);
+  }
+  // Without an escape the replacement itself is shown, byte for byte.
+  const char* plain = "\x83\x41 x";
+  EXPECT_EQ(shown_replacement(plain, true), plain);
+}
+
+TEST_F(ReplacementEscapesTest, CarriedCharactersAreKeptAsEscapes) {
+  char o[2], smile[2];
+  ASSERT_EQ(carried_character_code(0x014D, o), 2);
+  ASSERT_EQ(carried_character_code(0x1F600, smile), 2);
+  std::string typed = sjis("東") + std::string(o, 2) + "x" + std::string(smile, 2);
+  char out[64];
+  EXPECT_EQ(std::string(escape_carried_characters(typed.c_str(), out, sizeof out)),
+            sjis("東") + "\\u014Dx\\U0001F600");
+  // An escape that does not fit ends the copy.
+  EXPECT_EQ(std::string(escape_carried_characters(typed.c_str(), out, 8)), sjis("東"));
+  EXPECT_EQ(std::string(escape_carried_characters(sjis("♭").c_str(), out, sizeof out)), sjis("♭"));
+}
+
+}  // namespace
