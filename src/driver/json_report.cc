@@ -130,7 +130,6 @@ void write_error(const char* query, size_t n, int number, const char* message) {
   json_end_line();
 }
 
-// One entry object; a text that cannot be read gives an error object instead.
 // Reads the text at position into report.entry. 0; -1 when it cannot be opened or a read failed
 // on the way, with the error object written.
 int read_text_or_report(const char* query, size_t n, int number, TextPosition position) {
@@ -147,7 +146,41 @@ int read_text_or_report(const char* query, size_t n, int number, TextPosition po
   return -1;
 }
 
-void write_entry(const char* query, size_t n, TextPosition position, bool nearest) {
+void write_guess(const SearchGuess& guess) {
+  char text[kKeyBytes + 2];
+  json_begin_object();
+  json_key("keyword");
+  jis_to_sjis(text, guess.keyword, kKeyBytes);
+  json_sjis_string(text);
+  json_key("searched");
+  jis_to_sjis(text, guess.searched, kKeyBytes);
+  json_sjis_string(text);
+  json_key("reason");
+  json_sjis_string(guess.reason);
+  json_key("index");
+  json_sjis_string(index_name(guess.index));
+  json_end_object();
+}
+
+// The guesses that brought result i of the search: the first keyword's own guess for it, and
+// every guess of a later keyword, which narrowed the whole list.
+void write_guesses(int i) {
+  const SearchGuess* first = guess_of_result(i);
+  bool later = false;
+  for (int g = 0; g < guess_count(); ++g) later = later || guess_at(g).keyword_number > 0;
+  if (!first && !later) return;
+  json_key("guess");
+  json_begin_array();
+  if (first) write_guess(*first);
+  for (int g = 0; g < guess_count(); ++g) {
+    if (guess_at(g).keyword_number > 0) write_guess(guess_at(g));
+  }
+  json_end_array();
+}
+
+// One entry object (result i of the search, -1 for an entry shown by its position); a text that
+// cannot be read gives an error object instead.
+void write_entry(const char* query, size_t n, TextPosition position, bool nearest, int i) {
   int number = current_number();
   if (read_text_or_report(query, n, number, position) != 0) return;
   json_begin_object();
@@ -162,6 +195,7 @@ void write_entry(const char* query, size_t n, TextPosition position, bool neares
     json_key("index");
     json_sjis_string(index_name(*chosen_index()));
   }
+  if (i >= 0) write_guesses(i);
   uint32_t start = 0, end = 0;
   entry_heading(report.entry, &start, &end);
   json_key("heading");
@@ -199,7 +233,7 @@ void search_open_dictionary(const char* query, size_t n, const char* line) {
   }
   bool nearest = result_list.ambiguous;
   if (!nearest) report.found = true;
-  for (int i = 0; i < count; ++i) write_entry(query, n, result_list.positions[i], nearest);
+  for (int i = 0; i < count; ++i) write_entry(query, n, result_list.positions[i], nearest, i);
   if (count >= kResultCapacity) write_result(query, n, "too many", count);
 }
 
@@ -284,7 +318,7 @@ void json_search_line(const char* query, size_t n, const char* line) {
 void json_show_entry(TextPosition position) {
   report.searched = true;
   report.found = true;
-  write_entry(nullptr, 0, position, false);
+  write_entry(nullptr, 0, position, false, -1);
 }
 
 void json_list_dictionaries() {

@@ -67,7 +67,8 @@ const TextPosition kNowhere{0x00FFFFFF, 0};
 // (heading, indentation, emphasis, a reference to banana, a mapped and an unmapped gaiji, quotes
 // and a backslash in half-width text), banana, "both" (apple and banana), "many" (401 hits),
 // "broken" (a position outside the dictionary), a prefix index, a copyright notice and a menu
-// with one item; a full-width font of one character. Dictionary 2 (和英): banana only.
+// with one item; a full-width font of one character. Dictionary 2 (和英): banana and rose, one
+// entry.
 struct Fixture {
   testing_support::TempDir dir;
   std::string folder = dir.path();
@@ -107,6 +108,9 @@ struct Fixture {
     disc_builder::IndexTreeOptions exact;
     exact.id = 0x40;
     disc_builder::add_index_tree(english, records, exact);
+    disc_builder::IndexTreeOptions kana;
+    kana.id = 0x30;
+    disc_builder::add_index_tree(english, {{testing_support::sjis("りんご"), apple, apple}}, kana);
     disc_builder::IndexTreeOptions prefix;
     prefix.id = 0x92;
     disc_builder::add_index_tree(english, {{"apple", apple, apple}, {"banana", banana, banana}}, prefix);
@@ -115,7 +119,7 @@ struct Fixture {
     disc_builder::BodyArea japanese_body(japanese.next_sector());
     TextPosition fruit = japanese_body.add(TextWriter().heading("バナナ").text("banana").line_end().end());
     japanese.add_indexed_area(0x00, japanese_body.data());
-    disc_builder::add_index_tree(japanese, {{"banana", fruit, fruit}}, exact);
+    disc_builder::add_index_tree(japanese, {{"banana", fruit, fruit}, {"rose", fruit, fruit}}, exact);
 
     // The dictionary alone without its last sector, where the prefix index ends.
     disc_builder::Bytes cut = english.bytes();
@@ -227,6 +231,17 @@ TEST(JsonThroughBinary, EachKindOfSearchGivesItsObjects) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(parsed(r.out, kSummary), c.objects);
   }
+  // A guess says what was searched and why; the keyword's own finds have none.
+  RunResult guessed = fixture.run({"-D", "1", "ringo"});
+  EXPECT_EQ(parsed(guessed.out, "[o['heading'], o['guess']]"),
+            R"(["ａｐｐｌｅ", [{"keyword": "ｒｉｎｇｏ", "searched": "りんご", "reason": "romaji", )"
+            R"("index": "かな検索用インデックス"}]])"
+            "\n")
+      << guessed.out;
+  EXPECT_EQ(parsed(fixture.run({"-D", "1", "apple"}).out, "'guess' in o"), "false\n");
+  // A nearest entry in the next dictionary is its own, not the guess of the one before.
+  EXPECT_EQ(parsed(fixture.run({"ringo"}).out, "[o['dictionary']['number'], 'guess' in o, o.get('nearest')]"),
+            "[1, true, null]\n[2, false, true]\n");
   // The read error says what failed; the index announced with -s is a field.
   EXPECT_EQ(parsed(fixture.run({"-D", "1", "broken"}).out, "o['message']"),
             "\"Can't read the text at 16777215:0\"\n");
@@ -260,7 +275,8 @@ TEST(JsonThroughBinary, ReportsAndEntryPositionsGiveObjects) {
        {"-D", "1", "-a"},
        "[o['index']['id'], o['index']['name'], o['index']['length'] > 0]",
        "[0, \"本文データ\", true]\n[2, \"著作権表示データ\", true]\n[1, \"メニュー表示データ\", true]\n"
-       "[64, \"英字検索用インデックス\", true]\n[146, \"前方一致英字検索用インデックス\", true]\n"},
+       "[64, \"英字検索用インデックス\", true]\n[48, \"かな検索用インデックス\", true]\n[146, "
+       "\"前方一致英字検索用インデックス\", true]\n"},
       {"-C the copyright notice", {"-D", "1", "-C"}, "o['copyright']['text']", "\"ｎｏｔｉｃｅ\\n\"\n"},
       {"-m the menu with its items",
        {"-D", "1", "-m"},

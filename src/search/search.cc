@@ -488,6 +488,7 @@ int first_search(const uint8_t* keyword) {
   }
   if (result_list.count == 0 && state.last_walk_result == 1) {
     result_list.positions[0] = state.beyond;
+    state.origin[0] = 0;  // the keyword's own walk, not a guess of an earlier search
     result_list.count = 1;
     result_list.ambiguous = true;
   }
