@@ -5,14 +5,14 @@ namespace {
 // The line feed is white space too, so words after it are still found.
 bool is_separator(unsigned char b) { return b == ',' || is_white_space(b); }
 
+}  // namespace
+
 int hex_digit(unsigned char b) {
   if (b >= '0' && b <= '9') return b - '0';
   if (b >= 'a' && b <= 'f') return b - 'a' + 10;
   if (b >= 'A' && b <= 'F') return b - 'A' + 10;
   return -1;
 }
-
-}  // namespace
 
 int split_words(int max, char** words, char* line) {
   int count = 0;

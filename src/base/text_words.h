@@ -16,6 +16,9 @@ char* lowercase_ascii(char* text);
 // True for 0-9, a-f and A-F.
 bool is_hex_digit(char c);
 
+// The value of the hexadecimal digit b (either case), or -1 for any other byte.
+int hex_digit(unsigned char b);
+
 // The value of the hexadecimal digits at the very start of text, modulo 65536 (only the last four
 // digits count); 0 when text does not begin with a hexadecimal digit. Nothing is skipped.
 uint16_t parse_hex(const char* text);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/jis_conversion.h"
 #include "base/text_words.h"
 #include "platform/sjis_utf8.h"
 
@@ -19,14 +20,6 @@ struct ReplacementEscapesState {
 
 ReplacementEscapesState state;
 
-bool is_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return c - 'A' + 10;
-}
-
 // The character named by the escape at text (a backslash), with *length its bytes; 0 when no
 // escape begins there.
 uint32_t escaped_character(const char* text, size_t* length) {
@@ -34,9 +27,9 @@ uint32_t escaped_character(const char* text, size_t* length) {
   if (digits == 0) return 0;
   uint32_t code = 0;
   for (int i = 0; i < digits; ++i) {
-    char c = text[2 + i];
-    if (!is_hex_digit(c)) return 0;
-    code = (code << 4) | static_cast<uint32_t>(hex_value(c));
+    int digit = hex_digit(static_cast<unsigned char>(text[2 + i]));
+    if (digit < 0) return 0;
+    code = (code << 4) | static_cast<uint32_t>(digit);
   }
   if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
   *length = 2 + static_cast<size_t>(digits);
@@ -50,7 +43,7 @@ const char* shown_replacement(const char* replacement, bool utf8) {
   size_t written = 0;
   for (size_t i = 0; replacement[i] != '\0' && written + 2 < kShownRoom;) {
     unsigned char b = static_cast<unsigned char>(replacement[i]);
-    if (is_lead(b) && replacement[i + 1] != '\0') {
+    if (is_sjis_lead(b) && replacement[i + 1] != '\0') {
       state.shown[written++] = replacement[i];
       state.shown[written++] = replacement[i + 1];
       i += 2;
@@ -74,7 +67,7 @@ const char* escape_carried_characters(const char* text, char* out, size_t room) 
   size_t written = 0;
   for (size_t i = 0; text[i] != '\0';) {
     unsigned char b = static_cast<unsigned char>(text[i]);
-    size_t n = is_lead(b) && text[i + 1] != '\0' ? 2 : 1;
+    size_t n = is_sjis_lead(b) && text[i + 1] != '\0' ? 2 : 1;
     uint32_t code = n == 2 ? carried_character(b, static_cast<unsigned char>(text[i + 1])) : 0;
     char escape[12];
     if (code != 0) {
