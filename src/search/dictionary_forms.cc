@@ -25,7 +25,7 @@ constexpr uint16_t kAny = 0x01FF;   // the typed word may be any of them
 // first (causative passive before passive and causative), so the direct reading is the one named.
 // 来る written in kanji inflects, to the eye, like an ichidan verb (来ます, 来た, 来ない), so the
 // ichidan rows undo it; only its imperative 来い needs a row of its own.
-const FormRule kFormRules[] = {
+constexpr FormRule kFormRules[] = {
     {"\x82\xdc\x82\xb7", "\x82\xe9", kMasu, kV1, "polite"},                     // ます → る
     {"\x82\xa2\x82\xdc\x82\xb7", "\x82\xa4", kMasu, kV5, "polite"},             // います → う
     {"\x82\xab\x82\xdc\x82\xb7", "\x82\xad", kMasu, kV5, "polite"},             // きます → く
@@ -216,32 +216,83 @@ const int kFormRuleCount = static_cast<int>(sizeof kFormRules / sizeof kFormRule
 
 namespace {
 
-// The JIS codes of a Shift-JIS text of two-byte characters; returns their number.
-int sjis_codes(const char* text, uint16_t* codes, int room) {
-  int n = 0;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); p[0] && p[1] && n < room;
-       p += 2) {
-    codes[n++] = sjis_to_jis(static_cast<uint16_t>((p[0] << 8) | p[1]));
-  }
+constexpr int kRuleCount = static_cast<int>(sizeof kFormRules / sizeof kFormRules[0]);
+
+constexpr uint8_t text_bytes(const char* text) {
+  uint8_t n = 0;
+  while (text[n]) ++n;
   return n;
 }
 
-constexpr int kLongestRuleText = 8;
+// Worked out by the compiler from the table: the byte lengths of each rule's ending and
+// replacement, and the rules in table order by the last byte of their ending, so that a form is
+// tried only against the rules whose ending could end it.
+struct RuleIndex {
+  uint8_t ending[kRuleCount];
+  uint8_t replacement[kRuleCount];
+  int16_t first_by_last_byte[256];  // -1: no rule
+  int16_t next_by_last_byte[kRuleCount];
+};
 
-// Writes into out the form of word undone by rule, when it applies. Returns 0, or -1.
-int undo_rule(const uint8_t* word, int length, const FormRule& rule, uint8_t* out) {
-  uint16_t ending[kLongestRuleText];
-  uint16_t replacement[kLongestRuleText];
-  int ending_length = sjis_codes(rule.ending, ending, kLongestRuleText);
-  int replacement_length = sjis_codes(rule.replacement, replacement, kLongestRuleText);
-  int stem = length - ending_length;
-  if (stem < 0 || (stem == 0 && replacement_length < 2)) return -1;
-  for (int i = 0; i < ending_length; ++i) {
-    if (key_code(word, stem + i) != ending[i]) return -1;
+constexpr RuleIndex kRuleIndex = [] {
+  RuleIndex index{};
+  for (int b = 0; b < 256; ++b) index.first_by_last_byte[b] = -1;
+  int16_t last_of[256];
+  for (int b = 0; b < 256; ++b) last_of[b] = -1;
+  for (int r = 0; r < kRuleCount; ++r) {
+    index.ending[r] = text_bytes(kFormRules[r].ending);
+    index.replacement[r] = text_bytes(kFormRules[r].replacement);
+    index.next_by_last_byte[r] = -1;
+    int b = static_cast<unsigned char>(kFormRules[r].ending[index.ending[r] - 1]);
+    if (last_of[b] < 0)
+      index.first_by_last_byte[b] = static_cast<int16_t>(r);
+    else
+      index.next_by_last_byte[last_of[b]] = static_cast<int16_t>(r);
+    last_of[b] = static_cast<int16_t>(r);
   }
+  return index;
+}();
+
+constexpr int kLongestRuleText = 8;  // characters of an ending or replacement
+
+// The last codes of a word in Shift-JIS, so each rule's ending is compared as it is written.
+struct WordTail {
+  char bytes[2 * kLongestRuleText];
+  int length;  // bytes in use: the last length / 2 characters of the word
+};
+
+WordTail tail_of(const uint8_t* word, int length) {
+  WordTail tail;
+  int first = length > kLongestRuleText ? length - kLongestRuleText : 0;
+  tail.length = 2 * (length - first);
+  for (int i = first; i < length; ++i) {
+    uint16_t sjis = jis_to_sjis_code(key_code(word, i));
+    tail.bytes[2 * (i - first)] = static_cast<char>(sjis >> 8);
+    tail.bytes[2 * (i - first) + 1] = static_cast<char>(sjis & 0xFF);
+  }
+  return tail;
+}
+
+// Writes into out the form of word (length codes, its tail as given) undone by rule, when it
+// applies. Returns 0, or -1.
+int undo_rule(const uint8_t* word, int length, const WordTail& tail, int r, uint8_t* out) {
+  const FormRule& rule = kFormRules[r];
+  int ending_bytes = kRuleIndex.ending[r];
+  int replacement_bytes = kRuleIndex.replacement[r];
+  if (ending_bytes > tail.length) return -1;
+  const char* end = tail.bytes + tail.length;
+  if (end[-1] != rule.ending[ending_bytes - 1] || end[-2] != rule.ending[ending_bytes - 2]) return -1;
+  if (memcmp(end - ending_bytes, rule.ending, static_cast<size_t>(ending_bytes - 2)) != 0) return -1;
+  int stem = length - ending_bytes / 2;
+  int replacement_length = replacement_bytes / 2;
+  if (stem == 0 && replacement_length < 2) return -1;
   if (stem + replacement_length == 0 || stem + replacement_length > kKeyCodes) return -1;
   for (int i = 0; i < stem; ++i) set_key_code(out, i, key_code(word, i));
-  for (int i = 0; i < replacement_length; ++i) set_key_code(out, stem + i, replacement[i]);
+  const unsigned char* replacement = reinterpret_cast<const unsigned char*>(rule.replacement);
+  for (int i = 0; i < replacement_length; ++i) {
+    set_key_code(out, stem + i,
+                 sjis_to_jis(static_cast<uint16_t>((replacement[2 * i] << 8) | replacement[2 * i + 1])));
+  }
   end_key(out, stem + replacement_length);
   return 0;
 }
@@ -271,11 +322,15 @@ int find_dictionary_forms(const uint8_t* word, DictionaryForms* forms) {
   for (int i = 0; i < forms->count; ++i) {
     if (chain_length(*forms, i) >= kMostRulesInChain) continue;
     int length = key_length(forms->forms[i].key);
-    for (int r = 0; r < kFormRuleCount && forms->count < kMostDictionaryForms; ++r) {
+    WordTail tail = tail_of(forms->forms[i].key, length);
+    if (tail.length == 0) continue;
+    int last_byte = static_cast<unsigned char>(tail.bytes[tail.length - 1]);
+    for (int r = kRuleIndex.first_by_last_byte[last_byte]; r >= 0 && forms->count < kMostDictionaryForms;
+         r = kRuleIndex.next_by_last_byte[r]) {
       const FormRule& rule = kFormRules[r];
       if ((forms->forms[i].kinds & rule.from) == 0) continue;
       DictionaryForm& next = forms->forms[forms->count];
-      if (undo_rule(forms->forms[i].key, length, rule, next.key) != 0) continue;
+      if (undo_rule(forms->forms[i].key, length, tail, r, next.key) != 0) continue;
       if (already_found(*forms, next.key)) continue;
       next.parent = i;
       next.rule = r;

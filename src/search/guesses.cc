@@ -125,14 +125,16 @@ int guess_kana_script(GuessRun& run, const IndexEntry* chosen) {
   return 0;
 }
 
+// The plain reading in hiragana and katakana, then the long-vowel readings in hiragana: katakana
+// words write their long vowels with ー, which the romaji spells with "-".
 int guess_romaji(GuessRun& run) {
-  for (int r = 0; r < state.readings.count; ++r) {
-    const uint8_t* reading = state.readings.keys[r];
-    if (attempt(run, with_parts(run.parts, reading), 0, r == 0 ? "romaji" : "romaji, long vowels") > 0)
-      return run.found;
-    to_kana_script(state.other, reading, KanaScript::katakana);
-    if (attempt(run, with_parts(run.parts, state.other), 0,
-                r == 0 ? "romaji, katakana" : "romaji, long vowels, katakana") > 0)
+  if (state.readings.count == 0) return 0;
+  const uint8_t* plain = state.readings.keys[0];
+  if (attempt(run, with_parts(run.parts, plain), 0, "romaji") > 0) return run.found;
+  to_kana_script(state.other, plain, KanaScript::katakana);
+  if (attempt(run, with_parts(run.parts, state.other), 0, "romaji, katakana") > 0) return run.found;
+  for (int r = 1; r < state.readings.count; ++r) {
+    if (attempt(run, with_parts(run.parts, state.readings.keys[r]), 0, "romaji, long vowels") > 0)
       return run.found;
   }
   return 0;

@@ -107,10 +107,26 @@ bool is_mark(uint16_t code) {
   return false;
 }
 
+// For each cell the one rule that folds it, as its place in kCellRules + 1 (0: none). Every cell
+// is the "from" of one rule at most and no rule folds into a cell a later rule folds further, so
+// the first rule that fits is the only one that applies; looked up, as every kana of every key
+// searched passes here.
+struct CellRuleIndex {
+  uint8_t rule_of[128];
+};
+
+constexpr CellRuleIndex kCellRuleIndex = [] {
+  CellRuleIndex index{};
+  for (int r = static_cast<int>(sizeof kCellRules / sizeof kCellRules[0]) - 1; r >= 0; --r)
+    index.rule_of[kCellRules[r].from & 0x7F] = static_cast<uint8_t>(r + 1);
+  return index;
+}();
+
 uint8_t fold_cell(uint8_t cell, const bool on[kStyleFieldCount]) {
-  for (const CellRule& rule : kCellRules)
-    if (on[rule.field] && cell == rule.from) cell = rule.to;
-  return cell;
+  int r = kCellRuleIndex.rule_of[cell & 0x7F];
+  if (r == 0 || (cell & 0x80)) return cell;
+  const CellRule& rule = kCellRules[r - 1];
+  return on[rule.field] ? rule.to : cell;
 }
 
 // The vowel cell for ー after prev, or 0 when prev is no kana with a vowel.

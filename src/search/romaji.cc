@@ -236,6 +236,7 @@ const Syllable* match_syllable(const char* text) {
   const Syllable* best = nullptr;
   size_t best_length = 0;
   for (const Syllable& syllable : kSyllables) {
+    if (syllable.letters[0] != text[0]) continue;
     size_t length = strlen(syllable.letters);
     if (length > best_length && strncmp(text, syllable.letters, length) == 0) {
       best = &syllable;

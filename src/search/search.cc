@@ -36,6 +36,8 @@ constexpr int kEchoLimit = 160;
 // A key searched for a keyword already, so a guess that comes to the same is not searched again.
 struct SeenKey {
   uint8_t id;
+  uint8_t length;  // codes, and the last of them: most keys differ in one or the other
+  uint16_t last;
   uint8_t key[kKeyBytes];
 };
 constexpr int kMostSeenKeys = 48;
@@ -232,13 +234,19 @@ int match_hits(int count, int* matched) {
 
 // Remembers that the keyword being searched has searched key in index id. False when it had.
 bool first_time_searched(uint8_t id, const uint8_t* key) {
+  int length = key_length(key);
+  uint16_t last = length > 0 ? key_code(key, length - 1) : 0;
   for (int i = 0; i < state.seen_count; ++i) {
-    if (state.seen[i].id == id && keys_equal(state.seen[i].key, key)) return false;
+    const SeenKey& seen = state.seen[i];
+    if (seen.id == id && seen.length == length && seen.last == last && keys_equal(seen.key, key))
+      return false;
   }
   if (state.seen_count < kMostSeenKeys) {
-    state.seen[state.seen_count].id = id;
-    copy_key(state.seen[state.seen_count].key, key);
-    ++state.seen_count;
+    SeenKey& seen = state.seen[state.seen_count++];
+    seen.id = id;
+    seen.length = static_cast<uint8_t>(length);
+    seen.last = last;
+    copy_key(seen.key, key);
   }
   return true;
 }

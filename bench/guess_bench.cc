@@ -1,0 +1,206 @@
+// The cost of a miss with every guess tried: search_keywords (no display) of a keyword that finds
+// nothing, against search_keywords of an exact hit, on generated dictionaries of 10 k and 100 k
+// entries with kana and notation indexes (exact, prefix and suffix, katakana kept apart from
+// hiragana as in field dictionaries) and an exact English index.
+//
+//   guess_bench --make-dictionary=N --image=PATH   writes a dictionary of N entries and exits
+//   guess_bench --images=DIR                       benchmarks DIR/guess_<N>.img for each N
+// (bench/run_guess.sh does both and prints the ratios.)
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/jis_conversion.h"
+#include "base/settings.h"
+#include "dictionary/index_table.h"
+#include "disc/sector_source.h"
+#include "disc_builder/body_text_writer.h"
+#include "disc_builder/disc_builder.h"
+#include "disc_builder/index_tree_writer.h"
+#include "driver/all_units.h"
+#include "search/search.h"
+
+namespace {
+
+constexpr int kKeyPool = 1024;
+
+std::string images_folder = "bench/out";
+
+std::string image_path(int n) { return images_folder + "/guess_" + std::to_string(n) + ".img"; }
+
+void put_jis(std::string& text, uint16_t jis) {
+  uint16_t sjis = jis_to_sjis_code(jis);
+  text += static_cast<char>(sjis >> 8);
+  text += static_cast<char>(sjis & 0xFF);
+}
+
+uint64_t scramble(uint32_t i, uint64_t salt) {
+  return (static_cast<uint64_t>(i) * 2654435761ull + salt) * 40503ull;
+}
+
+// The i-th generated reading: five hiragana of the 46 plain ones (あ..ん, without small kana).
+std::string reading(uint32_t i) {
+  static const uint8_t kCells[] = {0x22, 0x24, 0x26, 0x28, 0x2A, 0x2B, 0x2D, 0x2F, 0x31, 0x33, 0x35, 0x37,
+                                   0x39, 0x3B, 0x3D, 0x3F, 0x41, 0x44, 0x46, 0x48, 0x4A, 0x4B, 0x4C, 0x4D,
+                                   0x4E, 0x4F, 0x52, 0x55, 0x58, 0x5B, 0x5E, 0x5F, 0x60, 0x61, 0x62, 0x64,
+                                   0x66, 0x68, 0x69, 0x6A, 0x6B, 0x6C, 0x6D, 0x6F, 0x72, 0x73};
+  uint64_t x = scramble(i, 12345) % 205962976ull;  // 46^5: one-to-one on the numbers used
+  std::string text;
+  for (int k = 0; k < 5; ++k) {
+    put_jis(text, static_cast<uint16_t>(0x2400 | kCells[x % 46]));
+    x /= 46;
+  }
+  return text;
+}
+
+// The i-th generated headword: two kanji and two hiragana of the reading.
+std::string headword(uint32_t i) {
+  uint64_t x = scramble(i, 777) % (2965ull * 2965ull);
+  std::string text;
+  put_jis(text, static_cast<uint16_t>(0x3021 + (x % 2965) / 94 * 256 + (x % 94)));
+  x /= 2965;
+  put_jis(text, static_cast<uint16_t>(0x3021 + (x % 2965) / 94 * 256 + (x % 94)));
+  return text + reading(i).substr(6);
+}
+
+// The i-th generated English word: seven lower-case letters.
+std::string english(uint32_t i) {
+  uint64_t x = scramble(i, 99) % 8031810176ull;  // 26^7
+  std::string w(7, 'a');
+  for (int k = 6; k >= 0; --k) {
+    w[static_cast<size_t>(k)] = static_cast<char>('a' + x % 26);
+    x /= 26;
+  }
+  return w;
+}
+
+int make_dictionary(int n, const std::string& path) {
+  disc_builder::Dictionary dictionary;
+  disc_builder::BodyArea body(dictionary.next_sector());
+  std::vector<TextPosition> texts;
+  for (int t = 0; t < 16; ++t) {
+    texts.push_back(body.add(disc_builder::TextWriter().text("entry " + std::to_string(t)).line_end().end()));
+  }
+  dictionary.add_indexed_area(0x00, body.data());
+  struct Tree {
+    uint8_t id;
+    std::string (*key)(uint32_t);
+  } trees[] = {{0x30, reading},  {0x90, reading},  {0x70, reading}, {0x60, headword},
+               {0x91, headword}, {0x71, headword}, {0x40, english}};
+  for (const Tree& tree : trees) {
+    std::vector<disc_builder::IndexRecord> records;
+    records.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      records.push_back(
+          {tree.key(static_cast<uint32_t>(i)), texts[static_cast<size_t>(i) % texts.size()], TextPosition{}});
+    }
+    disc_builder::IndexTreeOptions options;
+    options.id = tree.id;
+    options.layout = disc_builder::LeafLayout::variable;
+    if (tree.id != 0x40) options.style = {0x41, 0x55, 0x54};
+    disc_builder::add_index_tree(dictionary, records, options);
+  }
+  return dictionary.write(path);
+}
+
+bool open_dictionary(benchmark::State& state, int n) {
+  std::string path = image_path(n);
+  reset_all_units();
+  init_sector_cache();
+  if (open_source(SourceKind::file, path.c_str()) != 0 || load_index_table() != 0) {
+    state.SkipWithError(("cannot open " + path).c_str());
+    return false;
+  }
+  return true;
+}
+
+void run_lookups(benchmark::State& state, const std::vector<std::string>& keys) {
+  size_t next = 0;
+  int64_t found = 0;
+  for (auto _ : state) {
+    int count = search_keywords(keys[next].c_str());
+    benchmark::DoNotOptimize(count);
+    found += count;
+    next = (next + 1) % keys.size();
+  }
+  state.counters["found_per_lookup"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+
+// An exact hit: a random existing reading in the exact kana index.
+void BM_ExactHit(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  if (!open_dictionary(state, n)) return;
+  std::vector<std::string> keys;
+  uint32_t seed = 1;
+  for (int k = 0; k < kKeyPool; ++k) {
+    seed = seed * 1103515245u + 12345u;
+    keys.push_back(reading((seed >> 8) % static_cast<uint32_t>(n)));
+  }
+  run_lookups(state, keys);
+}
+
+// Misses, each the same keyword every time (the guesses it makes do not depend on the draw):
+// 0 an unknown conjugated word, 1 an unknown romaji word, 2 an unknown English word that also
+// spells kana, 3 the longest chain of forms the rules give for one word.
+const char* const kMisses[] = {
+    // ぬぬぬさせられなかった
+    "\x82\xca\x82\xca\x82\xca\x82\xb3\x82\xb9\x82\xe7\x82\xea\x82\xc8\x82\xa9\x82\xc1\x82\xbd",
+    "nurunuroshimashita", "moderate",
+    ("\x82\xca\x82\xca\x82\xca\x82\xb3\x82\xb9\x82\xe7\x82\xea\x82\xc4"  // ぬぬぬさせられて
+     "\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd"),        // いませんでした
+};
+
+void BM_Miss(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  if (!open_dictionary(state, n)) return;
+  run_lookups(state, {kMisses[state.range(1)]});
+  state.counters["guesses_found"] = guess_count();
+}
+
+// The same misses with the guesses off: the described search alone.
+void BM_MissWithoutGuesses(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  if (!open_dictionary(state, n)) return;
+  settings.no_guess = true;
+  run_lookups(state, {kMisses[state.range(1)]});
+}
+
+BENCHMARK(BM_ExactHit)->Arg(10000)->Arg(100000)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_Miss)->ArgsProduct({{10000, 100000}, {0, 1, 2, 3}})->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_MissWithoutGuesses)->ArgsProduct({{10000, 100000}, {0, 1, 2, 3}})->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int make = 0;
+  std::string image;
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (strncmp(argv[i], "--make-dictionary=", 18) == 0) {
+      make = atoi(argv[i] + 18);
+    } else if (strncmp(argv[i], "--image=", 8) == 0) {
+      image = argv[i] + 8;
+    } else if (strncmp(argv[i], "--images=", 9) == 0) {
+      images_folder = argv[i] + 9;
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  if (make > 0) {
+    if (image.empty()) image = image_path(make);
+    if (make_dictionary(make, image) != 0) {
+      fprintf(stderr, "guess_bench: cannot write %s\n", image.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  int count = static_cast<int>(rest.size());
+  benchmark::Initialize(&count, rest.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
