@@ -133,9 +133,9 @@ struct Fixture {
     EXPECT_EQ(disc.write(folder + "/disc.img"), 0);
     env = {{"KOT_DRIVES", "3=" + folder + "/disc.img"}};
     // The mapped gaiji stands for a quote, a tab, a control character, a byte that is no
-    // Shift-JIS and あ.
+    // Shift-JIS, あ and a character outside the Basic Multilingual Plane.
     FILE* f = fopen(map.c_str(), "wb");
-    fputs("A121=\"\t\x01\xff\x82\xa0\n", f);
+    fputs("A121=\"\t\x01\xff\x82\xa0\\U0002000B\n", f);
     fclose(f);
   }
 
@@ -157,10 +157,10 @@ TEST(JsonThroughBinary, EntryObjectsCarryPlainTextAndItsMarks) {
   // Offsets count code points: "ａｐｐｌｅ\n" is 6, the indentation 2, "ａ　" 2, then "ｒｅｄ" ...
   EXPECT_EQ(
       parsed(r.out, kEntryFields),
-      R"([1, true, "ａｐｐｌｅ", "ａｐｐｌｅ\n  ａ　ｒｅｄ　ｆｒｕｉｔ，　ｓｅｅ　ｂａｎａｎａ\n  \"\t\u0001�あ[A122]＂q＼\n", )"
+      R"([1, true, "ａｐｐｌｅ", "ａｐｐｌｅ\n  ａ　ｒｅｄ　ｆｒｕｉｔ，　ｓｅｅ　ｂａｎａｎａ\n  \"\t\u0001�あ𠀋[A122]＂q＼\n", )"
       R"([{"start": 0, "end": 5, "text": "ａｐｐｌｅ"}, {"start": 10, "end": 13, "text": "ｒｅｄ"}], )"
-      R"([[25, 31, "ｂａｎａｎａ"]], [{"code": "A121", "half": false, "start": 34, "end": 39, )"
-      R"("text": "\"\t\u0001�あ"}, {"code": "A122", "half": false, "start": 39, "end": 45, "text": "[A122]"}]])"
+      R"([[25, 31, "ｂａｎａｎａ"]], [{"code": "A121", "half": false, "start": 34, "end": 40, )"
+      R"("text": "\"\t\u0001�あ𠀋"}, {"code": "A122", "half": false, "start": 40, "end": 46, "text": "[A122]"}]])"
       "\n");
   // Without a map file an unmapped gaiji shows the placeholder.
   EXPECT_EQ(
