@@ -14,6 +14,7 @@
 #include "disc_builder/gaiji_font_writer.h"
 #include "disc_builder/index_tree_writer.h"
 #include "run_kot.h"
+#include "search/search_test_dictionary.h"
 #include "temp_dir.h"
 
 namespace {
@@ -299,6 +300,64 @@ TEST(JsonThroughBinary, ReportsAndEntryPositionsGiveObjects) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(parsed(r.out, c.expression), c.objects);
   }
+}
+
+TEST(JsonThroughBinary, MultiSearchItemsAreListedWithTheirIndexes) {
+  testing_support::TempDir dir;
+  std::string image = search_testing::standard_dictionary().write(dir.path());
+  RunResult r = run_kot({"--json", "-f", image, "-a"});
+  EXPECT_EQ(r.status, 0);
+  std::string out =
+      parsed(r.out,
+             "[o['multi_search']['number'], o['multi_search']['title'], "
+             "[i['id'] for i in o['multi_search']['indexes']]] if 'multi_search' in o else None");
+  EXPECT_NE(out.find("[1, \"Ｉｔｅｍ\", [64]]\n"), std::string::npos) << out;
+}
+
+TEST(JsonThroughBinary, EntryByPositionWithoutJsonIsShownAsASearchShowsIt) {
+  Fixture fixture;
+  std::string at = parsed(fixture.run({"-D", "1", "apple"}).out,
+                          "'%d:%d' % (o['position']['sector'], o['position']['offset'])");
+  at = at.substr(1, at.size() - 3);
+  RunResult searched = run_kot({"-D", "1", "apple"}, "", fixture.env);
+  RunResult shown = run_kot({"-D", "1", "--entry", at}, "", fixture.env);
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(shown.out, searched.out);
+  // Keywords given as well are searched afterwards.
+  RunResult both = run_kot({"-D", "1", "--entry", at, "banana"}, "", fixture.env);
+  EXPECT_EQ(both.out, searched.out + run_kot({"-D", "1", "banana"}, "", fixture.env).out);
+  RunResult outside = run_kot({"-D", "1", "--entry", "16777215:0"}, "", fixture.env);
+  EXPECT_EQ(outside.err, "kot: Can't read the text at 16777215:0\n");
+}
+
+// A program that writes a line and waits for its answer gets it before the input ends.
+TEST(JsonThroughBinary, AnswersComeBeforeTheNextLineIsRead) {
+  Fixture fixture;
+  testing_support::TempDir dir;
+  std::string script = dir.path() + "/talk.py";
+  FILE* f = fopen(script.c_str(), "w");
+  fputs(
+      "import json, os, select, subprocess, sys\n"
+      "env = dict(os.environ, KOT_DRIVES=sys.argv[2], LC_ALL='C')\n"
+      "p = subprocess.Popen([sys.argv[1], '--json', '-D', '1'], stdin=subprocess.PIPE,\n"
+      "                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)\n"
+      "for word in ['apple', 'zebra', 'banana']:\n"
+      "    p.stdin.write((word + '\\n').encode()); p.stdin.flush()\n"
+      "    ready, _, _ = select.select([p.stdout], [], [], 10)\n"
+      "    line = p.stdout.readline() if ready else b'{}'\n"
+      "    o = json.loads(line)\n"
+      "    print(o.get('heading', o.get('result')))\n"
+      "p.stdin.close(); p.wait()\n",
+      f);
+  fclose(f);
+  std::string command = "python3 " + script + " " + KOT_BINARY + " 3=" + fixture.folder + "/disc.img";
+  FILE* p = popen(command.c_str(), "r");
+  std::string out;
+  char buffer[256];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+  pclose(p);
+  EXPECT_EQ(out, "ａｐｐｌｅ\nnot found\nｂａｎａｎａ\n");
 }
 
 TEST(JsonThroughBinary, ExitStatusesTellWhatHappened) {
