@@ -1,8 +1,11 @@
 #!/bin/sh
 # The folders under src/ depend one way: a file may include headers of its own folder and of the
 # folders before it in the order, never of a later one, and nothing outside src/ (the disc
-# builder and the test support are for tests). Tests (*_test.cc) and test-support headers (a
-# name with "test" in it) may include anything.
+# builder and the test support are for tests). Tests (*_test.cc) and test-support headers
+# (test_*.h, *_test_*.h, *_test.h) may include anything. Every file below src/ is read, whatever
+# its name, and every folder there must have its place in the order. A header is named in quotes
+# or in angle brackets (the compiler finds src/ headers either way); a path through "." or ".."
+# and an include by macro cannot be placed, so they are refused too.
 # Usage: check_folder_order.sh SRC_ROOT FOLDER... (the folders lowest first)
 set -u
 root="$1"
@@ -19,27 +22,53 @@ rank() {
 }
 
 status=0
-for folder in $order; do
+files=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+while read -r file; do
+  [ -n "$file" ] || continue
+  case "$file" in
+  */*) folder=${file%%/*} ;;
+  *)
+    echo "$file: a file outside the folders of src/"
+    status=1
+    continue
+    ;;
+  esac
   own=$(rank "$folder")
-  for file in "$root/$folder"/*.cc "$root/$folder"/*.h; do
-    [ -e "$file" ] || continue
-    case "${file##*/}" in *_test.cc | *test*.h) continue ;; esac
-    found=$(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
-      sed 's/^\([0-9]*\):[^"]*"\([^"]*\)".*/\1 \2/') || true
-    [ -n "$found" ] || continue
-    while read -r line header; do
-      case "$header" in */*) target=${header%%/*} ;; *) target= ;; esac
-      theirs=$(rank "$target")
-      if [ "$theirs" -lt 0 ]; then
-        echo "$folder/${file##*/}:$line: #include \"$header\" is no header of a folder of src/"
-        status=1
-      elif [ "$theirs" -gt "$own" ]; then
-        echo "$folder/${file##*/}:$line: #include \"$header\" goes against the folder order ($order)"
-        status=1
-      fi
-    done <<LIST
+  if [ "$own" -lt 0 ]; then
+    echo "$file: folder $folder has no place in the folder order ($order)"
+    status=1
+    continue
+  fi
+  case "${file##*/}" in *_test.cc | test_*.h | *_test_*.h | *_test.h) continue ;; esac
+  found=$(grep -n '^[[:space:]]*#[[:space:]]*include' "$root/$file" |
+    sed 's/^\([0-9]*\):[[:space:]]*#[[:space:]]*include[[:space:]]*/\1 /') || true
+  [ -n "$found" ] || continue
+  while read -r line named; do
+    case "$named" in
+    \"*) header=${named#\"} header=${header%%\"*} angled=false shown="\"$header\"" ;;
+    \<*) header=${named#<} header=${header%%>*} angled=true shown="<$header>" ;;
+    *)
+      echo "$file:$line: #include $named names no header the order can place"
+      status=1
+      continue
+      ;;
+    esac
+    case "$header" in */*) target=${header%%/*} ;; *) target= ;; esac
+    # A system header in angle brackets is no concern of the order; one of a src/ folder is.
+    if $angled && { [ -z "$target" ] || [ ! -d "$root/$target" ]; }; then continue; fi
+    case "/$header/" in */./* | */../*) target=.. ;; esac
+    theirs=$(rank "$target")
+    if [ "$theirs" -lt 0 ]; then
+      echo "$file:$line: #include $shown is no header of a folder of src/"
+      status=1
+    elif [ "$theirs" -gt "$own" ]; then
+      echo "$file:$line: #include $shown goes against the folder order ($order)"
+      status=1
+    fi
+  done <<LIST
 $found
 LIST
-  done
-done
+done <<FILES
+$files
+FILES
 exit $status
