@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/text_words.h"
 #include "platform/file_io.h"
 
 namespace {
@@ -35,15 +36,8 @@ int hex_value(const char* text, const char* end) {
   if (text == end) return -1;
   int value = 0;
   for (const char* p = text; p < end; ++p) {
-    int d;
-    if (*p >= '0' && *p <= '9')
-      d = *p - '0';
-    else if (*p >= 'a' && *p <= 'f')
-      d = *p - 'a' + 10;
-    else if (*p >= 'A' && *p <= 'F')
-      d = *p - 'A' + 10;
-    else
-      return -1;
+    int d = hex_digit(static_cast<unsigned char>(*p));
+    if (d < 0) return -1;
     value = value * 16 + d;
     if (value > 0xFFFF) return -1;
   }
