@@ -401,4 +401,12 @@ TEST(JsonThroughBinary, BatchFromAPipeWithACommandLine) {
   EXPECT_EQ(fixture.run({"-D", "1"}, "zebra\n").status, 1);
 }
 
+TEST(JsonThroughBinary, TheRestOfAnOverlongBatchLineIsDropped) {
+  Fixture fixture;
+  RunResult r = fixture.run({"-D", "1"}, std::string(1500, 'z') + "\napple\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(parsed(r.out, "[len(o['query']), o.get('result', o.get('heading'))]"),
+            "[1023, \"not found\"]\n[5, \"ａｐｐｌｅ\"]\n");
+}
+
 }  // namespace

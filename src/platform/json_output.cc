@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/console.h"
 #include "platform/file_io.h"
 #include "platform/sjis_utf8.h"
 
@@ -133,12 +134,8 @@ int read_batch_line(char* buffer, int size) {
   if (size < 2) return -1;
   if (!input_buffered()) write_block();
   if (!fgets(buffer, size, stdin)) return -1;
-  int length = static_cast<int>(strlen(buffer));
-  if (length > 0 && buffer[length - 1] != '\n') {
-    for (int c = getc(stdin); c != EOF && c != '\n'; c = getc(stdin)) {
-    }
-  }
-  return length;
+  drop_rest_if_cut(buffer, size);
+  return static_cast<int>(strlen(buffer));
 }
 
 void json_begin_object() { open_container('{'); }
