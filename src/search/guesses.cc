@@ -12,15 +12,8 @@
 
 namespace {
 
-constexpr uint16_t kFullPlus = 0x215C;
-constexpr uint16_t kFullAt = 0x2177;
-constexpr uint16_t kFullAsterisk = 0x2176;
-constexpr uint16_t kWaveDash = 0x2141;
-
 constexpr uint8_t kKanjiIndex = 0x50;
 constexpr uint8_t kSuffixNotationIndex = 0x71;
-constexpr uint8_t kWordIndex = 0x80;
-constexpr uint8_t kCrossIndex = 0x81;
 constexpr uint8_t kPrefixNotationIndex = 0x91;
 
 // The keyword in its parts: a "+" or "@" before it, a wildcard at either end, and the word

@@ -16,19 +16,13 @@ ResultList result_list;
 
 namespace {
 
-// JIS codes of the characters the keyword syntax reads.
+// JIS codes of the other characters the keyword syntax reads.
 constexpr uint16_t kIdeographicSpace = 0x2121;
 constexpr uint16_t kFullEquals = 0x2161;
-constexpr uint16_t kFullPlus = 0x215C;
-constexpr uint16_t kFullAt = 0x2177;
-constexpr uint16_t kFullAsterisk = 0x2176;
-constexpr uint16_t kWaveDash = 0x2141;
 constexpr uint16_t kFullColon = 0x2127;
 constexpr uint16_t kFullZero = 0x2330;
 constexpr uint16_t kFullNine = 0x2339;
 
-constexpr uint8_t kWordIndex = 0x80;
-constexpr uint8_t kCrossIndex = 0x81;
 constexpr uint8_t kExactEnglishIndex = 0x40;
 
 constexpr int kEchoLimit = 160;
