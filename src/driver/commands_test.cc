@@ -239,9 +239,6 @@ TEST_F(CommandsTest, MenuCommandLeavesTheMenuSettingOff) {
     EXPECT_EQ(o.out, driver_testing::kNotice);
     EXPECT_EQ(settings.menu, before);
   }
-  reset_catalog_state();
-  reset_disc_file_state();
-  reset_sector_source_state();
 }
 
 // Through the binary: a dictionary with a multi-search table, fonts of its own and a menu.
