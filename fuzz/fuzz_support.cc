@@ -19,10 +19,10 @@
 namespace {
 
 struct FuzzFiles {
-  char folder[64] = {};
-  char image[96] = {};
-  char text[96] = {};
-  char disc[96] = {};
+  char folder[256] = {};
+  char image[288] = {};
+  char text[288] = {};
+  char disc[288] = {};
   bool disc_written = false;
 };
 
@@ -35,11 +35,14 @@ void remove_files() {
   rmdir(files.folder);
 }
 
-// One folder per process, made at the first use and removed at exit.
+// One folder per process under $TMPDIR (or /tmp), made at the first use and removed at exit.
 bool ensure_folder() {
   if (files.folder[0]) return true;
-  char pattern[] = "/tmp/kot-fuzz-XXXXXX";
-  if (!mkdtemp(pattern)) return false;
+  const char* base = getenv("TMPDIR");
+  if (!base || !*base) base = "/tmp";
+  char pattern[sizeof files.folder];
+  int n = snprintf(pattern, sizeof pattern, "%s/kot-fuzz-XXXXXX", base);
+  if (n < 0 || static_cast<size_t>(n) >= sizeof pattern || !mkdtemp(pattern)) return false;
   snprintf(files.folder, sizeof files.folder, "%s", pattern);
   snprintf(files.image, sizeof files.image, "%s/image.img", pattern);
   snprintf(files.text, sizeof files.text, "%s/input.txt", pattern);
@@ -80,7 +83,7 @@ const char* write_fuzz_text(const uint8_t* data, size_t size) {
 namespace {
 
 void use_drive(const char* path) {
-  char value[128];
+  char value[sizeof files.disc + 2];
   snprintf(value, sizeof value, "3=%s", path);
   setenv("KOT_DRIVES", value, 1);
   reset_drives();
