@@ -17,6 +17,7 @@
 #include "driver/config_file.h"
 #include "driver/help.h"
 #include "driver/json_report.h"
+#include "driver/long_vowel_letters.h"
 #include "driver/options.h"
 #include "driver/selected_search.h"
 #include "gaiji/gaiji_font.h"
@@ -293,7 +294,9 @@ void interactive_loop() {
     if (line[0] == '/') {
       if (run_command(line) != 0) return;
     } else if (line[0] != '\0') {
-      // Keys hold no characters that Shift-JIS lacks: typed ones are searched as the geta mark.
+      // Keys hold no characters that Shift-JIS lacks: typed ones are searched as the geta mark,
+      // but for the long vowels of romaji when guesses are on.
+      if (!settings.no_guess) spell_carried_long_vowels(line);
       drop_carried_characters(line);
       search_selected_dictionaries(line);
     }
@@ -336,7 +339,11 @@ int run_program(int argc, char** argv) {
   for (int i = 0; i < given_count; ++i) given[i] = keywords[i];
   if (settings.utf8) {
     for (int i = 0; i < keyword_count; ++i) {
-      if (char* converted = utf8_to_sjis_copy(keywords[i])) keywords[i] = converted;
+      // Spelled out in a copy: the keyword as given stays for --json.
+      char* typed = settings.no_guess ? nullptr : strdup(keywords[i]);
+      if (typed) spell_long_vowels_utf8(typed);
+      if (char* converted = utf8_to_sjis_copy(typed ? typed : keywords[i])) keywords[i] = converted;
+      free(typed);
     }
     if (settings.dictionary) {
       if (char* converted = utf8_to_sjis_copy(settings.dictionary)) settings.dictionary = converted;

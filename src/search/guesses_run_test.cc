@@ -138,6 +138,20 @@ TEST_F(GuessesThroughBinary, FoundKeywordsAndFailedGuessesAreAsWithoutGuesses) {
   }
 }
 
+// On a UTF-8 terminal the long-vowel letters that Shift-JIS lacks are spelled out for romaji, in
+// a keyword given as an argument and in a typed line; without guesses they stay the geta mark.
+TEST_F(GuessesThroughBinary, LongVowelLettersFromAUtf8Terminal) {
+  const char* found = "toukyou → とうきょう (romaji)\n\nｔｏｋｙｏ\n";
+  RunResult r = run_kot({"-f", path_, "-u", "tōkyō"});
+  EXPECT_EQ(r.out, found);
+  r = run_kot({"-f", path_, "-u"}, "tôkyô\n");
+  EXPECT_EQ(r.out, found);
+  r = run_kot({"-f", path_, "-u", "TŌKYŌ"});
+  EXPECT_EQ(r.out, "TOUKYOU → とうきょう (romaji)\n\nｔｏｋｙｏ\n");
+  r = run_kot({"-f", path_, "-u", "--no-guess", "tōkyō"});
+  EXPECT_EQ(r.out, run_kot({"-f", path_, "-u", "--no-guess", "t〓ky〓"}).out);
+}
+
 TEST_F(GuessesThroughBinary, GuessCommandSwitchesThemOffAndOn) {
   RunResult r = run({}, "/guess off\nazawarau\n/guess\n/guess on\nazawarau\n");
   EXPECT_EQ(r.out, sjis("Guess Flag Off\n<<< 曖昧な検索です >>\n\nａｉｓｕ\nGuess Flag Off\nGuess Flag On\n"
