@@ -138,14 +138,31 @@ std::string real_data_file(const std::string& name) {
   return "";
 }
 
-std::string read_file(const std::string& path) {
+namespace {
+
+std::string read_to_end(FILE* f) {
   std::string out;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return out;
   char buffer[4096];
   size_t n;
   while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+  return out;
+}
+
+}  // namespace
+
+std::string read_file(const std::string& path) {
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return "";
+  std::string out = read_to_end(f);
   fclose(f);
+  return out;
+}
+
+std::string command_output(const std::string& command) {
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return "";
+  std::string out = read_to_end(p);
+  pclose(p);
   return out;
 }
 

@@ -27,6 +27,9 @@ RunResult run_kot(const std::vector<std::string>& args, const std::string& stdin
 
 std::string read_file(const std::string& path);
 
+// What command, run by the shell, writes to its standard output; empty when it cannot be started.
+std::string command_output(const std::string& command);
+
 // The path of a file of the real dictionary made by another tool (honmon, gai16h, edict.txt),
 // kept in shared/realdata beside the repository or beside the folder of its worktrees; empty
 // when it is not there, and the test that wants it skips.

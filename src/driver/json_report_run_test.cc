@@ -51,13 +51,8 @@ std::string parsed(const std::string& out, const std::string& expression) {
   f = fopen(expression_file.c_str(), "w");
   fputs(expression.c_str(), f);
   fclose(f);
-  std::string command = "python3 " + script + " " + data + " " + expression_file;
-  FILE* p = popen(command.c_str(), "r");
-  std::string result;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) result.append(buffer, n);
-  pclose(p);
+  std::string result =
+      testing_support::command_output("python3 " + script + " " + data + " " + expression_file);
   if (!out.empty() && out.back() != '\n') result += "UNENDED\n";
   return result;
 }
@@ -350,13 +345,8 @@ TEST(JsonThroughBinary, AnswersComeBeforeTheNextLineIsRead) {
       "p.stdin.close(); p.wait()\n",
       f);
   fclose(f);
-  std::string command = "python3 " + script + " " + KOT_BINARY + " 3=" + fixture.folder + "/disc.img";
-  FILE* p = popen(command.c_str(), "r");
-  std::string out;
-  char buffer[256];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-  pclose(p);
+  std::string out = testing_support::command_output("python3 " + script + " " + KOT_BINARY +
+                                                    " 3=" + fixture.folder + "/disc.img");
   EXPECT_EQ(out, "ａｐｐｌｅ\nnot found\nｂａｎａｎａ\n");
 }
 

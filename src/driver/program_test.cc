@@ -380,13 +380,7 @@ TEST_F(ProgramTest, LocaleDecidesTheEncodingUnlessUtf8IsAsked) {
 TEST_F(ProgramTest, DosPathOfTheProgramGivesTheNameKot) {
   for (const char* args : {"-y", "--bogus", "-c", "-V", "-L /no/such/folder/log"}) {
     std::string line = std::string("exec -a 'A:\\KOT.EXE' '") + KOT_BINARY + "' " + args + " 2>&1 </dev/null";
-    FILE* pipe = popen(("bash -c \"" + line + "\"").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[512];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
+    std::string out = testing_support::command_output("bash -c \"" + line + "\"");
     EXPECT_EQ(out.rfind("kot", 0), 0u) << args << ": " << out;
     EXPECT_EQ(out.find("KOT"), std::string::npos) << args << ": " << out;
   }
