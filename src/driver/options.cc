@@ -38,7 +38,7 @@ const OptionSpec kOptionTable[] = {
     {'u', "utf8", false, nullptr, "UTF-8 whatever the locale (convert in and out)"},
     {kHelpOption, "help", false, nullptr, "print this help and end"},
     {kJsonOption, "json", false, nullptr, "JSON Lines for programs on standard output"},
-    {kEntryOption, "entry", true, "SECTOR:OFFSET", "show the entry at a position (as --json gives it)"},
+    {kEntryOption, "entry", true, "S:O", "show the entry at dictionary sector S, offset O"},
     {kFontOption, "font", true, "FILE", "a gaiji font file of the -f dictionary (once or twice)"},
     {kNoGuessOption, "no-guess", false, nullptr, "no guesses (romaji, kana, word forms) on a miss"},
 };
