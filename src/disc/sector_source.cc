@@ -39,7 +39,9 @@ struct SectorSourceState {
   CacheSlot* most_recent = nullptr;  // the list runs from the most recently used slot
   uint32_t reads = 0;
   uint32_t failed_reads = 0;
-  int open_error = 0;  // the system's error that made the last opening fail, else 0
+  bool failure_unreported = false;  // the last failed read came from a drive, which says nothing
+  int failure_error = 0;            // that drive's error number
+  int open_error = 0;               // the system's error that made the last opening fail, else 0
   char last_failure[128] = {};
 };
 
@@ -217,8 +219,18 @@ int read_source_sectors(uint32_t first, uint32_t count, uint8_t* buffer) {
 int read_sectors(uint32_t first, uint32_t count, uint8_t* buffer) {
   ++state.reads;
   int result = read_source_sectors(first, count, buffer);
-  if (result != 0) ++state.failed_reads;
+  if (result != 0) {
+    ++state.failed_reads;
+    state.failure_unreported = state.source.kind == SourceKind::device;
+    state.failure_error = state.failure_unreported ? drive_error(state.source.drive) : 0;
+  }
   return result;
+}
+
+void report_unreported_read_failure() {
+  if (!state.failure_unreported) return;
+  state.failure_unreported = false;
+  report_read_failure(state.failure_error, "unexpected end of image file");
 }
 
 uint32_t failed_read_count() { return state.failed_reads; }

@@ -85,6 +85,12 @@ int32_t msf_to_sector(int minute, int second, int frame);
 // driver compare before and after their work to learn that a read failed on the way.
 uint32_t failed_read_count();
 
+// Reports the last failed read when its source said nothing (a drive fails without a message,
+// which the opening of a disc relies on): report_read_failure with the drive's error number, or
+// "unexpected end of image file" when it has none (a disc image cut short). Nothing when that
+// read has said why already or was reported here before.
+void report_unreported_read_failure();
+
 // Writes "kot: %s\n" with the system's text for error, or description when error is 0 (a short
 // read leaves no error number, and "Success" would confuse), and keeps that text for
 // last_read_failure.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "disc_builder/catalog_writer.h"
 #include "search/search_test_dictionary.h"
 #include "temp_dir.h"
 
@@ -20,17 +21,24 @@ constexpr char kCutShort[] = "kot: unexpected end of image file\n";
 
 // English keys whose index lies inside the image, then a kana index of two leaf pages of which
 // the image keeps the first only.
-std::string cut_image(const std::string& folder) {
+disc_builder::Bytes dictionary_bytes() {
   SearchDictionary d;
   d.index({0x40, LeafLayout::variable, {{"abc", "abc"}, {"def", "def"}}});
   std::vector<std::pair<std::string, std::string>> kana;
   for (int i = 0; i < 10; ++i) kana.push_back({"か", "e" + std::to_string(i)});
   d.index({0x30, LeafLayout::variable, kana});
-  disc_builder::Bytes bytes = d.bytes();
+  return d.bytes();
+}
+
+// Writes bytes without their last sector.
+std::string write_cut(const std::string& path, disc_builder::Bytes bytes) {
   bytes.resize(bytes.size() - disc_builder::kSector);
-  std::string path = folder + "/cut.img";
   disc_builder::write_file(path, bytes);
   return path;
+}
+
+std::string cut_image(const std::string& folder) {
+  return write_cut(folder + "/cut.img", dictionary_bytes());
 }
 
 TEST(FailedReadThroughBinary, NothingButTheMessageAndAFailingStatus) {
@@ -77,6 +85,18 @@ TEST(FailedReadThroughBinary, NothingButTheMessageAndAFailingStatus) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, c.status);
   }
+}
+
+// A disc image behind a drive whose dictionary file is the last on it: the drive says nothing when
+// it cannot read, so the search reports it, once for each keyword.
+TEST(FailedReadThroughBinary, ADriveThatCannotReadIsReportedToo) {
+  testing_support::TempDir folder;
+  disc_builder::DiscImage disc = disc_builder::build_disc({{"T", dictionary_bytes(), {}, {}}});
+  std::string path = write_cut(folder.path() + "/disc.img", disc.image());
+  RunResult r = run_kot({"abc", sjis("か"), sjis("か")}, "", {{"KOT_DRIVES", "3=" + path}});
+  EXPECT_EQ(r.out, sjis("\nａｂｃ\n"));
+  EXPECT_EQ(r.err, std::string(kCutShort) + kCutShort);
+  EXPECT_EQ(r.status, 1);
 }
 
 }  // namespace

@@ -338,8 +338,9 @@ struct ReportLine {
 };
 
 // What is left of a search whose sector read failed: nothing, not even a nearest entry, so that
-// the failure is never taken for "not found" (the read has said why).
+// the failure is never taken for "not found"; the failure has said why, or is reported here.
 int give_up_after_failed_read() {
+  report_unreported_read_failure();
   state.read_failed = true;
   forget_guesses();
   result_list.count = 0;
