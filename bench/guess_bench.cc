@@ -5,6 +5,7 @@
 //
 //   guess_bench --make-dictionary=N --image=PATH   writes a dictionary of N entries and exits
 //   guess_bench --images=DIR                       benchmarks DIR/guess_<N>.img for each N
+// (bench/generated_images.h)
 // (bench/run_guess.sh does both and prints the ratios.)
 #include <benchmark/benchmark.h>
 
@@ -22,15 +23,14 @@
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/index_tree_writer.h"
 #include "driver/all_units.h"
+#include "generated_images.h"
 #include "search/search.h"
 
 namespace {
 
 constexpr int kKeyPool = 1024;
 
-std::string images_folder = "bench/out";
-
-std::string image_path(int n) { return images_folder + "/guess_" + std::to_string(n) + ".img"; }
+std::string image_path(int n) { return generated_images::path("guess", n); }
 
 void put_jis(std::string& text, uint16_t jis) {
   uint16_t sjis = jis_to_sjis_code(jis);
@@ -80,24 +80,14 @@ std::string english(uint32_t i) {
 
 int make_dictionary(int n, const std::string& path) {
   disc_builder::Dictionary dictionary;
-  disc_builder::BodyArea body(dictionary.next_sector());
-  std::vector<TextPosition> texts;
-  for (int t = 0; t < 16; ++t) {
-    texts.push_back(body.add(disc_builder::TextWriter().text("entry " + std::to_string(t)).line_end().end()));
-  }
-  dictionary.add_indexed_area(0x00, body.data());
+  std::vector<TextPosition> texts = generated_images::add_shared_texts(dictionary);
   struct Tree {
     uint8_t id;
     std::string (*key)(uint32_t);
   } trees[] = {{0x30, reading},  {0x90, reading},  {0x70, reading}, {0x60, headword},
                {0x91, headword}, {0x71, headword}, {0x40, english}};
   for (const Tree& tree : trees) {
-    std::vector<disc_builder::IndexRecord> records;
-    records.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      records.push_back(
-          {tree.key(static_cast<uint32_t>(i)), texts[static_cast<size_t>(i) % texts.size()], TextPosition{}});
-    }
+    std::vector<disc_builder::IndexRecord> records = generated_images::records(n, tree.key, texts);
     disc_builder::IndexTreeOptions options;
     options.id = tree.id;
     options.layout = disc_builder::LeafLayout::variable;
@@ -108,27 +98,10 @@ int make_dictionary(int n, const std::string& path) {
 }
 
 bool open_dictionary(benchmark::State& state, int n) {
-  std::string path = image_path(n);
-  reset_all_units();
-  init_sector_cache();
-  if (open_source(SourceKind::file, path.c_str()) != 0 || load_index_table() != 0) {
-    state.SkipWithError(("cannot open " + path).c_str());
-    return false;
-  }
-  return true;
+  return generated_images::open_image(state, image_path(n));
 }
 
-void run_lookups(benchmark::State& state, const std::vector<std::string>& keys) {
-  size_t next = 0;
-  int64_t found = 0;
-  for (auto _ : state) {
-    int count = search_keywords(keys[next].c_str());
-    benchmark::DoNotOptimize(count);
-    found += count;
-    next = (next + 1) % keys.size();
-  }
-  state.counters["found_per_lookup"] = static_cast<double>(found) / static_cast<double>(state.iterations());
-}
+using generated_images::run_lookups;
 
 // An exact hit: a random existing reading in the exact kana index.
 void BM_ExactHit(benchmark::State& state) {
@@ -175,32 +148,4 @@ BENCHMARK(BM_MissWithoutGuesses)->ArgsProduct({{10000, 100000}, {0, 1, 2, 3}})->
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  int make = 0;
-  std::string image;
-  std::vector<char*> rest;
-  for (int i = 0; i < argc; ++i) {
-    if (strncmp(argv[i], "--make-dictionary=", 18) == 0) {
-      make = atoi(argv[i] + 18);
-    } else if (strncmp(argv[i], "--image=", 8) == 0) {
-      image = argv[i] + 8;
-    } else if (strncmp(argv[i], "--images=", 9) == 0) {
-      images_folder = argv[i] + 9;
-    } else {
-      rest.push_back(argv[i]);
-    }
-  }
-  if (make > 0) {
-    if (image.empty()) image = image_path(make);
-    if (make_dictionary(make, image) != 0) {
-      fprintf(stderr, "guess_bench: cannot write %s\n", image.c_str());
-      return 1;
-    }
-    return 0;
-  }
-  int count = static_cast<int>(rest.size());
-  benchmark::Initialize(&count, rest.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return generated_images::run(argc, argv, "guess", make_dictionary); }

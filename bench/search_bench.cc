@@ -25,13 +25,12 @@
 #include "disc_builder/disc_builder.h"
 #include "disc_builder/index_tree_writer.h"
 #include "driver/all_units.h"
+#include "generated_images.h"
 #include "search/search.h"
 
 namespace {
 
 constexpr int kKeyPool = 4096;
-
-std::string images_folder = "bench/out";
 
 // The i-th generated word: seven lower-case letters from a scrambled number, so that neighbours
 // in entry order are far apart in key order. The multiplier is odd and 26^7 is even, so the
@@ -46,23 +45,12 @@ std::string word(uint32_t i) {
   return w;
 }
 
-std::string image_path(int n) { return images_folder + "/search_" + std::to_string(n) + ".img"; }
+std::string image_path(int n) { return generated_images::path("search", n); }
 
 int make_dictionary(int n, const std::string& path) {
   disc_builder::Dictionary dictionary;
-  disc_builder::BodyArea body(dictionary.next_sector());
-  // A few texts shared by all entries: the lookups never read them, the whole-program run does.
-  std::vector<TextPosition> texts;
-  for (int t = 0; t < 16; ++t) {
-    texts.push_back(body.add(disc_builder::TextWriter().text("entry " + std::to_string(t)).line_end().end()));
-  }
-  dictionary.add_indexed_area(0x00, body.data());
-  std::vector<disc_builder::IndexRecord> records;
-  records.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    records.push_back(
-        {word(static_cast<uint32_t>(i)), texts[static_cast<size_t>(i) % texts.size()], TextPosition{}});
-  }
+  std::vector<TextPosition> texts = generated_images::add_shared_texts(dictionary);
+  std::vector<disc_builder::IndexRecord> records = generated_images::records(n, word, texts);
   disc_builder::IndexTreeOptions options;
   options.id = 0x40;
   options.layout = disc_builder::LeafLayout::variable;
@@ -72,29 +60,15 @@ int make_dictionary(int n, const std::string& path) {
 
 void BM_ExactLookup(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
-  std::string path = image_path(n);
-  reset_all_units();
-  init_sector_cache();
-  if (open_source(SourceKind::file, path.c_str()) != 0 || load_index_table() != 0) {
-    state.SkipWithError(("cannot open " + path).c_str());
-    return;
-  }
+  if (!generated_images::open_image(state, image_path(n))) return;
   std::vector<std::string> keys;
   uint32_t seed = 1;
   for (int k = 0; k < kKeyPool; ++k) {
     seed = seed * 1103515245u + 12345u;
     keys.push_back(word((seed >> 8) % static_cast<uint32_t>(n)));
   }
-  size_t next = 0;
-  int64_t found = 0;
-  for (auto _ : state) {
-    int count = search_keywords(keys[next].c_str());
-    benchmark::DoNotOptimize(count);
-    found += count;
-    next = (next + 1) % keys.size();
-  }
+  generated_images::run_lookups(state, keys);
   state.SetItemsProcessed(state.iterations());
-  state.counters["found_per_lookup"] = static_cast<double>(found) / static_cast<double>(state.iterations());
   state.counters["source_reads_per_lookup"] =
       static_cast<double>(source_read_count()) / static_cast<double>(state.iterations());
 }
@@ -128,18 +102,12 @@ BENCHMARK(BM_RandomSectorPread)->Arg(10000)->Arg(1000000)->Unit(benchmark::kNano
 }  // namespace
 
 int main(int argc, char** argv) {
-  int make = 0;
-  std::string image;
-  std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
-    if (strncmp(argv[i], "--make-dictionary=", 18) == 0) {
-      make = atoi(argv[i] + 18);
-    } else if (strncmp(argv[i], "--image=", 8) == 0) {
-      image = argv[i] + 8;
-    } else if (strncmp(argv[i], "--word=", 7) == 0) {
+    if (strncmp(argv[i], "--word=", 7) == 0) {
       printf("%s\n", word(static_cast<uint32_t>(atoi(argv[i] + 7))).c_str());
       return 0;
-    } else if (strncmp(argv[i], "--words=", 8) == 0) {
+    }
+    if (strncmp(argv[i], "--words=", 8) == 0) {
       // A fixed draw, so that every run looks up the same words.
       int count = atoi(argv[i] + 8);
       const char* colon = strchr(argv[i], ':');
@@ -150,23 +118,7 @@ int main(int argc, char** argv) {
         printf("%s\n", word((x >> 8) % (n ? n : 1)).c_str());
       }
       return 0;
-    } else if (strncmp(argv[i], "--images=", 9) == 0) {
-      images_folder = argv[i] + 9;
-    } else {
-      rest.push_back(argv[i]);
     }
   }
-  if (make > 0) {
-    if (image.empty()) image = image_path(make);
-    if (make_dictionary(make, image) != 0) {
-      fprintf(stderr, "search_bench: cannot write %s\n", image.c_str());
-      return 1;
-    }
-    return 0;
-  }
-  int count = static_cast<int>(rest.size());
-  benchmark::Initialize(&count, rest.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return generated_images::run(argc, argv, "search", make_dictionary);
 }
