@@ -6,16 +6,19 @@
 # its name, and every folder there must have its place in the order. A header is named in quotes
 # or in angle brackets (the compiler finds src/ headers either way); a path through "." or ".."
 # and an include by macro cannot be placed, so they are refused too.
-# Usage: check_folder_order.sh SRC_ROOT FOLDER... (the folders lowest first)
+# Usage: check_folder_order.sh SRC_ROOT PLACE... (the folders lowest first; folders that share a
+# place, and so may not include each other, joined by "|")
 set -u
 root="$1"
 shift
 order="$*"
 
+# The place of folder $1 in the order, from 0; -1 for none. Folders of one place are written
+# joined by "|" and do not use each other.
 rank() {
   n=0
-  for folder in $order; do
-    [ "$folder" = "$1" ] && { echo "$n"; return; }
+  for place in $order; do
+    case "|$place|" in *"|$1|"*) echo "$n"; return ;; esac
     n=$((n + 1))
   done
   echo -1
@@ -61,7 +64,7 @@ while read -r file; do
     if [ "$theirs" -lt 0 ]; then
       echo "$file:$line: #include $shown is no header of a folder of src/"
       status=1
-    elif [ "$theirs" -gt "$own" ]; then
+    elif [ "$theirs" -gt "$own" ] || { [ "$theirs" -eq "$own" ] && [ "$target" != "$folder" ]; }; then
       echo "$file:$line: #include $shown goes against the folder order ($order)"
       status=1
     fi
