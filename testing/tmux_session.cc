@@ -1,6 +1,7 @@
 #include "tmux_session.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -95,6 +96,16 @@ int session_counter = 0;
 TmuxSession::~TmuxSession() { kill(); }
 
 bool TmuxSession::start(const std::vector<std::string>& args, const Environment& env, int width, int height) {
+  return start_pane(args, env, width, height, false);
+}
+
+bool TmuxSession::start_in_shell(const std::vector<std::string>& args, const Environment& env, int width,
+                                 int height) {
+  return start_pane(args, env, width, height, true);
+}
+
+bool TmuxSession::start_pane(const std::vector<std::string>& args, const Environment& env, int width,
+                             int height, bool in_shell) {
   kill();
   socket_ = "kot-test-" + std::to_string(getpid()) + "-" + std::to_string(++session_counter);
   folder_.emplace();
@@ -115,13 +126,56 @@ bool TmuxSession::start(const std::vector<std::string>& args, const Environment&
   for (const std::string& setting : kot_environment(terminal_env)) command += " " + shell_quote(setting);
   command += " " + shell_quote(KOT_BINARY);
   for (const auto& a : args) command += " " + shell_quote(a);
-  command += "; echo $? > " + shell_quote(status_file_ + ".part") + " && mv " +
-             shell_quote(status_file_ + ".part") + " " + shell_quote(status_file_);
+  command += "; " + status_command();
 
+  std::string pane_command = command;
+  if (in_shell) {
+    // An interactive shell with job control of its own; kot is typed at its prompt.
+    pane_command = "env -i";
+    for (const std::string& setting : kot_environment(terminal_env))
+      pane_command += " " + shell_quote(setting);
+    pane_command += " PS1='$ ' bash --norc --noprofile -i";
+  }
   TmuxResult result = run_tmux({"-u", "-L", socket_, "-f", config_path, "new-session", "-d", "-x",
-                                std::to_string(width), "-y", std::to_string(height), command});
+                                std::to_string(width), "-y", std::to_string(height), pane_command});
   running_ = result.status == 0;
+  if (running_ && in_shell) {
+    if (!wait_for_text("$")) return false;
+    type(command);
+    send_keys({"Enter"});
+  }
   return running_;
+}
+
+std::string TmuxSession::status_command() const {
+  return "echo $? > " + shell_quote(status_file_ + ".part") + " && mv " +
+         shell_quote(status_file_ + ".part") + " " + shell_quote(status_file_);
+}
+
+void TmuxSession::resume() {
+  // The shell went on to the status at the stop; it is written again when kot ends.
+  unlink(status_file_.c_str());
+  type("fg; " + status_command());
+  send_keys({"Enter"});
+}
+
+void TmuxSession::resize(int width, int height) {
+  run_tmux(
+      {"-L", socket_, "resize-window", "-t", "0", "-x", std::to_string(width), "-y", std::to_string(height)});
+}
+
+bool TmuxSession::signal_kot(int signal_number) {
+  TmuxResult pane = run_tmux({"-L", socket_, "display-message", "-p", "-t", "0", "#{pane_pid}"});
+  int shell = atoi(pane.out.c_str());
+  if (pane.status != 0 || shell <= 0) return false;
+  // kot is the one child of the shell that runs it.
+  std::string children = "/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children";
+  FILE* f = fopen(children.c_str(), "r");
+  if (!f) return false;
+  int kot = 0;
+  bool found = fscanf(f, "%d", &kot) == 1 && kot > 0;
+  fclose(f);
+  return found && ::kill(kot, signal_number) == 0;
 }
 
 void TmuxSession::send_keys(const std::vector<std::string>& keys) {

@@ -29,6 +29,21 @@ class TmuxSession {
   bool start(const std::vector<std::string>& args, const Environment& env = {}, int width = 80,
              int height = 24);
 
+  // The same in an interactive shell with job control (bash, prompt "$ "), where the command line
+  // of kot is typed, so that Ctrl-Z stops kot and "fg" brings it back.
+  bool start_in_shell(const std::vector<std::string>& args, const Environment& env = {}, int width = 80,
+                      int height = 24);
+
+  // In the shell of start_in_shell: brings a stopped kot back with fg (wait_for_exit then waits
+  // for its end).
+  void resume();
+
+  // Changes the window's size, as a user dragging the terminal's edge (kot gets SIGWINCH).
+  void resize(int width, int height);
+
+  // Sends signal_number to the kot this session started; false when it cannot be found.
+  bool signal_kot(int signal_number);
+
   // Sends keys by their tmux names, one after another: "Enter", "Escape", "Up", "PageDown",
   // "C-c", "Space", or a single character.
   void send_keys(const std::vector<std::string>& keys);
@@ -66,6 +81,10 @@ class TmuxSession {
   void kill();
 
  private:
+  std::string status_command() const;
+  bool start_pane(const std::vector<std::string>& args, const Environment& env, int width, int height,
+                  bool in_shell);
+
   std::string socket_;
   std::optional<TempDir> folder_;  // the tmux configuration and kot's exit status, per start
   std::string status_file_;

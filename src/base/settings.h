@@ -11,6 +11,10 @@ struct Settings {
   bool serach_index = false;
   int16_t line = 24;
   int16_t cols = 80;
+  // cols and line follow the terminal's window (set at start-up when the output is a terminal
+  // and no option gave the size).
+  bool cols_from_window = false;
+  bool line_from_window = false;
   bool no_towns = true;
   const char* file = nullptr;
   const char* config = nullptr;
@@ -43,6 +47,10 @@ struct Settings {
 };
 
 extern Settings settings;
+
+// Takes a window's size as cols and line, each only where it follows the window
+// (cols_from_window, line_from_window) and the size is at least 1; kept within 16 bits.
+void take_window_size(int cols, int rows);
 
 // Puts every setting back to its default (tests; the log stream is not closed).
 void reset_settings();

@@ -6,11 +6,13 @@
 #include "display/decoder.h"
 #include "display/line_store.h"
 #include "display/reference_record.h"
+#include "display/window_size.h"
 #include "platform/console.h"
 
 namespace {
 
 constexpr int kEscape = 0x1B;
+constexpr int kScreenChangeKey = kExtendedKey + kScanScreenChange;
 
 // What the menu selection shows in one screen row: the highlighted candidate (-1 for none) and
 // the line number. (-3, -1) matches no real row, so every row is drawn after a reset.
@@ -42,6 +44,7 @@ enum class KeyAction {
   page_back,
   copy_to_log,
   follow,
+  redraw,
   next_reference,
   previous_reference,
   go_back
@@ -58,6 +61,7 @@ const KeyGroup kMenuKeys[] = {
     {"\x08\x0b\x10\x15\x1d\x1eKPUkpu", 0, KeyAction::previous},
     {"\x0a\x0d", 0, KeyAction::choose},
     {"\x11\x1bQq", 0, KeyAction::leave},
+    {"\x0c", kScreenChangeKey, KeyAction::redraw},
 };
 
 const KeyGroup kViewKeys[] = {
@@ -75,6 +79,7 @@ const KeyGroup kViewKeys[] = {
     {"\x09", 0, KeyAction::next_reference},
     {"", kExtendedKey + kScanBackTab, KeyAction::previous_reference},
     {"\x1d", 0, KeyAction::go_back},
+    {"\x0c", kScreenChangeKey, KeyAction::redraw},
 };
 
 // The action of key in a table of n groups. Key bytes are never 0, so the end of a group's text
@@ -133,26 +138,42 @@ int menu_rows() {
   return rows;
 }
 
+// Every wait for a key: what was shown is in the log by then.
+int display_key() {
+  if (settings.log) fflush(settings.log);
+  return read_display_key();
+}
+
+// Writes prompt and waits for a key; after a stop or a change of the window the prompt is written
+// again and the wait goes on. Returns the key.
+int prompt_key(const char* prompt) {
+  for (;;) {
+    fputs(prompt, stdout);
+    fflush(stdout);
+    int key = display_key();
+    if (key != kScreenChangeKey) return key;
+    follow_window_size(false);
+    fputs("\r\x1b[0K", stdout);
+  }
+}
+
 // The pause before a line is written: j counts the lines since the last pause. The line written
 // right after a pause is the first of the new screen, so every screen shows line - 1 new lines.
 // Returns -1 when ESC was pressed at the prompt.
 int pause_step(int& j) {
+  follow_window_size(false);
   ++j;
   if (j < settings.line) return 0;
   j = 1;
   if (!settings.pause) return 0;
-  fputs("--- more ---", stdout);
-  fflush(stdout);
-  int key = read_display_key();
+  int key = prompt_key("--- more ---");
   fputs("\r            \r", stdout);
   fflush(stdout);
   return key == kEscape ? -1 : 0;
 }
 
 void hit_return_prompt() {
-  fputs("Hit Return Key >", stdout);
-  fflush(stdout);
-  read_display_key();
+  prompt_key("Hit Return Key >");
   fputs("\r                 \r", stdout);
   fflush(stdout);
 }
@@ -286,6 +307,8 @@ const char* line_of(View& view, int n) {
 // Writes line n into screen row r, the highlighted reference in reverse video.
 void write_view_row(const View& view, int r, int n, const char* text) {
   move_cursor(r + 1, 1);
+  char cut[kLineBufferBytes];
+  text = cut_to_columns(text, drawn_columns(), cut);
   int from = 0;
   int to = 0;
   if (view.place.highlight >= 0)
@@ -462,14 +485,14 @@ void view_body(const TextPosition* positions, int count, int lines_ready) {
   View view;
   view.list = positions;
   view.list_count = count;
-  // Page moves of at least one line, whatever the screen height.
-  int page = settings.line - 3;
-  if (page < 1) page = 1;
   int& top = view.place.top;
   bool going = draw_view(view, 0);
   while (going) {
     if (!scroll_view(view)) break;
-    KeyAction action = action_of(kViewKeys, sizeof kViewKeys / sizeof kViewKeys[0], read_display_key());
+    KeyAction action = action_of(kViewKeys, sizeof kViewKeys / sizeof kViewKeys[0], display_key());
+    // Page moves of at least one line, whatever the screen height.
+    int page = settings.line - 3;
+    if (page < 1) page = 1;
     int highlight = view.place.highlight;
     switch (action) {
       case KeyAction::follow:
@@ -500,6 +523,11 @@ void view_body(const TextPosition* positions, int count, int lines_ready) {
       case KeyAction::go_back:
         if (view.back_count > 0) going = open_place(view, view.back[--view.back_count]);
         break;
+      case KeyAction::redraw:
+        follow_window_size(false);
+        view.shown = top;
+        going = draw_view(view, top);
+        break;
       default: break;
     }
     if (action == KeyAction::follow || action == KeyAction::go_back) continue;  // drawn afresh
@@ -510,7 +538,9 @@ void view_body(const TextPosition* positions, int count, int lines_ready) {
     // rows that come into view as the screen moves are drawn with the highlight anyway.
     if (now != highlight) going = redraw_reference(view, highlight) && redraw_reference(view, now);
   }
+  // The prompt, or the shell's, starts on a clean row.
   move_cursor(status_row(), 1);
+  fputs("\x1b[0K", stdout);
   fflush(stdout);
   if (!line_store_storing()) fputs("Memory Alloc Error\n", stderr);
 }
@@ -519,6 +549,7 @@ void view_body(const TextPosition* positions, int count, int lines_ready) {
 struct DisplayScope {
   DisplayScope() { ++pager.depth; }
   ~DisplayScope() {
+    if (settings.log) fflush(settings.log);
     if (--pager.depth == 0) end_key_input();
   }
 };
@@ -547,7 +578,11 @@ int menu_select(int top, int k) {
   if (n <= 0) return -1;
   for (;;) {
     top = draw_menu_screen(top, k);
-    switch (action_of(kMenuKeys, sizeof kMenuKeys / sizeof kMenuKeys[0], read_display_key())) {
+    switch (action_of(kMenuKeys, sizeof kMenuKeys / sizeof kMenuKeys[0], display_key())) {
+      case KeyAction::redraw:
+        follow_window_size(false);
+        for (MenuRow& row : pager.rows) row = MenuRow();
+        break;
       case KeyAction::next: k = k + 1 >= n ? 0 : k + 1; break;
       case KeyAction::previous: k = k - 1 < 0 ? n - 1 : k - 1; break;
       case KeyAction::choose: fflush(stdout); return k;
@@ -574,6 +609,8 @@ int draw_menu_screen(int top, int k) {
       fputs("\x1b[0K", stdout);
       continue;
     }
+    char cut[kLineBufferBytes];
+    line = cut_to_columns(line, drawn_columns(), cut);
     int from = 0;
     int to = 0;
     item_span(c, j, &from, &to);

@@ -276,6 +276,8 @@ class MenuTest : public PagerTest {
 const std::string kTitle = sjis("\uff2d");  // Ｍ
 std::string wide(const char* utf8) { return sjis(utf8); }
 const std::string kOn = "\x1b[7m", kOff = "\x1b[0m", kErase = "\x1b[0K";
+// The view ends with the cursor on its status row, the row erased for the prompt that follows.
+std::string view_end(int row) { return at(row) + kErase; }
 
 // The rows of the menu a, b, c on a screen of 5 lines with candidate k highlighted.
 std::string menu_row(int r, int k) {
@@ -476,7 +478,7 @@ TEST_F(ViewTest, WithoutColoursLinesAreDeletedAndInserted) {
   std::string expected = screen(0, 10);
   expected += "\x1b[1;1H\x1b[1M" + at(4) + numbered(4) + kErase + "\n";
   expected += "\x1b[1;1H\x1b[1L" + at(1) + numbered(0) + kErase + "\n" + at(5) + kErase;
-  expected += at(5);  // "k" at the top does nothing; "q" leaves
+  expected += view_end(5);  // "k" at the top does nothing; "q" leaves
   EXPECT_EQ(out(), expected);
   EXPECT_EQ(err(), "");
 }
@@ -510,7 +512,7 @@ TEST_F(ViewTest, KeysMoveTheTop) {
     script_keys_then_q(c.keys);
     run_view(&text, 1, 0);
     std::string shown = out();
-    std::string last = screen(c.top, 12) + at(6);
+    std::string last = screen(c.top, 12) + view_end(6);
     ASSERT_GE(shown.size(), last.size());
     EXPECT_EQ(shown.substr(shown.size() - last.size()), last)
         << "first key " << c.keys[0] << " top " << c.top;
@@ -525,9 +527,21 @@ TEST_F(ViewTest, SeveralTextsAreOneNumberingReadAsFarAsNeeded) {
   settings.extcolor = true;
   keys = {'j', 'q'};
   run_view(texts, 3, 0);
-  EXPECT_EQ(out(), screen(0, 15) + screen(1, 15) + at(5));
+  EXPECT_EQ(out(), screen(0, 15) + screen(1, 15) + view_end(5));
   // Only what the screen reached was read: the last text is not yet in the store.
   EXPECT_EQ(stored_line(5), nullptr);
+}
+
+// Ctrl-L, and the screen after a stop or a change of the window, draw every row again where the
+// view stands; without colours too, where moves otherwise scroll the rows.
+TEST_F(ViewTest, CtrlLAndAScreenChangeDrawTheScreenAgain) {
+  TextPosition text = add_numbered(0, 10);
+  open();
+  settings.line = 5;
+  keys = {'j', 0x0C, 0, kScanScreenChange, 'q'};
+  run_view(&text, 1, 0);
+  std::string scrolled = "\x1b[1;1H\x1b[1M" + at(4) + numbered(4) + kErase + "\n";
+  EXPECT_EQ(out(), screen(0, 10) + scrolled + screen(1, 10) + screen(1, 10) + view_end(5));
 }
 
 TEST_F(ViewTest, CopyKeyWritesTheScreenToTheLog) {
@@ -536,7 +550,7 @@ TEST_F(ViewTest, CopyKeyWritesTheScreenToTheLog) {
   settings.line = 5;
   keys = {'s', 'q'};
   run_view(&text, 1, 0);
-  EXPECT_EQ(out(), screen(0, 10) + at(5));  // no log: nothing happens
+  EXPECT_EQ(out(), screen(0, 10) + view_end(5));  // no log: nothing happens
   std::string log = open_log();
   keys = {'j', 'S', 'q'};
   keys_read = 0;
@@ -560,7 +574,7 @@ TEST_F(ViewTest, MemoryRunningOutEndsTheView) {
   settings.line = 5;
   fail_line_allocation_after(3);
   run_view(&text, 1, 0);
-  EXPECT_EQ(out(), at(1) + numbered(0) + kErase + "\n" + at(2) + numbered(1) + kErase + "\n" + at(5));
+  EXPECT_EQ(out(), at(1) + numbered(0) + kErase + "\n" + at(2) + numbered(1) + kErase + "\n" + view_end(5));
   EXPECT_EQ(err(), "Memory Alloc Error\n");
   EXPECT_EQ(keys_read + extra_reads, 0u);
 }
@@ -572,14 +586,14 @@ TEST_F(ViewTest, SmallScreensStillMoveAndNeverLoop) {
   settings.line = 3;  // pages of at least one line
   keys = {'f', 'q'};
   run_view(&text, 1, 0);
-  EXPECT_EQ(out(), screen(0, 10) + screen(1, 10) + at(3));
+  EXPECT_EQ(out(), screen(0, 10) + screen(1, 10) + view_end(3));
   for (int line : {1, 0, -2}) {
     settings.line = static_cast<int16_t>(line);
     keys = {'f', 'j', 'b', 'q'};
     keys_read = 0;
     clear_output();
     run_view(&text, 1, 0);
-    EXPECT_EQ(out(), at(1) + kErase + at(1));
+    EXPECT_EQ(out(), at(1) + kErase + view_end(1));
     EXPECT_EQ(extra_reads, 0);
   }
 }
@@ -595,7 +609,7 @@ TEST_F(ViewTest, BlockWithPagerUsesTheView) {
     keys_read = 0;
     clear_output();
     EXPECT_EQ(run_block(text), 0);
-    EXPECT_EQ(out(), screen(0, 10) + "\x1b[1;1H\x1b[1M" + at(4) + numbered(4) + kErase + "\n" + at(5));
+    EXPECT_EQ(out(), screen(0, 10) + "\x1b[1;1H\x1b[1M" + at(4) + numbered(4) + kErase + "\n" + view_end(5));
   }
 }
 
@@ -679,7 +693,7 @@ TEST_F(ViewReferenceTest, OnlyTheRowsOfReferencesWhoseHighlightChangedAreDrawnAg
   expected += at(3) + row(2, true) + at(5);   // the first reference, on the screen
   expected += at(3) + row(2, false) + at(5);  // the second, below: the first let go, then scrolling
   for (int n = 4; n <= 8; ++n) expected += "\x1b[1;1H\x1b[1M" + at(4) + row(n, n == 8);
-  EXPECT_EQ(out(), expected + at(5));
+  EXPECT_EQ(out(), expected + view_end(5));
 }
 
 TEST_F(ViewTest, ATargetThatCannotBeOpenedLeavesTheViewWhereItWas) {
@@ -696,7 +710,7 @@ TEST_F(ViewTest, ATargetThatCannotBeOpenedLeavesTheViewWhereItWas) {
   expected += highlighted + rest;  // read again, as it was
   // "j" moves the reference off the screen: it is let go, then the rows move.
   expected += plain_row + at(3) + "\x1b[1;1H\x1b[1M" + at(2) + kErase + "\n";
-  EXPECT_EQ(out(), expected + at(3));
+  EXPECT_EQ(out(), expected + view_end(3));
 }
 
 TEST_F(ViewTest, LeftGoesBackThirtyTwoSteps) {
@@ -714,7 +728,7 @@ TEST_F(ViewTest, LeftGoesBackThirtyTwoSteps) {
   run_view(&texts[0], 1, 0);
   // The last step back reached text 39 - 32, with its reference highlighted as it was.
   const std::string last = at(1) + numbered(7) + kOn + wide("\uff41") + kOff + kErase + "\n" + at(2) +
-                           kErase + "\n" + at(3) + kErase + at(3);
+                           kErase + "\n" + at(3) + kErase + view_end(3);
   ASSERT_GE(out().size(), last.size());
   EXPECT_EQ(out().substr(out().size() - last.size()), last);
   EXPECT_EQ(extra_reads, 0);

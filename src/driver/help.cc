@@ -27,10 +27,13 @@ const char* const kAfterOptions[] = {
     "  pause   any key goes on at --- more ---, ESC stops the listing",
     "  editor  left right, Backspace, Delete, Ctrl-A: end (takes back earlier text),",
     "          Ctrl-X: clear, Ctrl-R Ctrl-E: history, up down: search the history,",
-    "          Ctrl-D: the other line, Ctrl-C: end kot",
+    "          Ctrl-D: the other line, Home End: start and end of the text,",
+    "          Ctrl-L: draw again",
+    "  all     Ctrl-L draws the view and the menu again, Ctrl-Z stops kot (then fg),",
+    "          Ctrl-C ends kot",
     "",
-    "The terminal speaks UTF-8 when the locale's character set is UTF-8 (LANG, LC_ALL)",
-    "or with -u, else Shift-JIS: LC_ALL=C gives Shift-JIS on any terminal.",
+    "The terminal speaks UTF-8 when the locale's character set is UTF-8 (LC_ALL,",
+    "LANG) or with -u, else Shift-JIS: LC_ALL=C gives Shift-JIS on any terminal.",
     "",
     "The manual: man kot (doc/kot.1 in the source tree).",
 };
@@ -38,7 +41,7 @@ const char* const kAfterOptions[] = {
 }  // namespace
 
 void print_help(const char* name) {
-  printf("%s views and searches Japanese electronic dictionaries on CD-ROM and in images.\n\n", name);
+  printf("%s views and searches Japanese electronic dictionaries on CD-ROM and images.\n\n", name);
   printf("Usage: %s [options] [keyword ...]\n\nOptions (also taken from ZAVIZE):\n", name);
   for (int i = 0; i < kOptionCount; ++i) {
     const OptionSpec& option = kOptionTable[i];

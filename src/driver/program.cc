@@ -13,6 +13,7 @@
 #include "disc/compressed_writer.h"
 #include "disc/sector_source.h"
 #include "display/pager.h"
+#include "display/window_size.h"
 #include "driver/commands.h"
 #include "driver/config_file.h"
 #include "driver/help.h"
@@ -109,12 +110,14 @@ int apply_option(int letter, const char* argument) {
     case 'W': settings.makkot = argument; break;
     case 'X': settings.pager = true; break;
     case 'a': settings.all_index = true; break;
-    case 'c': return number_option(letter, argument, &settings.cols);
+    case 'c':
+      settings.cols_from_window = false;  // the given size holds
+      return number_option(letter, argument, &settings.cols);
     case 'd': settings.device = argument; break;
     case 'f': settings.file = argument; break;
     case 'g': settings.gaiji = true; break;
     case 'h': settings.history = true; break;
-    case 'l': return number_option(letter, argument, &settings.line);
+    case 'l': settings.line_from_window = false; return number_option(letter, argument, &settings.line);
     case 'm': settings.menu = true; break;
     case 'n': settings.no_towns = false; break;
     case 'p': settings.pause = true; break;
@@ -158,6 +161,8 @@ bool option_requested(int count, char** vector, int wanted) {
 int read_options(int count, char** vector) {
   OptionReader reader;
   int used = 1;
+  settings.cols_from_window = true;
+  settings.line_from_window = true;
   for (;;) {
     int letter = next_option(reader, count, vector);
     if (letter == -1) {
@@ -282,8 +287,12 @@ void show_area_of_slot(uint8_t id) {
 void interactive_loop() {
   char line[kLineBufferBytes];
   for (;;) {
-    if (!settings.noprompt) fputs(">", stdout);
+    follow_window_size(false);
+    const char* prompt = settings.noprompt ? "" : ">";
+    fputs(prompt, stdout);
     fflush(stdout);
+    if (settings.log) fflush(settings.log);  // all that was shown is in the log while kot waits
+    set_line_prompt(prompt);
     if (read_loop_line(line) != 0) return;
     if (char* feed = strchr(line, '\n')) {
       // Input made on DOS ends its lines with a carriage return and a line feed; the return is no
@@ -370,6 +379,12 @@ int run_program(int argc, char** argv) {
     settings.pager = false;
     settings.history = false;
   }
+  // The window gives the size that no option gave, while the output is a terminal.
+  if (settings.json || !is_terminal(1)) {
+    settings.cols_from_window = false;
+    settings.line_from_window = false;
+  }
+  follow_window_size(true);
 
   if (settings.config) {
     if (read_config_file(settings.config) != 0) exit(failure_status());

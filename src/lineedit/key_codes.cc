@@ -40,7 +40,7 @@ int extended_key_code(int scan_code) {
   for (const ScanCodeMapping& mapping : kScanCodes) {
     if (mapping.scan_code == scan_code) return mapping.code;
   }
-  return 0x20;
+  return kExtendedCode + scan_code;
 }
 
 int read_key_code() {

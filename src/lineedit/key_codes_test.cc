@@ -67,11 +67,13 @@ TEST_F(KeyCodeTest, ReadsOneCodePerKeyOrPair) {
       {"right arrow", "\0\x4d"s, 0x1C},
       {"down arrow", "\0\x50"s, 0x1F},
       {"Delete", "\0\x53"s, 0x1B56},
-      {"F1", "\0\x3b"s, 0x20},
-      {"Home", "\0\x47"s, 0x20},
+      {"F1: no action", "\0\x3b"s, kExtendedCode + 0x3B},
+      {"Home", "\0\x47"s, kHomeCode},
+      {"End", "\0\x4f"s, kEndCode},
+      {"the screen to draw again", "\0\xfe"s, kScreenChangeCode},
       {"ESC and Delete", "\x1b\0\x53"s, 0x1B56},
       {"ESC and an arrow", "\x1b\0\x48"s, 0x1E},
-      {"ESC and F1", "\x1b\0\x3b"s, 0x20},
+      {"ESC and F1", "\x1b\0\x3b"s, kExtendedCode + 0x3B},
   };
   for (const CodeCase& c : cases) {
     script(c.keys);

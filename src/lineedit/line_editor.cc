@@ -1,5 +1,6 @@
 #include "lineedit/line_editor.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "lineedit/edit_buffers.h"
@@ -18,8 +19,11 @@ constexpr int kDown = 0x1F;
 constexpr int kWidestLine = 126;  // the limit never passes 125: line, line feed, NUL in 127
 constexpr int kOutBytes = 127;
 
+constexpr int kPromptRoom = 16;
+
 struct LineEditorState {
   bool scripted_keys = false;
+  char prompt[kPromptRoom] = {};  // what the caller wrote before the line, drawn again with it
 };
 
 LineEditorState editor_state;
@@ -155,6 +159,27 @@ void delete_at_cursor(LineEdit& edit, int) {
   put_repeated(kBackspace, edit.c - edit.p + width);
 }
 
+void start_of_text(LineEdit& edit, int) {
+  put_repeated(kBackspace, edit.p);
+  edit.p = 0;
+}
+
+// Unlike Ctrl-A, never further than the text being edited.
+void end_of_text(LineEdit& edit, int) {
+  put_bytes(edit.line, edit.p, edit.c);
+  edit.p = edit.c;
+}
+
+// Ctrl-L, and the screen after a stop or a change of the window: the row from its start, the
+// prompt and the line, the cursor where it was.
+void redraw_line(LineEdit& edit, int) {
+  put(kReturn);
+  for (const char* sequence = "\x1b[0K"; *sequence; ++sequence) put(*sequence);
+  for (const char* prompt = editor_state.prompt; *prompt; ++prompt) put(static_cast<unsigned char>(*prompt));
+  put_bytes(edit.line, 0, edit.c);
+  put_repeated(kBackspace, edit.c - edit.p);
+}
+
 void clear_line(LineEdit& edit, int) {
   erase_on_screen(edit);
   edit.c = edit.p = 0;
@@ -227,9 +252,6 @@ void insert_character(LineEdit& edit, int code) {
   char character[2];
   int width = 1;
   int byte = code & 0xFF;
-  // A terminal gives control bytes no column (or moves the cursor, or ends the line early in
-  // out and the history): they go in as spaces, one column each.
-  if (byte < 0x20 || byte == 0x7F) byte = ' ';
   character[0] = static_cast<char>(byte);
   if (is_lead_byte(static_cast<unsigned char>(byte))) {
     int key = next_key();
@@ -275,7 +297,19 @@ const KeyAction kKeyActions[] = {
     {kUp, search_backwards},            // up arrow, Ctrl-caret
     {kDown, search_forwards},           // down arrow, Ctrl-underscore
     {0x1B56, delete_at_cursor},         // Delete, ESC V
+    {kHomeCode, start_of_text},         // Home
+    {kEndCode, end_of_text},            // End
+    {0x0C, redraw_line},                // Ctrl-L
+    {kScreenChangeCode, redraw_line},   // after a stop or a change of the window
 };
+
+// A control byte has no column on a terminal (or moves the cursor, or would end the line early),
+// and an extended key without an action types nothing.
+bool types_nothing(int code) {
+  if (code >= kExtendedCode) return true;
+  int byte = code & 0xFF;
+  return byte < 0x20 || byte == 0x7F;
+}
 
 void handle_key_code(LineEdit& edit, int code) {
   for (const KeyAction& action : kKeyActions) {
@@ -284,7 +318,7 @@ void handle_key_code(LineEdit& edit, int code) {
       return;
     }
   }
-  insert_character(edit, code);
+  if (!types_nothing(code)) insert_character(edit, code);
 }
 
 // The plain read used when keys cannot come from a terminal: one line, cut to fit out, the
@@ -343,3 +377,7 @@ void reset_line_editor_state() {
 }
 
 void set_scripted_keys(bool on) { editor_state.scripted_keys = on; }
+
+void set_line_prompt(const char* prompt) {
+  snprintf(editor_state.prompt, sizeof editor_state.prompt, "%s", prompt);
+}

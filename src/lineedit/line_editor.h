@@ -13,7 +13,8 @@ int line_limit(int w);
 
 // Reads one line, edited on the console with keys read without echo, and copies it into out
 // (at least 127 bytes): the line, one line feed and a NUL, at most 127 bytes in all, with no
-// other line feed (typed control bytes such as a line feed or tab go in as spaces). w is the
+// other line feed (typed control bytes without an action, such as a line feed or tab, and extended
+// keys without an action type nothing). w is the
 // screen width left for the line. The line is stored in the history unless it is empty or
 // equal to the line stored last. The cursor must stand where the input begins (prompt written,
 // output flushed).
@@ -25,6 +26,10 @@ char* edit_line(char* out, int w);
 // Empties the history and both edit buffers, drops a pushed-back key and turns scripted keys
 // off (start-up state).
 void reset_line_editor_state();
+
+// The prompt the caller writes before each line (at most 15 bytes), drawn again with the line by
+// Ctrl-L and after a stop or a change of the window.
+void set_line_prompt(const char* prompt);
 
 // Test support: on, edit_line reads keys through read_key even when the standard input is not a
 // terminal, so that a key source set with set_key_source drives it.

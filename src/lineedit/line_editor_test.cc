@@ -23,6 +23,10 @@ const std::string kLeft = "\0\x4b"s;
 const std::string kRight = "\0\x4d"s;
 const std::string kDelete = "\0\x53"s;
 const std::string kF1 = "\0\x3b"s;
+const std::string kHome = "\0\x47"s;
+const std::string kEnd = "\0\x4f"s;
+const std::string kScreenChange = "\0\xfe"s;
+const std::string kCtrlL = "\x0c";
 const std::string kEsc = "\x1b";
 const std::string kCtrlA = "\x01";
 const std::string kCtrlD = "\x04";
@@ -138,22 +142,38 @@ TEST_F(LineEditorTest, EditsTheLineAndDrawsIt) {
        "1\n\r"},
       {"lead byte before Enter", {}, "\x82" + kEnter, "\x82\n", "\x82\n\r"},
       {"lead byte before an arrow", {}, "a\x82" + kLeft + "b" + kEnter, "ab\x82\n", "a\x82\bb\x82\b\x82\n\r"},
-      {"extended key without action inserts a space", {}, kF1 + "a" + kEnter, " a\n", " a\n\r"},
+      {"extended key without action types nothing", {}, kF1 + "a" + kEnter, "a\n", "a\n\r"},
+      {"Home to the start, End to the end",
+       {},
+       "ab" + kA + kHome + "x" + kEnd + "y" + kEnter,
+       "xab" + kA + "y\n",
+       "ab" + kA + "\b\b\b\bxab" + kA + "\b\b\b\bab" + kA + "y\n\r"},
+      {"End takes nothing back from an earlier line",
+       {"abcdef"},
+       "ab" + kLeft + kEnd + kEnter,
+       "ab\n",
+       "ab\bb\n\r"},
+      {"Ctrl-L draws the row again, the cursor where it was",
+       {},
+       "ab" + kLeft + kCtrlL + "x" + kEnter,
+       "axb\n",
+       "ab\b\r\x1b[0Kab\bxb\bb\n\r"},
+      {"so does a change of the screen", {}, "a" + kScreenChange + kEnter, "a\n", "a\r\x1b[0Ka\n\r"},
       {"ESC and a letter inserts the letter", {}, kEsc + "A" + kEnter, "A\n", "A\n\r"},
       {"ESC and an extended key is that key",
        {},
        "ab" + kEsc + kLeft + "x" + kEnter,
        "axb\n",
        "ab\bxb\bb\n\r"},
-      {"tab and line feed go in as spaces", {}, "a\tb\nc" + kEnter, "a b c\n", "a b c\n\r"},
-      {"other control bytes go in as spaces",
+      {"tab and line feed type nothing", {}, "a\tb\nc" + kEnter, "abc\n", "abc\n\r"},
+      {"nor do other control bytes",
        {},
        "a\x07" + kEsc + "\r" + kEsc + "\b" + kEsc + kEsc +
            "\x7f"
            "b" +
            kEnter,
-       "a     b\n",
-       "a     b\n\r"},
+       "ab\n",
+       "ab\n\r"},
       {"typing stops below the limit",
        {},
        std::string(80, 'x') + kEnter,

@@ -102,7 +102,7 @@ TEST_F(LineEditorTerminalTest, JapaneseCharactersMoveAndDeleteWhole) {
   EXPECT_TRUE(shows(session, ">あx", 1));
 }
 
-TEST_F(LineEditorTerminalTest, EscapeThenLetterAndLineFeedStayInTheLine) {
+TEST_F(LineEditorTerminalTest, EscapePairsHomeEndAndALineFeed) {
   TmuxSession session;
   start(session, {"-h"});
   ASSERT_TRUE(shows(session, ">", 1));
@@ -112,13 +112,17 @@ TEST_F(LineEditorTerminalTest, EscapeThenLetterAndLineFeedStayInTheLine) {
   session.send_keys({"Escape"});
   session.send_keys({"U"});  // ESC U: take the text back
   EXPECT_TRUE(shows(session, ">hello", 6));
-  session.send_keys({"Home"});  // an extended key without an action: a space
-  session.send_keys({"C-j"});   // a line feed is no Enter
+  session.send_keys({"Home"});  // to the start of the text
+  EXPECT_TRUE(shows(session, ">hello", 1));
+  session.send_keys({"C-j"});  // a line feed is no Enter, and types nothing
+  session.send_keys({"F5"});   // nor does an extended key without an action
   session.type("w");
-  EXPECT_TRUE(shows(session, ">hello  w", 9));
+  EXPECT_TRUE(shows(session, ">whello", 2));
   EXPECT_EQ(prompt_count(session.capture()), 1);
-  session.send_keys_at_once({"Left", "Left", "Escape", "V"});  // ESC V: delete at the cursor
-  EXPECT_TRUE(shows(session, ">hello w", 7));
+  session.send_keys({"End"});
+  EXPECT_TRUE(shows(session, ">whello", 7));
+  session.send_keys_at_once({"Left", "Escape", "V"});  // ESC V: delete at the cursor
+  EXPECT_TRUE(shows(session, ">whell", 6));
 }
 
 // The control keys that stand for the cursor keys and the history keys reach the editor as such.

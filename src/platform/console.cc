@@ -2,12 +2,14 @@
 
 #include <errno.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/file_io.h"
+#include "platform/signals.h"
 #include "platform/sjis_utf8.h"
 #include "platform/terminal_mode.h"
 #include "platform/utf8_stream.h"
@@ -16,6 +18,7 @@ namespace {
 
 constexpr int kKeyQueueCapacity = 4;
 constexpr int kInterruptStatus = 130;  // as a shell reports a program ended by Ctrl-C
+constexpr int kCtrlZ = 0x1A;
 
 struct ConsoleState {
   KeySource key_source = nullptr;
@@ -49,6 +52,27 @@ void end_if_interrupted() {
   interrupt_program();
 }
 
+// Waits for the keyboard terminal to have a byte. The wait for a key is the safe point for the
+// signals: they are acted on first, and one that comes during the wait breaks it (the signals
+// stay blocked between the look at the flags and the wait, so none slips in between). Returns
+// what poll does, or kScreenChange when the screen is to be drawn again.
+int wait_for_key_byte(pollfd* wait_for) {
+  for (;;) {
+    sigset_t mask;
+    block_handled_signals(&mask);
+    if (signal_pending()) {
+      unblock_handled_signals(&mask);
+      act_on_signals();
+      if (take_screen_change()) return kScreenChange;
+      continue;
+    }
+    int ready = ppoll(wait_for, 1, nullptr, &mask);
+    unblock_handled_signals(&mask);
+    if (ready < 0 && errno == EINTR) continue;
+    return ready;
+  }
+}
+
 // One raw byte from the keyboard terminal, in raw mode. A continue after a stop interrupts the
 // wait, and raw mode is entered again here, outside the handler.
 int terminal_byte(int timeout_ms) {
@@ -60,11 +84,10 @@ int terminal_byte(int timeout_ms) {
   for (;;) {
     enter_raw_mode();
     pollfd wait_for = {terminal_fd(), POLLIN, 0};
-    int ready = poll(&wait_for, 1, timeout_ms);
-    if (ready < 0 && errno == EINTR) {
-      if (timeout_ms >= 0) return kNoByte;
-      continue;
-    }
+    // The rest of a sequence is waited for briefly; a signal then waits for the next key.
+    int ready = timeout_ms < 0 ? wait_for_key_byte(&wait_for) : poll(&wait_for, 1, timeout_ms);
+    if (ready == kScreenChange) return kScreenChange;
+    if (ready < 0 && errno == EINTR) return kNoByte;
     if (ready == 0) return kNoByte;
     if (ready < 0) return kEndOfInput;
     unsigned char b;
@@ -84,10 +107,13 @@ int piped_byte(int) {
   }
   for (;;) {
     end_if_interrupted();
+    act_on_signals();
     int c = getc(stdin);
     if (c != EOF) return c;
     if (ferror(stdin) && errno == EINTR) {
       end_if_interrupted();
+      act_on_signals();
+      take_screen_change();  // a line read in cooked mode has nothing to draw again
       clearerr(stdin);
       continue;
     }
@@ -151,7 +177,12 @@ int next_key_event() {
       console.keys_ended = true;
       return 0x1B;
     }
+    if (b == kScreenChange) return kExtendedKey + kScanScreenChange;
     if (b == 0x03) interrupt_program();
+    if (b == kCtrlZ) {
+      stop_now();  // raw mode reads the key itself; the next wait reports the screen to draw
+      continue;
+    }
     if (b == 0x7F) return 0x08;
     if (b == 0x1B) {
       int unread = -1;
@@ -279,6 +310,8 @@ char* read_plain_line(char* buffer, int size) {
     char* line = fgets(buffer, size, stdin);
     if (line || !ferror(stdin) || errno != EINTR) return line;
     end_if_interrupted();
+    act_on_signals();
+    take_screen_change();  // a line read in cooked mode has nothing to draw again
     clearerr(stdin);
   }
 }
@@ -325,6 +358,15 @@ void init_console(bool utf8) {
   }
   setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
   install_terminal_handlers();
+  install_signal_handlers();
+}
+
+bool window_size(int* cols, int* rows) {
+  winsize size = {};
+  if (ioctl(1, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
+  *cols = size.ws_col;
+  *rows = size.ws_row;
+  return true;
 }
 
 char* utf8_to_sjis_copy(const char* text) {

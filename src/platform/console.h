@@ -17,13 +17,18 @@ bool is_terminal(int handle);
 // give 0x1E up, 0x1F down, 0x1D left, 0x1C right; Backspace gives 0x08; a lone ESC 0x1B. With
 // UTF-8 on a typed multi-byte character arrives as its Shift-JIS lead and trail bytes in two
 // calls (the geta mark when it has no code). Ctrl-C restores the terminal and ends the program
-// with status 130. When standard input is not a terminal its bytes are taken as they come (no
-// sequences, no Ctrl-C) and end of input reads as ESC (0x1B).
+// with status 130. Ctrl-Z stops the job (signals.h); when it goes on, and when the window
+// changed, the extended key kScanScreenChange comes: the screen is to be drawn again. SIGTERM
+// and SIGHUP during the wait end the run (status 128 + the signal). When standard input is not a terminal its
+// bytes are taken as they come (no sequences, no Ctrl-C) and end of input reads as ESC (0x1B).
 int read_key();
 
 // The same for the displays: an extended key comes back whole, as kExtendedKey + scan code, so
 // that a scan code is never taken for a letter. Every other key as read_key gives it.
 int read_display_key();
+
+// The window's size when the standard output is a terminal that tells it; false otherwise.
+bool window_size(int* cols, int* rows);
 
 // A display or the line editor is done waiting for keys: the terminal gets its own settings back
 // until the next key is read. Typed-ahead keys are kept.

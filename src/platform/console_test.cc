@@ -16,6 +16,7 @@
 
 #include "base/settings.h"
 #include "driver/all_units.h"
+#include "platform/signals.h"
 #include "platform/sjis_utf8.h"
 #include "platform/terminal_mode.h"
 #include "run_kot.h"
@@ -82,7 +83,7 @@ TEST_F(ConsoleTerminal, DisplayKeysFromTypedBytes) {
       {"\x1b", {0x1B}},  // a lone ESC, told apart by the silence after it
       {"\x1b[6~\x1b[5~\x1b[3~", {kExtendedKey + 0x51, kExtendedKey + 0x49, kExtendedKey + 0x53}},
       {"\x7f\r", {0x08, 0x0D}},
-      {"\x13\x11\x1a\x1c", {0x13, 0x11, 0x1A, 0x1C}},  // flow control and signal keys are keys
+      {"\x13\x11\x1c", {0x13, 0x11, 0x1C}},  // flow control and signal keys are keys (Ctrl-Z stops)
       {"\x1bx", {0x1B, 'x'}},
       {"\x1b[99~q", {'q'}},  // a sequence of no key is dropped whole
   };
@@ -141,6 +142,8 @@ TEST_F(ConsoleTerminal, ReadInputLineRunsInCookedModeWithEcho) {
 
 // The handlers run only when standard input is a terminal: the child puts the pseudo-terminal
 // there first.
+// A crash signal restores the terminal in its handler and ends as the signal does; an end request
+// only sets a flag, and the run ends at the next safe point through exit with 128 + the signal.
 TEST_F(ConsoleTerminal, EndingSignalRestoresTheTerminal) {
   termios before = settings_now();
   EXPECT_EXIT(
@@ -149,10 +152,25 @@ TEST_F(ConsoleTerminal, EndingSignalRestoresTheTerminal) {
         set_terminal_fd(0);
         install_terminal_handlers();
         enter_raw_mode();
-        raise(SIGTERM);
+        raise(SIGQUIT);
       },
-      ::testing::KilledBySignal(SIGTERM), "");
+      ::testing::KilledBySignal(SIGQUIT), "");
   EXPECT_EQ(settings_now().c_lflag, before.c_lflag);
+  for (int signal_number : {SIGTERM, SIGHUP}) {
+    EXPECT_EXIT(
+        {
+          dup2(slave_, 0);
+          set_terminal_fd(0);
+          install_signal_handlers();
+          enter_raw_mode();
+          raise(signal_number);
+          if (!signal_pending()) _exit(1);
+          act_on_signals();
+          _exit(2);
+        },
+        ::testing::ExitedWithCode(128 + signal_number), "");
+    EXPECT_EQ(settings_now().c_lflag, before.c_lflag);
+  }
 }
 
 TEST_F(ConsoleTerminal, StopGivesTheTerminalBackAndContinueReturnsToRawMode) {
@@ -166,10 +184,15 @@ TEST_F(ConsoleTerminal, StopGivesTheTerminalBackAndContinueReturnsToRawMode) {
     dup2(slave_, 0);
     set_terminal_fd(0);
     install_terminal_handlers();
+    install_signal_handlers();
     enter_raw_mode();
-    raise(SIGTSTP);
-    enter_raw_mode();  // the safe point after the continue
+    raise(SIGTSTP);  // only sets the flag
     termios now;
+    tcgetattr(0, &now);
+    if (now.c_lflag & ECHO) _exit(3);
+    act_on_signals();  // the safe point: the stop
+    if (!take_screen_change()) _exit(4);
+    enter_raw_mode();  // the next key read after the continue
     tcgetattr(0, &now);
     _exit((now.c_lflag & ECHO) ? 1 : 0);
   }

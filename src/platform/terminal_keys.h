@@ -14,6 +14,9 @@ constexpr int kScanInsert = 0x52;
 constexpr int kScanDelete = 0x53;
 constexpr int kScanF1 = 0x3B;       // F1..F10 are 0x3B..0x44
 constexpr int kScanBackTab = 0x0F;  // Shift-Tab
+// No key: the screen is to be drawn again (after the job was stopped and went on, or the window
+// changed its size). It comes as an extended key so that every reader of keys passes it on.
+constexpr int kScanScreenChange = 0xFE;
 
 // The longest wait for the rest of a sequence after ESC: a lone ESC is told apart by silence.
 constexpr int kEscapeWaitMs = 100;
@@ -23,6 +26,7 @@ constexpr int kEscapeWaitMs = 100;
 using RawByteReader = int (*)(int timeout_ms);
 constexpr int kNoByte = -1;
 constexpr int kEndOfInput = -2;
+constexpr int kScreenChange = -3;  // not a byte: the screen is to be drawn again
 
 // Called after an ESC byte has been read: reads what follows with read_byte and returns the key:
 // a cursor key code, kExtendedKey + scan code, 0x1B for a lone ESC, or -1 for a complete

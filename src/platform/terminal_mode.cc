@@ -27,7 +27,8 @@ volatile sig_atomic_t line_read_waiting = 0;
 volatile sig_atomic_t interrupted = 0;
 
 // Signals that end the program: the terminal is restored before the default action runs.
-const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// (SIGTERM and SIGHUP end the run at a safe point instead: signals.h.)
+const int kEndingSignals[] = {SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 void restore_at_exit() { restore_terminal(); }
 
@@ -45,23 +46,6 @@ void on_interrupt(int signal_number) {
   restore_terminal();
   signal(signal_number, SIG_DFL);
   raise(signal_number);
-}
-
-void on_stop_signal(int) {
-  if (settings_saved && state.mode != Mode::original) tcsetattr(state.fd, TCSANOW, &state.original);
-  struct sigaction default_action = {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  struct sigaction ours;
-  sigaction(SIGTSTP, &default_action, &ours);
-  sigset_t stop_set;
-  sigemptyset(&stop_set);
-  sigaddset(&stop_set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &stop_set, nullptr);
-  raise(SIGTSTP);
-  // Going on after the stop: the next key read puts the terminal back into its mode.
-  sigaction(SIGTSTP, &ours, nullptr);
-  continued_after_stop = 1;
 }
 
 void on_continue(int) { continued_after_stop = 1; }
@@ -147,11 +131,8 @@ void install_terminal_handlers() {
   action.sa_flags = 0;
   action.sa_handler = on_interrupt;
   sigaction(SIGINT, &action, nullptr);
-  // Restarted system calls keep a plain line read going across a stop; the key reader waits in
-  // poll, which a signal always interrupts, so it sees the flag.
+  // A stop by SIGSTOP, which cannot be caught, also leaves the terminal to be set again.
   action.sa_flags = SA_RESTART;
-  action.sa_handler = on_stop_signal;
-  sigaction(SIGTSTP, &action, nullptr);
   action.sa_handler = on_continue;
   sigaction(SIGCONT, &action, nullptr);
 }

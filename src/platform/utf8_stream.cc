@@ -51,6 +51,9 @@ ssize_t cookie_write(void* raw, const char* buffer, size_t size) {
     write_out(cookie, out, length);
     done += n;
   }
+  // A flush of the converting stream reaches the file, not only the file's buffer: the log holds
+  // what was shown when kot waits, and exit may flush the file before this stream.
+  if (cookie.target) fflush(cookie.target);
   return static_cast<ssize_t>(size);
 }
 
