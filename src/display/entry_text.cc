@@ -11,6 +11,8 @@ constexpr int kEmptyItemMark = 0x819E;  // ◇, as the menu shows an item withou
 struct Reading {
   EntryText* out;
   bool line_start = true;
+  uint32_t line_begin = 0;  // where the current line began, before its indentation
+  bool line_has_text = false;
   bool emphasis_open = false;
   uint32_t emphasis_start = 0;
   uint32_t open_references[kNestingCapacity];
@@ -33,6 +35,7 @@ bool put(Reading& r, char byte) {
 }
 
 bool put_character(Reading& r, int c) {
+  r.line_has_text = true;
   // A two-byte character is never cut in half.
   if (c > 0xFF && r.out->length + 2 > kEntryTextBytes) {
     r.out->cut = true;
@@ -89,6 +92,8 @@ bool take_code(Reading& r, int c) {
   }
   if (r.line_start) {
     r.line_start = false;
+    r.line_begin = out.length;
+    r.line_has_text = false;
     for (int i = 0; i < text_indent(); ++i) {
       if (!put(r, ' ')) return false;
     }
@@ -137,6 +142,12 @@ int read_entry_text(TextPosition position, EntryText& out) {
   r.out = &out;
   for (int c = next_text_code(); c >= 0; c = next_text_code()) {
     if (!take_code(r, c)) break;
+  }
+  // Blanks of indentation that the next entry's heading began, before the character that ended
+  // the text, are no line of it.
+  if (!r.line_start && !r.line_has_text) {
+    out.length = r.line_begin;
+    if (r.emphasis_start > out.length) r.emphasis_start = out.length;
   }
   close_emphasis(r);
   set_gaiji_marks(false);

@@ -89,17 +89,18 @@ struct Fixture {
                                       .sjis_text("\"q\\")
                                       .half_width(false)
                                       .line_end());
+    std::string many_kana;
+    for (int i = 0; i < 20000; ++i) many_kana += "あ";
+    TextPosition long_text = body.add(TextWriter().heading("long").text(many_kana).line_end());
     TextPosition end = body.add(TextWriter().end());
     (void)end;
     english.add_indexed_area(0x00, body.data());
     english.add_indexed_area(0x02, TextWriter().text("notice").line_end().end().data());
     english.add_indexed_area(0x01,
                              TextWriter().text("menu").line_end().candidate("apple", apple).end().data());
-    std::vector<disc_builder::IndexRecord> records = {{"apple", apple, apple},
-                                                      {"banana", banana, banana},
-                                                      {"both", apple, apple},
-                                                      {"both", banana, banana},
-                                                      {"broken", kNowhere, kNowhere}};
+    std::vector<disc_builder::IndexRecord> records = {
+        {"apple", apple, apple},  {"banana", banana, banana},     {"both", apple, apple},
+        {"both", banana, banana}, {"broken", kNowhere, kNowhere}, {"long", long_text, long_text}};
     for (int i = 0; i < 401; ++i) records.push_back({"many", i % 2 ? apple : banana, {}});
     disc_builder::IndexTreeOptions exact;
     exact.id = 0x40;
@@ -158,6 +159,10 @@ TEST(JsonThroughBinary, EntryObjectsCarryPlainTextAndItsMarks) {
       R"([[25, 31, "ｂａｎａｎａ"]], [{"code": "A121", "half": false, "start": 34, "end": 40, )"
       R"("text": "\"\t\u0001�あ𠀋"}, {"code": "A122", "half": false, "start": 40, "end": 46, "text": "[A122]"}]])"
       "\n");
+  // A text longer than the output's blocks comes out whole up to its 32768 bytes, then says it
+  // was cut: "ｌｏｎｇ\n" and 16379 あ.
+  EXPECT_EQ(parsed(fixture.run({"-D", "1", "long"}).out, "[len(o['text']), o['text'][-1], o.get('cut')]"),
+            "[16384, \"あ\", true]\n");
   // Without a map file an unmapped gaiji shows the placeholder.
   EXPECT_EQ(
       parsed(run_kot({"--json", "-D", "1", "apple"}, "", fixture.env).out, "[g['text'] for g in o['gaiji']]"),
