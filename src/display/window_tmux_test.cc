@@ -197,6 +197,7 @@ TEST_F(WindowTest, CtrlZAndFgInEveryDisplay) {
       {"pause", {"-p", "long"}, "--- more ---", "Space", numbered_line(30)},
       {"menu", {"-m"}, "りんご", "q", ""},
       {"editor", {"-h"}, ">abc", "d", ">abcd"},
+      {"plain line", {"-X"}, ">", "", numbered_line(5)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,7 +214,12 @@ TEST_F(WindowTest, CtrlZAndFgInEveryDisplay) {
     session.resume();
     ASSERT_TRUE(session.wait_for_text(c.shown));
     session.wait_for_quiet();
-    session.send_keys({c.key});
+    if (c.key.empty()) {  // a line read in cooked mode: the line is typed after fg
+      session.type("long");
+      session.send_keys({"Enter"});
+    } else {
+      session.send_keys({c.key});
+    }
     if (c.after.empty())
       EXPECT_EQ(session.wait_for_exit(), 0);
     else
@@ -224,11 +230,12 @@ TEST_F(WindowTest, CtrlZAndFgInEveryDisplay) {
 // A kot ended by SIGTERM or SIGHUP (a closed terminal) ends as /quit does, with 128 + the signal,
 // and its log holds every line shown.
 TEST_F(WindowTest, LogSurvivesTheEndingSignals) {
-  for (int signal_number : {SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(signal_number);
-    std::string log = folder_.path() + "/log" + std::to_string(signal_number) + ".txt";
+  // In the line editor and in a plain line read.
+  for (auto [signal_number, editor] : {std::pair{SIGTERM, true}, {SIGHUP, true}, {SIGTERM, false}}) {
+    SCOPED_TRACE(std::to_string(signal_number) + (editor ? " editor" : " plain"));
+    std::string log = folder_.path() + "/log" + std::to_string(signal_number) + (editor ? "e" : "p") + ".txt";
     TmuxSession session;
-    ASSERT_TRUE(session.start(args({"-h", "-L", log})));
+    ASSERT_TRUE(session.start(args({editor ? "-h" : "-n", "-L", log})));
     ASSERT_TRUE(session.wait_for_text(">"));
     for (int i = 0; i < 2; ++i) {
       session.type("long");

@@ -68,7 +68,10 @@ int wait_for_key_byte(pollfd* wait_for) {
     }
     int ready = ppoll(wait_for, 1, nullptr, &mask);
     unblock_handled_signals(&mask);
-    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0 && errno == EINTR) {
+      end_if_interrupted();  // Ctrl-C while a line is typed in cooked mode
+      continue;
+    }
     return ready;
   }
 }
@@ -324,6 +327,14 @@ char* read_input_line(char* buffer, int size) {
   // Ctrl-C while the line is typed ends the run like Ctrl-C at a key read: through exit, so that
   // what the log and the output hold is written.
   begin_interruptible_read();
+  // The wait for the line is the safe point for the signals, as the wait for a key is; the read
+  // that follows does not block. (Standard input from a terminal is unbuffered, so nothing of a
+  // line can wait in its buffer unseen.)
+  if (is_terminal(0) && console.unread_byte < 0 && console.line_pending_count == 0) {
+    pollfd wait_for = {0, POLLIN, 0};
+    while (wait_for_key_byte(&wait_for) == kScreenChange) {
+    }
+  }
   char* line = read_plain_line(buffer, size);
   end_interruptible_read();
   return line;
@@ -357,6 +368,7 @@ void init_console(bool utf8) {
     }
   }
   setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
+  if (is_terminal(0)) setvbuf(stdin, nullptr, _IONBF, 0);  // see read_input_line
   install_terminal_handlers();
   install_signal_handlers();
 }

@@ -26,11 +26,11 @@ void on_window_change(int) {
   window_changed = 1;
 }
 
-void install(int signal_number, void (*handler)(int)) {
+void install(int signal_number, void (*handler)(int), int flags) {
   struct sigaction action = {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = handler;
-  action.sa_flags = 0;
+  action.sa_flags = flags;
   sigaction(signal_number, &action, nullptr);
 }
 
@@ -39,11 +39,15 @@ void install(int signal_number, void (*handler)(int)) {
 void install_signal_handlers() {
   if (handlers_installed) return;
   handlers_installed = true;
-  install(SIGTERM, on_end_request);
-  install(SIGHUP, on_end_request);
+  // An end request breaks any blocking call, a read of piped input too; output cut short by it
+  // no longer matters.
+  install(SIGTERM, on_end_request, 0);
+  install(SIGHUP, on_end_request, 0);
   if (isatty(0) != 1) return;
-  install(SIGTSTP, on_stop_request);
-  install(SIGWINCH, on_window_change);
+  // A stop or a resize must not break a write of the output (the stream would lose what it
+  // held); the waits for a key or a line are in ppoll, which they break anyway.
+  install(SIGTSTP, on_stop_request, SA_RESTART);
+  install(SIGWINCH, on_window_change, SA_RESTART);
 }
 
 void block_handled_signals(sigset_t* mask) {

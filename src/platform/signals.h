@@ -5,8 +5,9 @@
 
 #include <signal.h>
 
-// Installs the handlers, once: SIGTERM and SIGHUP always, SIGTSTP and SIGWINCH only when the
-// standard input is a terminal. None restarts an interrupted call, so a wait sees the flag.
+// Installs the handlers, once: SIGTERM and SIGHUP always (they break a blocking call), SIGTSTP
+// and SIGWINCH only when the standard input is a terminal (calls go on after them; the waits are
+// in ppoll, which they break).
 void install_signal_handlers();
 
 // Blocks the handled signals (before a look at the flags and the wait that follows it); mask
