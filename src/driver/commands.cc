@@ -109,7 +109,8 @@ int command_menu(char*) {
     fputs("Not Menu Block\n", stderr);
     return 0;
   }
-  show_block(TextPosition{entry->start, 0}, true);
+  // With --json there is no menu selection: the menu's text goes out with the command's output.
+  show_block(TextPosition{entry->start, 0}, !settings.json);
   settings.menu = false;  // a menu shown by the command leaves the menu setting off
   return 0;
 }

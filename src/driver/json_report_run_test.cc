@@ -386,12 +386,14 @@ TEST(JsonThroughBinary, ExitStatusesTellWhatHappened) {
 
 TEST(JsonThroughBinary, BatchFromAPipeWithACommandLine) {
   Fixture fixture;
-  RunResult r = fixture.run({"-D", "1"}, "apple\n/kotselect 2\r\nbanana\n\nzebra\n/quit\napple\n");
+  RunResult r = fixture.run({"-D", "1"}, "/menu\napple\n/kotselect 2\r\nbanana\n\nzebra\n/quit\napple\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(parsed(r.out, "[o['query'], o['dictionary']['title'], o.get('result', o.get('heading'))]"),
             "[\"apple\", \"英和\", \"ａｐｐｌｅ\"]\n[\"banana\", \"和英\", \"バナナ\"]\n"
             "[\"zebra\", \"和英\", \"not found\"]\n");
-  // What the command prints goes to standard error.
+  // What the commands print goes to standard error: the menu's text (no menu selection takes
+  // the next lines as its keys) and the dictionary chosen.
+  EXPECT_NE(r.err.find("ｍｅｎｕ"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("和英"), std::string::npos) << r.err;
   EXPECT_EQ(fixture.run({"-D", "1"}, "zebra\n").status, 1);
 }
