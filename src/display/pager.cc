@@ -138,10 +138,18 @@ int menu_rows() {
   return rows;
 }
 
-// Every wait for a key: what was shown is in the log by then.
-int display_key() {
+// Every wait for a key of the full-screen view: what was shown is in the log by then.
+int view_key() {
   if (settings.log) fflush(settings.log);
   return read_display_key();
+}
+
+// The same for the prompts and the menu, which have no use for back-tab: it is passed over, as
+// it was before the view gave it a meaning.
+int display_key() {
+  int key = view_key();
+  while (key == kExtendedKey + kScanBackTab) key = read_display_key();
+  return key;
 }
 
 // Writes prompt and waits for a key; after a stop or a change of the window the prompt is written
@@ -489,7 +497,7 @@ void view_body(const TextPosition* positions, int count, int lines_ready) {
   bool going = draw_view(view, 0);
   while (going) {
     if (!scroll_view(view)) break;
-    KeyAction action = action_of(kViewKeys, sizeof kViewKeys / sizeof kViewKeys[0], display_key());
+    KeyAction action = action_of(kViewKeys, sizeof kViewKeys / sizeof kViewKeys[0], view_key());
     // Page moves of at least one line, whatever the screen height.
     int page = settings.line - 3;
     if (page < 1) page = 1;

@@ -350,6 +350,30 @@ TEST_F(MenuTest, ReferencesAreItemsOnlyWhenTheSelectionsLinesHoldNoCandidate) {
   }
 }
 
+TEST_F(MenuTest, BackTabIsNoKeyAtThePromptsOrInTheMenu) {
+  // Only the full-screen view has a use for back-tab; elsewhere it is passed over, as it was
+  // before it meant anything: a pause goes on waiting, the menu draws nothing.
+  TextPosition entries[] = {add_numbered(0, 6)};
+  TextPosition block = add_numbered(0, 3);
+  TextPosition menu = add_menu({"a", "b", "c"});
+  open();
+  settings.line = 5;
+  settings.pause = true;
+  keys = {0, kScanBackTab, ' '};
+  EXPECT_EQ(run_entries(entries, 1), 0);
+  EXPECT_EQ(out(), plain(0, 3) + kMore + plain(4, 5));
+  EXPECT_EQ(keys_read, 3u);
+  script_keys_then_q({0, kScanBackTab});
+  EXPECT_EQ(run_block(block), 0);
+  EXPECT_EQ(out(), plain(0, 2) + kHitReturn);
+  EXPECT_EQ(keys_read, 3u);
+  settings.menu = true;
+  script_keys_then_q({0, kScanBackTab});
+  EXPECT_EQ(run_block(menu), -1);
+  EXPECT_EQ(out(), menu_screen(0));
+  EXPECT_EQ(extra_reads, 0);
+}
+
 TEST_F(MenuTest, KeyTable) {
   struct Case {
     std::vector<int> keys;
