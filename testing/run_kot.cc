@@ -166,6 +166,13 @@ std::string command_output(const std::string& command) {
   return out;
 }
 
+std::string full_width_number(int n) {
+  std::string out;
+  for (char digit : std::to_string(n))
+    out += std::string("\xef\xbc") + static_cast<char>(0x90 + (digit - '0'));
+  return out;
+}
+
 std::string sjis(const std::string& utf8) {
   iconv_t cd = iconv_open("CP932", "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;

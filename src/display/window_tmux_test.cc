@@ -25,14 +25,7 @@ using testing_support::TmuxSession;
 
 constexpr int kLongLines = 60;
 
-std::string wide(int n) {
-  std::string out;
-  for (char digit : std::to_string(n))
-    out += std::string("\xef\xbc") + static_cast<char>(0x90 + (digit - '0'));
-  return out;
-}
-
-std::string numbered_line(int n) { return "行" + wide(n); }
+std::string numbered_line(int n) { return "行" + testing_support::full_width_number(n); }
 
 std::string kana_run(int count) {
   std::string out;
