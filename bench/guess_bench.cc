@@ -116,22 +116,56 @@ void BM_ExactHit(benchmark::State& state) {
   run_lookups(state, keys);
 }
 
-// Misses, each the same keyword every time (the guesses it makes do not depend on the draw):
-// 0 an unknown conjugated word, 1 an unknown romaji word, 2 an unknown English word that also
-// spells kana, 3 the longest chain of forms the rules give for one word.
+// Misses of four shapes: 0 an unknown conjugated word (ぬぬぬさせられなかった), 1 an unknown
+// romaji word (nurunuroshimashita), 2 an unknown English word that also spells kana (moderate),
+// 3 the longest chain of forms the rules give for one word (ぬぬぬさせられていませんでした).
+// Each shape is measured on the one word above, whose guesses walk a few leaf pages that then
+// stay in the cache, and on 1024 words of that shape, whose pages the cache mostly does not hold.
 const char* const kMisses[] = {
-    // ぬぬぬさせられなかった
     "\x82\xca\x82\xca\x82\xca\x82\xb3\x82\xb9\x82\xe7\x82\xea\x82\xc8\x82\xa9\x82\xc1\x82\xbd",
     "nurunuroshimashita", "moderate",
     ("\x82\xca\x82\xca\x82\xca\x82\xb3\x82\xb9\x82\xe7\x82\xea\x82\xc4"  // ぬぬぬさせられて
      "\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd"),        // いませんでした
 };
 
+// The k-th word of a shape: the stem of the first three kana of a reading that is not in the
+// dictionary (readings are one-to-one and only the first n are), or four romaji syllables drawn
+// from a number.
+std::string miss_of_shape(int shape, int n, uint32_t k) {
+  static const char* const kLongSyllables[] = {"ku", "su", "tsu", "nu", "fu", "mu", "yu", "ru",
+                                               "ko", "so", "to",  "no", "ho", "mo", "yo", "ro"};
+  static const char* const kSyllables[] = {"mo", "de", "ra", "te", "ka", "ne", "mi", "su"};
+  std::string stem = reading(static_cast<uint32_t>(n) + k).substr(0, 6);
+  std::string letters;
+  uint32_t x = k * 2654435761u;
+  for (int i = 0; i < 4; ++i, x >>= 4) letters += shape == 1 ? kLongSyllables[x % 16] : kSyllables[x % 8];
+  if (shape == 0) return stem + std::string(kMisses[0]).substr(6);
+  if (shape == 1) return letters + "shimashita";
+  if (shape == 2) return letters;
+  return stem + std::string(kMisses[3]).substr(6);
+}
+
+void report_miss(benchmark::State& state) {
+  state.counters["guesses_found"] = guess_count();
+  state.counters["source_reads_per_lookup"] =
+      static_cast<double>(source_read_count()) / static_cast<double>(state.iterations());
+}
+
 void BM_Miss(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
   if (!open_dictionary(state, n)) return;
   run_lookups(state, {kMisses[state.range(1)]});
-  state.counters["guesses_found"] = guess_count();
+  report_miss(state);
+}
+
+void BM_MissOfShape(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  if (!open_dictionary(state, n)) return;
+  std::vector<std::string> keys;
+  for (uint32_t k = 0; k < kKeyPool; ++k)
+    keys.push_back(miss_of_shape(static_cast<int>(state.range(1)), n, k));
+  run_lookups(state, keys);
+  report_miss(state);
 }
 
 // The same misses with the guesses off: the described search alone.
@@ -144,6 +178,7 @@ void BM_MissWithoutGuesses(benchmark::State& state) {
 
 BENCHMARK(BM_ExactHit)->Arg(10000)->Arg(100000)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_Miss)->ArgsProduct({{10000, 100000}, {0, 1, 2, 3}})->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_MissOfShape)->ArgsProduct({{10000, 100000}, {0, 1, 2, 3}})->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_MissWithoutGuesses)->ArgsProduct({{10000, 100000}, {0, 1, 2, 3}})->Unit(benchmark::kNanosecond);
 
 }  // namespace

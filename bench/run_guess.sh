@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Guesses: search_keywords of a keyword that finds nothing with every guess tried (an unknown
 # conjugated word, an unknown romaji word, an unknown English word that spells kana, the longest
-# chain of forms) against search_keywords of an exact hit, on generated dictionaries of 10 k and
+# chain of forms), one word and 1024 words of each shape, against search_keywords of an exact
+# hit, on generated dictionaries of 10 k and
 # 100 k entries with kana and notation indexes (exact, prefix, suffix) and an English index.
 # bench/run.sh builds build-bench first; KOT_BENCH_BUILD names another build folder.
 set -euo pipefail
@@ -33,6 +34,8 @@ for n in ("10000", "100000"):
     print(f"  {n} entries: exact hit {hit:.0f} ns")
     for k, name in enumerate(names):
         miss = median[f"BM_Miss/{n}/{k}"]
+        shape = median[f"BM_MissOfShape/{n}/{k}"]
         plain = median[f"BM_MissWithoutGuesses/{n}/{k}"]
-        print(f"    {name}: {miss:.0f} ns = {miss / hit:.1f}x the hit (without guesses {plain:.0f} ns)")
+        print(f"    {name}: {miss:.0f} ns = {miss / hit:.1f}x the hit; 1024 words of its shape "
+              f"{shape:.0f} ns = {shape / hit:.1f}x (without guesses {plain:.0f} ns)")
 PY

@@ -273,6 +273,21 @@ WordTail tail_of(const uint8_t* word, int length) {
   return tail;
 }
 
+// An ichidan verb ends in -iru or -eru: the code before its る is an i- or e-row kana, or a kanji
+// (食べる, 見る, 来る). A form of ichidan rows alone whose stem ends otherwise is no verb.
+bool can_end_ichidan_stem(uint16_t code) {
+  static const uint8_t kIAndERows[] = {
+      0x24, 0x2D, 0x2E, 0x37, 0x38, 0x41, 0x42, 0x4B, 0x52, 0x53, 0x54, 0x5F, 0x6A, 0x28,
+      0x31, 0x32, 0x3B, 0x3C, 0x46, 0x47, 0x4D, 0x58, 0x59, 0x5A, 0x61, 0x6C};  // い き ぎ し じ ち ぢ に ひ
+                                                                                // び ぴ み り, え け ... れ
+  if (code >= 0x3021) return true;
+  if ((code & 0xFF00) != 0x2400 && (code & 0xFF00) != 0x2500) return false;
+  for (uint8_t cell : kIAndERows) {
+    if ((code & 0xFF) == cell) return true;
+  }
+  return false;
+}
+
 // Writes into out the form of word (length codes, its tail as given) undone by rule, when it
 // applies. Returns 0, or -1.
 int undo_rule(const uint8_t* word, int length, const WordTail& tail, int r, uint8_t* out) {
@@ -281,12 +296,17 @@ int undo_rule(const uint8_t* word, int length, const WordTail& tail, int r, uint
   int replacement_bytes = kRuleIndex.replacement[r];
   if (ending_bytes > tail.length) return -1;
   const char* end = tail.bytes + tail.length;
-  if (end[-1] != rule.ending[ending_bytes - 1] || end[-2] != rule.ending[ending_bytes - 2]) return -1;
-  if (memcmp(end - ending_bytes, rule.ending, static_cast<size_t>(ending_bytes - 2)) != 0) return -1;
+  // From the end: most rules that share the last character differ in the one before.
+  for (int k = 1; k <= ending_bytes; ++k) {
+    if (end[-k] != rule.ending[ending_bytes - k]) return -1;
+  }
   int stem = length - ending_bytes / 2;
   int replacement_length = replacement_bytes / 2;
   if (stem == 0 && replacement_length < 2) return -1;
   if (stem + replacement_length == 0 || stem + replacement_length > kKeyCodes) return -1;
+  if (rule.to == kV1 && replacement_bytes == 2 &&
+      !can_end_ichidan_stem(stem > 0 ? key_code(word, stem - 1) : 0))
+    return -1;
   for (int i = 0; i < stem; ++i) set_key_code(out, i, key_code(word, i));
   const unsigned char* replacement = reinterpret_cast<const unsigned char*>(rule.replacement);
   for (int i = 0; i < replacement_length; ++i) {
@@ -303,9 +323,9 @@ int chain_length(const DictionaryForms& forms, int i) {
   return n;
 }
 
-bool already_found(const DictionaryForms& forms, const uint8_t* key) {
+bool already_found(const DictionaryForms& forms, const uint8_t* key, int length) {
   for (int k = 0; k < forms.count; ++k) {
-    if (keys_equal(forms.forms[k].key, key)) return true;
+    if (forms.forms[k].length == length && keys_equal(forms.forms[k].key, key)) return true;
   }
   return false;
 }
@@ -316,12 +336,13 @@ int find_dictionary_forms(const uint8_t* word, DictionaryForms* forms) {
   forms->count = 1;
   DictionaryForm& first = forms->forms[0];
   copy_key(first.key, word);
+  first.length = key_length(first.key);
   first.parent = -1;
   first.rule = -1;
   first.kinds = kAny;
   for (int i = 0; i < forms->count; ++i) {
     if (chain_length(*forms, i) >= kMostRulesInChain) continue;
-    int length = key_length(forms->forms[i].key);
+    int length = forms->forms[i].length;
     WordTail tail = tail_of(forms->forms[i].key, length);
     if (tail.length == 0) continue;
     int last_byte = static_cast<unsigned char>(tail.bytes[tail.length - 1]);
@@ -331,7 +352,8 @@ int find_dictionary_forms(const uint8_t* word, DictionaryForms* forms) {
       if ((forms->forms[i].kinds & rule.from) == 0) continue;
       DictionaryForm& next = forms->forms[forms->count];
       if (undo_rule(forms->forms[i].key, length, tail, r, next.key) != 0) continue;
-      if (already_found(*forms, next.key)) continue;
+      next.length = key_length(next.key);
+      if (already_found(*forms, next.key, next.length)) continue;
       next.parent = i;
       next.rule = r;
       next.kinds = rule.to;

@@ -15,6 +15,7 @@ constexpr int kMostRulesInChain = 8;
 
 struct DictionaryForm {
   uint8_t key[kKeyBytes];  // JIS codes ended by 0x0000
+  int length;              // codes in key
   int parent;              // the form it was undone from, -1 for the word itself
   int rule;                // the rule that undid it (an index of the rule table), -1 for the word
   uint16_t kinds;          // the conjugation kinds the form may belong to

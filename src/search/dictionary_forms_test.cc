@@ -258,6 +258,31 @@ TEST(DictionaryForms, ChainsOfRules) {
   }
 }
 
+// An ichidan verb's stem ends in an i- or e-row kana or a kanji; the ichidan rows give no form
+// with another stem, while the godan rows still undo such words.
+TEST(DictionaryForms, IchidanRowsOnlyAfterAnIchidanStem) {
+  struct StemCase {
+    const char* form;
+    const char* dictionary;
+    bool found;
+  } cases[] = {
+      {"見た", "見る", true},
+      {"いた", "いる", true},
+      {"ねない", "ねる", true},
+      {"たべない", "たべる", true},
+      {"ぬぬた", "ぬぬる", false},
+      {"かった", "かっる", false},
+      {"わらわない", "わらわる", false},
+      {"わらわない", "わらう", true},
+      {"とらない", "とる", true},
+  };
+  DictionaryForms forms;
+  for (const StemCase& c : cases) {
+    find_dictionary_forms(key_of(c.form).data(), &forms);
+    EXPECT_EQ(find_form(forms, c.dictionary) > 0, c.found) << c.form << " -> " << c.dictionary;
+  }
+}
+
 TEST(DictionaryForms, TheWordComesFirstAndFormsAreDistinctAndBounded) {
   DictionaryForms forms;
   // No rule fits: the word alone.
