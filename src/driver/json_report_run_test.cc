@@ -326,8 +326,12 @@ TEST(JsonThroughBinary, EntryByPositionWithoutJsonIsShownAsASearchShowsIt) {
   // Keywords given as well are searched afterwards.
   RunResult both = run_kot({"-D", "1", "--entry", at, "banana"}, "", fixture.env);
   EXPECT_EQ(both.out, searched.out + run_kot({"-D", "1", "banana"}, "", fixture.env).out);
+  // A text that cannot be read ends the run with 1, as a failed read in a search does, whether
+  // keywords follow or not.
   RunResult outside = run_kot({"-D", "1", "--entry", "16777215:0"}, "", fixture.env);
   EXPECT_EQ(outside.err, "kot: Can't read the text at 16777215:0\n");
+  EXPECT_EQ(outside.status, 1);
+  EXPECT_EQ(run_kot({"-D", "1", "--entry", "16777215:0", "banana"}, "", fixture.env).status, 1);
 }
 
 // A program that writes a line and waits for its answer gets it before the input ends.
@@ -379,7 +383,7 @@ TEST(JsonThroughBinary, ExitStatusesTellWhatHappened) {
   }
   // A start-up failure: no drive.
   EXPECT_EQ(run_kot({"--json", "apple"}).status, 2);
-  // Without --json the described statuses stay.
+  // Without --json the statuses stay as they were.
   EXPECT_EQ(run_kot({"-D", "1", "zebra"}, "", fixture.env).status, 0);
   EXPECT_EQ(run_kot({"--nothing"}, "", fixture.env).status, 1);
 }

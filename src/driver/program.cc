@@ -197,21 +197,24 @@ int parse_entry_position(const char* text, TextPosition* position) {
   return 0;
 }
 
-// The entry of --entry: an object with --json, else as a search shows a single entry.
-void show_entry_option(TextPosition position) {
+// The entry of --entry: an object with --json, else as a search shows a single entry. -1 when
+// the text could not be shown (its message is out), so that the run does not end as a success.
+int show_entry_option(TextPosition position) {
   if (settings.json) {
     json_show_entry(position);
-    return;
+    return 0;
   }
   if (settings.pager) {
     full_screen_view(&position, 1, 0);
-    return;
+    return 0;
   }
   fputs("\n", stdout);
   if (show_entries(&position, 1) != 0 && !key_input_ended()) {
     fprintf(stderr, "kot: Can't read the text at %u:%u\n", static_cast<unsigned>(position.sector),
             static_cast<unsigned>(position.offset));
+    return -1;
   }
+  return 0;
 }
 
 // With --json and no -D the dictionary question is never asked: every dictionary of the list
@@ -452,14 +455,16 @@ int run_program(int argc, char** argv) {
     }
     if (!more) finish();
   }
+  // A read that failed on the way (its message is out) must not end the run as if the entry
+  // had been shown or the keywords had simply not been found.
+  uint32_t failures = failed_read_count();
+  bool entry_failed = false;
   if (settings.entry) {
-    show_entry_option(entry_position);
+    entry_failed = show_entry_option(entry_position) != 0 || failed_read_count() != failures;
+    if (keyword_count == 0 && !settings.json && entry_failed) exit(1);
     if (keyword_count == 0) finish();
   }
   if (keyword_count > 0) {
-    // A read that failed on the way (its message is out) must not end the run as if the
-    // keywords had simply not been found.
-    uint32_t failures = failed_read_count();
     for (int i = 0; i < keyword_count; ++i) {
       if (!settings.json) {
         search_selected_dictionaries(keywords[i]);
@@ -467,7 +472,7 @@ int run_program(int argc, char** argv) {
         json_search_line(given[i], strlen(given[i]), keywords[i]);
       }
     }
-    if (!settings.json && failed_read_count() != failures) exit(1);
+    if (!settings.json && (entry_failed || failed_read_count() != failures)) exit(1);
     finish();
   }
   if (!settings.non) {
