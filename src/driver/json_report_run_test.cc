@@ -383,6 +383,14 @@ TEST(JsonThroughBinary, ExitStatusesTellWhatHappened) {
   }
   // A start-up failure: no drive.
   EXPECT_EQ(run_kot({"--json", "apple"}).status, 2);
+  // Objects that cannot be written (a full disk) are no success, with a search that found or not.
+  for (const char* word : {"apple", "zebra"}) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(
+        testing_support::command_output("KOT_DRIVES=3=" + fixture.folder + "/disc.img LC_ALL=C " +
+                                        KOT_BINARY + " --json -D 1 " + word + " 2>&1 >/dev/full; echo $?"),
+        "kot: can't write standard output\nkot: No space left on device\n2\n");
+  }
   // Without --json the statuses stay as they were.
   EXPECT_EQ(run_kot({"-D", "1", "zebra"}, "", fixture.env).status, 0);
   EXPECT_EQ(run_kot({"--nothing"}, "", fixture.env).status, 1);

@@ -40,8 +40,18 @@ constexpr int kBatchLineBytes = 1024;  // a line from a program, before it becom
 // it from a search that found nothing.
 int failure_status() { return settings.json ? 2 : 1; }
 
-// How a run that went to its end ends: 0, or with --json what its searches came to.
-[[noreturn]] void finish() { exit(settings.json ? json_exit_status() : 0); }
+// How a run that went to its end ends: 0, or with --json what its searches came to; objects
+// that could not be written are a failure, whatever was found.
+[[noreturn]] void finish() {
+  if (!settings.json) exit(0);
+  flush_json_output();
+  if (int error = json_output_error()) {
+    fputs("kot: can't write standard output\n", stderr);
+    report_system_reason(error);
+    exit(2);
+  }
+  exit(json_exit_status());
+}
 
 [[noreturn]] void usage_error() {
   print_usage(settings.program_name);

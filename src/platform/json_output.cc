@@ -24,13 +24,18 @@ struct JsonOutputState {
   bool first[kDepthCapacity] = {true};  // no member written yet at this depth
   int depth = 0;
   bool after_key = false;  // the next value belongs to the key just written
+  int write_error = 0;     // why a write of the objects failed; 0 while all were written
 };
 
 JsonOutputState json;
 
 void write_block() {
-  if (json.fd < 0) return;                    // test support keeps the bytes for take_json_output
-  write_all(json.fd, json.block, json.used);  // a reader that went away gets nothing more
+  if (json.fd < 0) return;  // test support keeps the bytes for take_json_output
+  // After a failed write the rest is dropped: the reader went away or the disk is full.
+  errno = 0;
+  if (json.write_error == 0 && write_all(json.fd, json.block, json.used) != 0) {
+    json.write_error = errno != 0 ? errno : EIO;
+  }
   json.used = 0;
 }
 
@@ -116,6 +121,8 @@ int open_json_output() {
 }
 
 void flush_json_output() { write_block(); }
+
+int json_output_error() { return json.write_error; }
 
 namespace {
 
@@ -270,4 +277,5 @@ void reset_json_output_state() {
   json.depth = 0;
   json.first[0] = true;
   json.after_key = false;
+  json.write_error = 0;
 }

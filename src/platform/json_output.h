@@ -15,6 +15,10 @@ int open_json_output();
 // Writes what the block buffer holds. Called before the program waits for input and at exit.
 void flush_json_output();
 
+// 0 while every object was written; else the system's reason for the write that failed (the
+// objects after it are dropped).
+int json_output_error();
+
 // Reads one line of standard input into buffer (size bytes, NUL-terminated, the line feed kept
 // when it fits); the rest of a longer line is dropped. The objects written so far leave before
 // the program waits for input, so a program that writes a line and waits for its answer gets
