@@ -9,6 +9,11 @@ bool is_trail_byte(unsigned char byte);  // 0x40-0x7E, 0x80-0xFC
 // trail would lie at or past length is a character of its own. 0 when at is outside the line.
 int character_width(const char* line, int length, int at);
 
+// The columns the bytes [from, to) of line take on the terminal, from being a character's start:
+// one for a one-byte character, two for a two-byte one, except that a character carried for one
+// Shift-JIS lacks (typed on a UTF-8 terminal) takes what the terminal gives it.
+int line_columns(const char* line, int length, int from, int to);
+
 // Start of the character that ends at or covers byte at - 1, found by stepping from the start
 // of the line (trail bytes cannot be told from single bytes going backwards). 0 when at <= 0.
 int previous_character_start(const char* line, int length, int at);

@@ -53,11 +53,14 @@ void put_bytes(const char* bytes, int from, int to) {
 
 void bell() { put(kBell); }
 
+// The columns of the line's bytes [from, to) on the screen.
+int columns(const LineEdit& edit, int from, int to) { return line_columns(edit.line, edit.c, from, to); }
+
 // Leaves the cursor where the input begins, the line blanked on the screen.
 void erase_on_screen(const LineEdit& edit) {
-  put_repeated(kBackspace, edit.p);
-  put_repeated(' ', edit.c);
-  put_repeated(kBackspace, edit.c);
+  put_repeated(kBackspace, columns(edit, 0, edit.p));
+  put_repeated(' ', columns(edit, 0, edit.c));
+  put_repeated(kBackspace, columns(edit, 0, edit.c));
 }
 
 // Copies the history line at a into the line from its start, whole characters up to the limit.
@@ -79,8 +82,9 @@ void show_history_line(LineEdit& edit) {
 // Replaces the line from the cursor on with the history line at a from the same byte on; the
 // cursor stays.
 void refill_from_cursor(LineEdit& edit) {
-  put_repeated(' ', edit.c - edit.p);
-  put_repeated(kBackspace, edit.c - edit.p);
+  int old_columns = columns(edit, edit.p, edit.c);
+  put_repeated(' ', old_columns);
+  put_repeated(kBackspace, old_columns);
   char history[LineHistory::kLongestLine];
   int length = copy_history_line(edit.a, history, sizeof history);
   int taken = edit.p;
@@ -102,7 +106,7 @@ void refill_from_cursor(LineEdit& edit) {
   }
   edit.c = taken;
   put_bytes(edit.line, edit.p, edit.c);
-  put_repeated(kBackspace, edit.c - edit.p);
+  put_repeated(kBackspace, columns(edit, edit.p, edit.c));
 }
 
 void end_of_line(LineEdit& edit, int) {
@@ -140,27 +144,29 @@ void delete_before_cursor(LineEdit& edit, int) {
   if (edit.p == 0) return;
   int start = previous_character_start(edit.line, edit.c, edit.p);
   int width = edit.p - start;
+  int gone = columns(edit, start, edit.p);
   memmove(edit.line + start, edit.line + edit.p, edit.c - edit.p);
   edit.c -= width;
   edit.p = start;
-  put_repeated(kBackspace, width);
+  put_repeated(kBackspace, gone);
   put_bytes(edit.line, edit.p, edit.c);
-  put_repeated(' ', width);
-  put_repeated(kBackspace, edit.c - edit.p + width);
+  put_repeated(' ', gone);
+  put_repeated(kBackspace, columns(edit, edit.p, edit.c) + gone);
 }
 
 void delete_at_cursor(LineEdit& edit, int) {
   if (edit.p >= edit.c) return;
   int width = character_width(edit.line, edit.c, edit.p);
+  int gone = columns(edit, edit.p, edit.p + width);
   memmove(edit.line + edit.p, edit.line + edit.p + width, edit.c - edit.p - width);
   edit.c -= width;
   put_bytes(edit.line, edit.p, edit.c);
-  put_repeated(' ', width);
-  put_repeated(kBackspace, edit.c - edit.p + width);
+  put_repeated(' ', gone);
+  put_repeated(kBackspace, columns(edit, edit.p, edit.c) + gone);
 }
 
 void start_of_text(LineEdit& edit, int) {
-  put_repeated(kBackspace, edit.p);
+  put_repeated(kBackspace, columns(edit, 0, edit.p));
   edit.p = 0;
 }
 
@@ -177,7 +183,7 @@ void redraw_line(LineEdit& edit, int) {
   for (const char* sequence = "\x1b[0K"; *sequence; ++sequence) put(*sequence);
   for (const char* prompt = editor_state.prompt; *prompt; ++prompt) put(static_cast<unsigned char>(*prompt));
   put_bytes(edit.line, 0, edit.c);
-  put_repeated(kBackspace, edit.c - edit.p);
+  put_repeated(kBackspace, columns(edit, edit.p, edit.c));
 }
 
 void clear_line(LineEdit& edit, int) {
@@ -195,7 +201,7 @@ void cursor_right(LineEdit& edit, int) {
 void cursor_left(LineEdit& edit, int) {
   if (edit.p == 0) return;
   int start = previous_character_start(edit.line, edit.c, edit.p);
-  put_repeated(kBackspace, edit.p - start);
+  put_repeated(kBackspace, columns(edit, start, edit.p));
   edit.p = start;
 }
 
@@ -272,7 +278,7 @@ void insert_character(LineEdit& edit, int code) {
   edit.c += width;
   edit.p += width;
   put_bytes(edit.line, old_p, edit.c);
-  put_repeated(kBackspace, edit.c - edit.p);
+  put_repeated(kBackspace, columns(edit, edit.p, edit.c));
 }
 
 struct KeyAction {

@@ -102,6 +102,29 @@ TEST_F(LineEditorTerminalTest, JapaneseCharactersMoveAndDeleteWhole) {
   EXPECT_TRUE(shows(session, ">あx", 1));
 }
 
+TEST_F(LineEditorTerminalTest, CharactersShiftJisLacksTakeTheirColumnsOnTheScreen) {
+  // ō has no Shift-JIS code: the editor carries it in two bytes, the terminal shows one column.
+  TmuxSession session;
+  start(session, {"-h", "-u"});
+  ASSERT_TRUE(shows(session, ">", 1));
+  session.type("aōb");
+  ASSERT_TRUE(shows(session, ">aōb", 4));
+  session.send_keys({"Left", "Left"});
+  EXPECT_TRUE(shows(session, ">aōb", 2));
+  session.type("X");
+  EXPECT_TRUE(shows(session, ">aXōb", 3));
+  session.send_keys({"Right", "BSpace"});
+  EXPECT_TRUE(shows(session, ">aXb", 3));
+  session.type("ō");
+  session.send_keys({"Left", "Delete"});
+  EXPECT_TRUE(shows(session, ">aXb", 3));
+  session.type("ōō");
+  session.send_keys({"Home"});
+  EXPECT_TRUE(shows(session, ">aXōōb", 1));
+  session.send_keys({"End", "C-x"});
+  EXPECT_TRUE(shows(session, ">", 1));
+}
+
 TEST_F(LineEditorTerminalTest, EscapePairsHomeEndAndALineFeed) {
   TmuxSession session;
   start(session, {"-h"});

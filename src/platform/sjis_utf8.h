@@ -76,6 +76,14 @@ int carried_character_code(uint32_t code, char* out);
 // The Unicode character the Shift-JIS code lead, trail carries, or 0 when it carries none.
 uint32_t carried_character(unsigned char lead, unsigned char trail);
 
+// The columns a terminal gives Unicode character code: 0 for a combining mark or a zero-width
+// character, 2 for a wide (East Asian) one, else 1.
+int unicode_columns(uint32_t code);
+
+// The columns the Shift-JIS character lead, trail takes on the terminal: 2, except for a carried
+// character, which takes what its Unicode character does.
+int sjis_pair_columns(unsigned char lead, unsigned char trail);
+
 // unicode_to_sjis, except that a character Shift-JIS lacks becomes the code that carries it
 // (the geta mark once every code is taken).
 int unicode_to_sjis_carrying(uint32_t code, char* out);

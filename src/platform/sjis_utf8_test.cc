@@ -163,3 +163,26 @@ TEST(SjisUtf8, CarriedCharactersComeOutAsThemselves) {
   reset_sjis_utf8_state();
   EXPECT_EQ(carried_character(0xF0, 0x40), 0u);
 }
+
+TEST(CarriedCharacters, TakeTheColumnsTheTerminalGivesThem) {
+  reset_sjis_utf8_state();
+  struct Case {
+    uint32_t code;
+    int columns;
+  } cases[] = {
+      {0x014D, 1},   // ō
+      {0x20BB7, 2},  // a wide ideograph Shift-JIS lacks
+      {0x1F600, 2},  // an emoji
+      {0x0301, 0},   // a combining accent
+  };
+  for (const Case& c : cases) {
+    char out[2];
+    ASSERT_EQ(carried_character_code(c.code, out), 2);
+    EXPECT_EQ(sjis_pair_columns(static_cast<unsigned char>(out[0]), static_cast<unsigned char>(out[1])),
+              c.columns)
+        << std::hex << c.code;
+  }
+  EXPECT_EQ(sjis_pair_columns(0x82, 0xA0), 2);  // あ
+  EXPECT_EQ(sjis_pair_columns(0xF9, 0xFC), 2);  // a user-defined code that carries nothing
+  reset_sjis_utf8_state();
+}
