@@ -7,6 +7,7 @@
 #include "base/settings.h"
 #include "disc/disc_file.h"
 #include "gaiji/gaiji_font.h"
+#include "platform/sjis_utf8.h"
 
 namespace {
 
@@ -458,7 +459,10 @@ char* build_display_line(char* buffer, int w, int line_number) {
   if (w > kMaxLineWidth) w = kMaxLineWidth;
   if (w < kMinLineWidth) w = kMinLineWidth;
   LineBuilder line = {buffer, 0, 0, line_number};
-  while (line.i < w) {
+  // A character carried for one Shift-JIS lacks has two bytes but may take one column on the
+  // terminal: the line is measured in columns, its bytes held to the widest line.
+  int narrower = 0;
+  while (line.i - narrower < w) {
     int c = next_text_code();
     if (c == kNone) {
       if (line.i == 0) return nullptr;
@@ -467,14 +471,16 @@ char* build_display_line(char* buffer, int w, int line_number) {
     if (c == kCodeLineEnd) break;
     // An indentation code may come in this very line, so the limit is taken afresh each time.
     int indent = state.indent < w - 2 ? state.indent : w - 2;
-    while (line.i < indent && line.i < w) put(line, ' ');
+    while (line.i - narrower < indent && line.i < kMaxLineWidth) put(line, ' ');
     int d = c < 256 ? 1 : 2;
-    if (line.i + d > w) {
+    int columns = d == 2 && c <= 0xFFFF ? sjis_pair_columns(c >> 8, c & 0xFF) : d;
+    if (line.i - narrower + columns > w || line.i + d > kMaxLineWidth) {
       push_back_code(c);
       break;
     }
     if (apply_mark_code(line, c) || apply_attribute_code(c)) continue;
     put_character(line, c);
+    narrower += d - columns;
   }
   if (line.written & kEmphasisBit) put(line, kEmphasisOff);
   if (line.written & kReferenceBit) put(line, kReferenceOff);

@@ -62,12 +62,14 @@ int next_text_code();
 // The next next_text_code returns code first (one code is kept; a second push replaces it).
 void push_back_code(int code);
 
-// Fills buffer (at least 162 bytes) with the next display line: at most w bytes of text, w taken
-// within kMinLineWidth..kMaxLineWidth, the indentation at most w - 2, markers opened before the
-// first character and closed at the end, then 0x0A and NUL. line_number is recorded in the
-// candidates and references that begin or end on it. Returns buffer, or none (buffer unchanged)
-// when the text has ended and nothing is left for a line. Every returned line consumes at least
-// one code, so repeated calls always reach the end.
+// Fills buffer (at least 162 bytes) with the next display line: at most w columns of text, w
+// taken within kMinLineWidth..kMaxLineWidth (a byte is a column, but a character carried for one
+// Shift-JIS lacks may take fewer columns than its two bytes; the bytes stay within
+// kMaxLineWidth), the indentation at most w - 2, markers opened before the first character and
+// closed at the end, then 0x0A and NUL. line_number is recorded in the candidates and references
+// that begin or end on it. Returns buffer, or none (buffer unchanged) when the text has ended and
+// nothing is left for a line. Every returned line consumes at least one code, so repeated calls
+// always reach the end.
 char* build_display_line(char* buffer, int w, int line_number);
 
 // Drops the candidates and references still open (the last ones appended) after the text ended.

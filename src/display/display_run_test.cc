@@ -261,6 +261,19 @@ TEST_F(DisplayThroughBinary, EntryLinesAsPrinted) {
   }
 }
 
+// On a UTF-8 terminal a gaiji mapped to characters Shift-JIS lacks shows them, each in the one
+// column the terminal gives it (two bytes inside), so lines wrap at the width as ever.
+TEST_F(DisplayThroughBinary, CharactersShiftJisLacksTakeTheirColumnsInWrappedLines) {
+  std::string map = folder_.path() + "/escapes.map";
+  std::FILE* f = std::fopen(map.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("A121h=\\u014D\\u014D\n", f);
+  std::fclose(f);
+  RunResult r = run(entries_, {"-u", "-c", "8", "-M", map, "half"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "\nABｶﾅōō[\nA1A2]Ａ\n[A121][\nA122]\n");
+}
+
 // The log gets the entry lines only, by the stream rules, whatever the standard output gets.
 TEST_F(DisplayThroughBinary, LogGetsTheEntryLinesOnly) {
   struct Case {
