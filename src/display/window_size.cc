@@ -5,6 +5,7 @@
 #include "display/line_store.h"
 #include "platform/console.h"
 #include "platform/signals.h"
+#include "platform/sjis_utf8.h"
 
 void follow_window_size(bool at_start) {
   if (!at_start && !take_window_change()) return;
@@ -26,13 +27,15 @@ const char* cut_to_columns(const char* line, int columns, char* buffer) {
       continue;
     }
     int width = is_sjis_lead(b) && line[i + 1] != '\0' ? 2 : 1;
-    if (used + width > columns) {
+    // A character carried for one Shift-JIS lacks may take fewer columns than its two bytes.
+    int shown = width == 2 ? sjis_pair_columns(b, static_cast<unsigned char>(line[i + 1])) : 1;
+    if (used + shown > columns) {
       cut = true;
       i += width - 1;
       continue;
     }
     for (int k = 0; k < width; ++k) buffer[n++] = line[i + k];
-    used += width;
+    used += shown;
     i += width - 1;
   }
   if (!cut) return line;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/line_store.h"
+#include "platform/sjis_utf8.h"
 
 namespace {
 
@@ -30,6 +31,18 @@ TEST(CutToColumns, Cases) {
   const char fits[] = "ab\n";
   char buffer[kLineBufferBytes];
   EXPECT_EQ(cut_to_columns(fits, 80, buffer), fits);  // nothing copied when nothing is cut
+}
+
+// A character Shift-JIS lacks, carried in two bytes, takes the one column ō takes on the terminal.
+TEST(CutToColumns, CarriedCharactersTakeTheirOwnColumns) {
+  reset_sjis_utf8_state();
+  char o[2];
+  ASSERT_EQ(carried_character_code(0x014D, o), 2);
+  std::string line = "a" + std::string(o, 2) + "b\n";
+  char buffer[kLineBufferBytes];
+  EXPECT_EQ(std::string(cut_to_columns(line.c_str(), 3, buffer)), line);
+  EXPECT_EQ(std::string(cut_to_columns(line.c_str(), 2, buffer)), "a" + std::string(o, 2) + "\n");
+  reset_sjis_utf8_state();
 }
 
 }  // namespace
