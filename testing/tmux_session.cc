@@ -89,6 +89,20 @@ std::string trim_screen(const std::string& screen) {
   return out;
 }
 
+// The processes that pid started, as the kernel lists them.
+std::vector<int> child_processes(int pid) {
+  std::vector<int> children;
+  if (pid <= 0) return children;
+  std::string path = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+  FILE* f = fopen(path.c_str(), "r");
+  if (!f) return children;
+  int child = 0;
+  while (fscanf(f, "%d", &child) == 1)
+    if (child > 0) children.push_back(child);
+  fclose(f);
+  return children;
+}
+
 int session_counter = 0;
 
 }  // namespace
@@ -165,17 +179,9 @@ void TmuxSession::resize(int width, int height) {
 }
 
 bool TmuxSession::signal_kot(int signal_number) {
-  TmuxResult pane = run_tmux({"-L", socket_, "display-message", "-p", "-t", "0", "#{pane_pid}"});
-  int shell = atoi(pane.out.c_str());
-  if (pane.status != 0 || shell <= 0) return false;
   // kot is the one child of the shell that runs it.
-  std::string children = "/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children";
-  FILE* f = fopen(children.c_str(), "r");
-  if (!f) return false;
-  int kot = 0;
-  bool found = fscanf(f, "%d", &kot) == 1 && kot > 0;
-  fclose(f);
-  return found && ::kill(kot, signal_number) == 0;
+  std::vector<int> children = child_processes(pane_process());
+  return !children.empty() && ::kill(children[0], signal_number) == 0;
 }
 
 void TmuxSession::send_keys(const std::vector<std::string>& keys) {
@@ -248,8 +254,21 @@ int TmuxSession::wait_for_exit(double timeout_seconds) {
   return status;
 }
 
+int TmuxSession::pane_process() {
+  TmuxResult pane = run_tmux({"-L", socket_, "display-message", "-p", "-t", "0", "#{pane_pid}"});
+  return pane.status == 0 ? atoi(pane.out.c_str()) : 0;
+}
+
 void TmuxSession::kill() {
   if (!running_) return;
+  // Whatever still runs in the pane ends first, by SIGKILL: a kot left to the server's hang-up
+  // can be caught at its exit by the sanitizers' leak check racing the SIGCONT that job control
+  // sends an orphaned process group, and then spins on without a terminal long after the test.
+  std::vector<int> pending = child_processes(pane_process());
+  for (size_t i = 0; i < pending.size(); i++) {
+    for (int grandchild : child_processes(pending[i])) pending.push_back(grandchild);
+    ::kill(pending[i], SIGKILL);
+  }
   run_tmux({"-L", socket_, "kill-server"});
   running_ = false;
 }

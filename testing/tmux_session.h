@@ -81,6 +81,8 @@ class TmuxSession {
   void kill();
 
  private:
+  // The process of the pane (the shell around kot); 0 when tmux cannot tell.
+  int pane_process();
   std::string status_command() const;
   bool start_pane(const std::vector<std::string>& args, const Environment& env, int width, int height,
                   bool in_shell);
