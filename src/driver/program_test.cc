@@ -1,4 +1,9 @@
 // Start-up, options and the interactive loop, through the real binary.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -373,6 +378,41 @@ TEST_F(ProgramTest, LocaleDecidesTheEncodingUnlessUtf8IsAsked) {
     for (const auto& [name, value] : c.env) shown += name + "=" + value + " ";
     EXPECT_EQ(r.status, 0) << shown;
     EXPECT_EQ(r.out, c.utf8 ? utf8_apple : kApple) << shown;
+  }
+}
+
+// SIGTERM while kot waits for a line of piped input ends the run as /quit does, with 143, in the
+// interactive loop and in a --json batch alike.
+TEST_F(ProgramTest, EndRequestWhileWaitingForPipedInput) {
+  for (const char* mode : {"-n", "--json"}) {
+    int input[2];
+    ASSERT_EQ(pipe(input), 0);
+    std::vector<std::string> environment = testing_support::kot_environment();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(input[0], 0);
+      close(input[0]);
+      close(input[1]);
+      int null_fd = open("/dev/null", O_WRONLY);
+      dup2(null_fd, 1);
+      dup2(null_fd, 2);
+      std::vector<char*> envp;
+      for (std::string& e : environment) envp.push_back(e.data());
+      envp.push_back(nullptr);
+      const char* argv[] = {KOT_BINARY, "-f", dictionary_.c_str(), mode, nullptr};
+      execve(KOT_BINARY, const_cast<char**>(argv), envp.data());
+      _exit(127);
+    }
+    close(input[0]);
+    // The input stays open and empty: kot waits for its first line.
+    usleep(500 * 1000);
+    kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(input[1]);
+    ASSERT_TRUE(WIFEXITED(status)) << mode << " ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << mode;
   }
 }
 

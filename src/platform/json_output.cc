@@ -9,6 +9,7 @@
 
 #include "platform/console.h"
 #include "platform/file_io.h"
+#include "platform/signals.h"
 #include "platform/sjis_utf8.h"
 
 namespace {
@@ -140,7 +141,11 @@ bool input_buffered() {
 int read_batch_line(char* buffer, int size) {
   if (size < 2) return -1;
   if (!input_buffered()) write_block();
-  if (!fgets(buffer, size, stdin)) return -1;
+  while (!fgets(buffer, size, stdin)) {
+    if (!ferror(stdin) || errno != EINTR) return -1;
+    act_on_signals();  // SIGTERM or SIGHUP while a line is awaited ends the run here
+    clearerr(stdin);
+  }
   drop_rest_if_cut(buffer, size);
   return static_cast<int>(strlen(buffer));
 }
