@@ -16,7 +16,11 @@ image="bench/out/search_100000.img"
 words="bench/out/output_words.txt"
 "$bench" --words=10000:100000 >"$words"
 
+# The real file lies beside the repository, or beside the folder of its worktrees.
 realdata="${KOT_REALDATA:-../shared/realdata}"
+if [ -z "${KOT_REALDATA:-}" ] && [ ! -s "$realdata/honmon" ] && [ -s ../../shared/realdata/honmon ]; then
+  realdata=../../shared/realdata
+fi
 real_utf8="bench/out/output_real_utf8.txt"
 real_sjis="bench/out/output_real_sjis.txt"
 real_english="bench/out/output_real_english.txt"
