@@ -45,12 +45,7 @@ class LineStoreTest : public ::testing::Test {
 };
 
 // Line i of load_numbered_lines: its number in full-width digits.
-std::string numbered(int i) {
-  std::string wide;
-  for (char digit : std::to_string(i))
-    wide += std::string("\xef\xbc") + static_cast<char>(0x90 + (digit - '0'));
-  return sjis(wide + "\n");
-}
+std::string numbered(int i) { return sjis(testing_support::full_width_number(i) + "\n"); }
 
 TEST_F(LineStoreTest, StoredLinesAreFoundFromTheCurrentOne) {
   load_numbered_lines(5);

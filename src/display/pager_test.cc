@@ -38,12 +38,7 @@ int scripted_key() {
 }
 
 // Line i of a numbered text, as the decoder gives it: full-width digits and a line feed.
-std::string numbered(int i) {
-  std::string wide;
-  for (char digit : std::to_string(i))
-    wide += std::string("\xef\xbc") + static_cast<char>(0x90 + (digit - '0'));
-  return sjis(wide);
-}
+std::string numbered(int i) { return sjis(testing_support::full_width_number(i)); }
 
 const std::string kMore = "--- more ---\r            \r";
 const std::string kHitReturn = "Hit Return Key >\r                 \r";

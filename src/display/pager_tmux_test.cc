@@ -22,12 +22,7 @@ using disc_builder::TextWriter;
 using testing_support::TmuxSession;
 
 // Full-width digits of n, as the body text writer turns ASCII into full width.
-std::string wide_number(int n) {
-  std::string out;
-  for (char digit : std::to_string(n))
-    out += std::string("\xef\xbc") + static_cast<char>(0x90 + (digit - '0'));
-  return out;
-}
+std::string wide_number(int n) { return testing_support::full_width_number(n); }
 
 // Row i of the long entry.
 std::string row_text(int i) { return "りんご" + wide_number(i); }

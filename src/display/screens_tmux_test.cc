@@ -23,12 +23,7 @@ using testing_support::screen_rows;
 using testing_support::TmuxSession;
 
 // The full-width digits of n, as the body text writer turns ASCII into full width.
-std::string wide(int n) {
-  std::string out;
-  for (char digit : std::to_string(n))
-    out += std::string("\xef\xbc") + static_cast<char>(0x90 + (digit - '0'));
-  return out;
-}
+std::string wide(int n) { return testing_support::full_width_number(n); }
 
 // Line n of the entry "pear" (lines 1 to 30 after its heading).
 std::string pear_line(int n) { return "梨" + wide(n); }
