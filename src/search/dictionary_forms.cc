@@ -16,7 +16,11 @@ constexpr uint16_t kMasu = 1 << 5;  // polite -ます form
 constexpr uint16_t kTe = 1 << 6;    // te-form
 constexpr uint16_t kTa = 1 << 7;    // past form
 constexpr uint16_t kNoun = 1 << 8;  // the noun of a する verb
-constexpr uint16_t kAny = 0x01FF;   // the typed word may be any of them
+// The word as typed, which may be any of them. Forms that end a word (imperative, volitional,
+// conditional, ません, the adverb and noun forms of an adjective) are undone only there: a
+// dictionary form reached by another rule is in none of them (行った → 行く, never → 行い).
+constexpr uint16_t kTyped = 1 << 9;
+constexpr uint16_t kAny = 0x03FF;
 
 }  // namespace
 
@@ -26,33 +30,33 @@ constexpr uint16_t kAny = 0x01FF;   // the typed word may be any of them
 // 来る written in kanji inflects, to the eye, like an ichidan verb (来ます, 来た, 来ない), so the
 // ichidan rows undo it; only its imperative 来い needs a row of its own.
 constexpr FormRule kFormRules[] = {
-    {"\x82\xdc\x82\xb7", "\x82\xe9", kMasu, kV1, "polite"},                     // ます → る
-    {"\x82\xa2\x82\xdc\x82\xb7", "\x82\xa4", kMasu, kV5, "polite"},             // います → う
-    {"\x82\xab\x82\xdc\x82\xb7", "\x82\xad", kMasu, kV5, "polite"},             // きます → く
-    {"\x82\xac\x82\xdc\x82\xb7", "\x82\xae", kMasu, kV5, "polite"},             // ぎます → ぐ
-    {"\x82\xb5\x82\xdc\x82\xb7", "\x82\xb7", kMasu, kV5, "polite"},             // します → す
-    {"\x82\xbf\x82\xdc\x82\xb7", "\x82\xc2", kMasu, kV5, "polite"},             // ちます → つ
-    {"\x82\xc9\x82\xdc\x82\xb7", "\x82\xca", kMasu, kV5, "polite"},             // にます → ぬ
-    {"\x82\xd1\x82\xdc\x82\xb7", "\x82\xd4", kMasu, kV5, "polite"},             // びます → ぶ
-    {"\x82\xdd\x82\xdc\x82\xb7", "\x82\xde", kMasu, kV5, "polite"},             // みます → む
-    {"\x82\xe8\x82\xdc\x82\xb7", "\x82\xe9", kMasu, kV5, "polite"},             // ります → る
-    {"\x82\xb5\x82\xdc\x82\xb7", "\x82\xb7\x82\xe9", kMasu, kVS, "polite"},     // します → する
-    {"\x82\xab\x82\xdc\x82\xb7", "\x82\xad\x82\xe9", kMasu, kVK, "polite"},     // きます → くる
-    {"\x82\xdc\x82\xb5\x82\xbd", "\x82\xdc\x82\xb7", kTa, kMasu, "past"},       // ました → ます
-    {"\x82\xdc\x82\xb9\x82\xf1", "\x82\xdc\x82\xb7", kAny, kMasu, "negative"},  // ません → ます
+    {"\x82\xdc\x82\xb7", "\x82\xe9", kMasu, kV1, "polite"},                       // ます → る
+    {"\x82\xa2\x82\xdc\x82\xb7", "\x82\xa4", kMasu, kV5, "polite"},               // います → う
+    {"\x82\xab\x82\xdc\x82\xb7", "\x82\xad", kMasu, kV5, "polite"},               // きます → く
+    {"\x82\xac\x82\xdc\x82\xb7", "\x82\xae", kMasu, kV5, "polite"},               // ぎます → ぐ
+    {"\x82\xb5\x82\xdc\x82\xb7", "\x82\xb7", kMasu, kV5, "polite"},               // します → す
+    {"\x82\xbf\x82\xdc\x82\xb7", "\x82\xc2", kMasu, kV5, "polite"},               // ちます → つ
+    {"\x82\xc9\x82\xdc\x82\xb7", "\x82\xca", kMasu, kV5, "polite"},               // にます → ぬ
+    {"\x82\xd1\x82\xdc\x82\xb7", "\x82\xd4", kMasu, kV5, "polite"},               // びます → ぶ
+    {"\x82\xdd\x82\xdc\x82\xb7", "\x82\xde", kMasu, kV5, "polite"},               // みます → む
+    {"\x82\xe8\x82\xdc\x82\xb7", "\x82\xe9", kMasu, kV5, "polite"},               // ります → る
+    {"\x82\xb5\x82\xdc\x82\xb7", "\x82\xb7\x82\xe9", kMasu, kVS, "polite"},       // します → する
+    {"\x82\xab\x82\xdc\x82\xb7", "\x82\xad\x82\xe9", kMasu, kVK, "polite"},       // きます → くる
+    {"\x82\xdc\x82\xb5\x82\xbd", "\x82\xdc\x82\xb7", kTa, kMasu, "past"},         // ました → ます
+    {"\x82\xdc\x82\xb9\x82\xf1", "\x82\xdc\x82\xb7", kTyped, kMasu, "negative"},  // ません → ます
     {"\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd", "\x82\xdc\x82\xb7", kTa, kMasu,
      "negative, past"},  // ませんでした → ます
-    {"\x82\xdc\x82\xb5\x82\xe5\x82\xa4", "\x82\xdc\x82\xb7", kAny, kMasu, "volitional"},  // ましょう → ます
-    {"\x82\xbd", "\x82\xe9", kTa, kV1, "past"},                                           // た → る
-    {"\x82\xa2\x82\xbd", "\x82\xad", kTa, kV5, "past"},                                   // いた → く
-    {"\x82\xa2\x82\xbe", "\x82\xae", kTa, kV5, "past"},                                   // いだ → ぐ
-    {"\x82\xb5\x82\xbd", "\x82\xb7", kTa, kV5, "past"},                                   // した → す
-    {"\x82\xc1\x82\xbd", "\x82\xc2", kTa, kV5, "past"},                                   // った → つ
-    {"\x82\xc1\x82\xbd", "\x82\xe9", kTa, kV5, "past"},                                   // った → る
-    {"\x82\xc1\x82\xbd", "\x82\xa4", kTa, kV5, "past"},                                   // った → う
-    {"\x82\xf1\x82\xbe", "\x82\xca", kTa, kV5, "past"},                                   // んだ → ぬ
-    {"\x82\xf1\x82\xbe", "\x82\xd4", kTa, kV5, "past"},                                   // んだ → ぶ
-    {"\x82\xf1\x82\xbe", "\x82\xde", kTa, kV5, "past"},                                   // んだ → む
+    {"\x82\xdc\x82\xb5\x82\xe5\x82\xa4", "\x82\xdc\x82\xb7", kTyped, kMasu, "volitional"},  // ましょう → ます
+    {"\x82\xbd", "\x82\xe9", kTa, kV1, "past"},                                             // た → る
+    {"\x82\xa2\x82\xbd", "\x82\xad", kTa, kV5, "past"},                                     // いた → く
+    {"\x82\xa2\x82\xbe", "\x82\xae", kTa, kV5, "past"},                                     // いだ → ぐ
+    {"\x82\xb5\x82\xbd", "\x82\xb7", kTa, kV5, "past"},                                     // した → す
+    {"\x82\xc1\x82\xbd", "\x82\xc2", kTa, kV5, "past"},                                     // った → つ
+    {"\x82\xc1\x82\xbd", "\x82\xe9", kTa, kV5, "past"},                                     // った → る
+    {"\x82\xc1\x82\xbd", "\x82\xa4", kTa, kV5, "past"},                                     // った → う
+    {"\x82\xf1\x82\xbe", "\x82\xca", kTa, kV5, "past"},                                     // んだ → ぬ
+    {"\x82\xf1\x82\xbe", "\x82\xd4", kTa, kV5, "past"},                                     // んだ → ぶ
+    {"\x82\xf1\x82\xbe", "\x82\xde", kTa, kV5, "past"},                                     // んだ → む
     {"\x82\xa2\x82\xc1\x82\xbd", "\x82\xa2\x82\xad", kTa, kV5, "past"},       // いった → いく
     {"\x8d\x73\x82\xc1\x82\xbd", "\x8d\x73\x82\xad", kTa, kV5, "past"},       // 行った → 行く
     {"\x82\xb5\x82\xbd", "\x82\xb7\x82\xe9", kTa, kVS, "past"},               // した → する
@@ -73,8 +77,8 @@ constexpr FormRule kFormRules[] = {
     {"\x82\xb5\x82\xc4", "\x82\xb7\x82\xe9", kTe, kVS, "te-form"},            // して → する
     {"\x82\xab\x82\xc4", "\x82\xad\x82\xe9", kTe, kVK, "te-form"},            // きて → くる
     {"\x82\xad\x82\xc4", "\x82\xa2", kTe, kAdj, "te-form"},                   // くて → い
-    {"\x82\xbd\x82\xe7", "\x82\xbd", kAny, kTa, "conditional"},               // たら → た
-    {"\x82\xbe\x82\xe7", "\x82\xbe", kAny, kTa, "conditional"},               // だら → だ
+    {"\x82\xbd\x82\xe7", "\x82\xbd", kTyped, kTa, "conditional"},             // たら → た
+    {"\x82\xbe\x82\xe7", "\x82\xbe", kTyped, kTa, "conditional"},             // だら → だ
     {"\x82\xc4\x82\xa2\x82\xe9", "\x82\xc4", kV1, kTe, "-te iru"},            // ている → て
     {"\x82\xc5\x82\xa2\x82\xe9", "\x82\xc5", kV1, kTe, "-te iru"},            // でいる → で
     {"\x82\xc4\x82\xe9", "\x82\xc4", kV1, kTe, "-te iru"},                    // てる → て
@@ -138,79 +142,79 @@ constexpr FormRule kFormRules[] = {
     {"\x82\xb1\x82\xb3\x82\xb9\x82\xe9", "\x82\xad\x82\xe9", kV1, kVK, "causative"},  // こさせる → くる
     {"\x82\xe7\x82\xea\x82\xe9", "\x82\xe9", kV1, kV1 | kV5, "passive or potential"},  // られる → る
     {"\x82\xb1\x82\xe7\x82\xea\x82\xe9", "\x82\xad\x82\xe9", kV1, kVK,
-     "passive or potential"},                                                    // こられる → くる
-    {"\x82\xed\x82\xea\x82\xe9", "\x82\xa4", kV1, kV5, "passive"},               // われる → う
-    {"\x82\xa9\x82\xea\x82\xe9", "\x82\xad", kV1, kV5, "passive"},               // かれる → く
-    {"\x82\xaa\x82\xea\x82\xe9", "\x82\xae", kV1, kV5, "passive"},               // がれる → ぐ
-    {"\x82\xb3\x82\xea\x82\xe9", "\x82\xb7", kV1, kV5, "passive"},               // される → す
-    {"\x82\xbd\x82\xea\x82\xe9", "\x82\xc2", kV1, kV5, "passive"},               // たれる → つ
-    {"\x82\xc8\x82\xea\x82\xe9", "\x82\xca", kV1, kV5, "passive"},               // なれる → ぬ
-    {"\x82\xce\x82\xea\x82\xe9", "\x82\xd4", kV1, kV5, "passive"},               // ばれる → ぶ
-    {"\x82\xdc\x82\xea\x82\xe9", "\x82\xde", kV1, kV5, "passive"},               // まれる → む
-    {"\x82\xb3\x82\xea\x82\xe9", "\x82\xb7\x82\xe9", kV1, kVS, "passive"},       // される → する
-    {"\x82\xea\x82\xe9", "\x82\xe9", kV1, kV1 | kV5, "potential"},               // れる → る
-    {"\x82\xa6\x82\xe9", "\x82\xa4", kV1, kV5, "potential"},                     // える → う
-    {"\x82\xaf\x82\xe9", "\x82\xad", kV1, kV5, "potential"},                     // ける → く
-    {"\x82\xb0\x82\xe9", "\x82\xae", kV1, kV5, "potential"},                     // げる → ぐ
-    {"\x82\xb9\x82\xe9", "\x82\xb7", kV1, kV5, "potential"},                     // せる → す
-    {"\x82\xc4\x82\xe9", "\x82\xc2", kV1, kV5, "potential"},                     // てる → つ
-    {"\x82\xcb\x82\xe9", "\x82\xca", kV1, kV5, "potential"},                     // ねる → ぬ
-    {"\x82\xd7\x82\xe9", "\x82\xd4", kV1, kV5, "potential"},                     // べる → ぶ
-    {"\x82\xdf\x82\xe9", "\x82\xde", kV1, kV5, "potential"},                     // める → む
-    {"\x82\xb1\x82\xea\x82\xe9", "\x82\xad\x82\xe9", kV1, kVK, "potential"},     // これる → くる
-    {"\x82\xe6\x82\xa4", "\x82\xe9", kAny, kV1, "volitional"},                   // よう → る
-    {"\x82\xa8\x82\xa4", "\x82\xa4", kAny, kV5, "volitional"},                   // おう → う
-    {"\x82\xb1\x82\xa4", "\x82\xad", kAny, kV5, "volitional"},                   // こう → く
-    {"\x82\xb2\x82\xa4", "\x82\xae", kAny, kV5, "volitional"},                   // ごう → ぐ
-    {"\x82\xbb\x82\xa4", "\x82\xb7", kAny, kV5, "volitional"},                   // そう → す
-    {"\x82\xc6\x82\xa4", "\x82\xc2", kAny, kV5, "volitional"},                   // とう → つ
-    {"\x82\xcc\x82\xa4", "\x82\xca", kAny, kV5, "volitional"},                   // のう → ぬ
-    {"\x82\xda\x82\xa4", "\x82\xd4", kAny, kV5, "volitional"},                   // ぼう → ぶ
-    {"\x82\xe0\x82\xa4", "\x82\xde", kAny, kV5, "volitional"},                   // もう → む
-    {"\x82\xeb\x82\xa4", "\x82\xe9", kAny, kV5, "volitional"},                   // ろう → る
-    {"\x82\xb5\x82\xe6\x82\xa4", "\x82\xb7\x82\xe9", kAny, kVS, "volitional"},   // しよう → する
-    {"\x82\xb1\x82\xe6\x82\xa4", "\x82\xad\x82\xe9", kAny, kVK, "volitional"},   // こよう → くる
-    {"\x82\xb7\x82\xea\x82\xce", "\x82\xb7\x82\xe9", kAny, kVS, "conditional"},  // すれば → する
-    {"\x82\xea\x82\xce", "\x82\xe9", kAny, kV1 | kV5, "conditional"},            // れば → る
-    {"\x82\xa6\x82\xce", "\x82\xa4", kAny, kV5, "conditional"},                  // えば → う
-    {"\x82\xaf\x82\xce", "\x82\xad", kAny, kV5, "conditional"},                  // けば → く
-    {"\x82\xb0\x82\xce", "\x82\xae", kAny, kV5, "conditional"},                  // げば → ぐ
-    {"\x82\xb9\x82\xce", "\x82\xb7", kAny, kV5, "conditional"},                  // せば → す
-    {"\x82\xc4\x82\xce", "\x82\xc2", kAny, kV5, "conditional"},                  // てば → つ
-    {"\x82\xcb\x82\xce", "\x82\xca", kAny, kV5, "conditional"},                  // ねば → ぬ
-    {"\x82\xd7\x82\xce", "\x82\xd4", kAny, kV5, "conditional"},                  // べば → ぶ
-    {"\x82\xdf\x82\xce", "\x82\xde", kAny, kV5, "conditional"},                  // めば → む
-    {"\x82\xaf\x82\xea\x82\xce", "\x82\xa2", kAny, kAdj, "conditional"},         // ければ → い
-    {"\x82\xbd\x82\xa2", "\x82\xe9", kAdj, kV1, "desire"},                       // たい → る
-    {"\x82\xa2\x82\xbd\x82\xa2", "\x82\xa4", kAdj, kV5, "desire"},               // いたい → う
-    {"\x82\xab\x82\xbd\x82\xa2", "\x82\xad", kAdj, kV5, "desire"},               // きたい → く
-    {"\x82\xac\x82\xbd\x82\xa2", "\x82\xae", kAdj, kV5, "desire"},               // ぎたい → ぐ
-    {"\x82\xb5\x82\xbd\x82\xa2", "\x82\xb7", kAdj, kV5, "desire"},               // したい → す
-    {"\x82\xbf\x82\xbd\x82\xa2", "\x82\xc2", kAdj, kV5, "desire"},               // ちたい → つ
-    {"\x82\xc9\x82\xbd\x82\xa2", "\x82\xca", kAdj, kV5, "desire"},               // にたい → ぬ
-    {"\x82\xd1\x82\xbd\x82\xa2", "\x82\xd4", kAdj, kV5, "desire"},               // びたい → ぶ
-    {"\x82\xdd\x82\xbd\x82\xa2", "\x82\xde", kAdj, kV5, "desire"},               // みたい → む
-    {"\x82\xe8\x82\xbd\x82\xa2", "\x82\xe9", kAdj, kV5, "desire"},               // りたい → る
-    {"\x82\xb5\x82\xbd\x82\xa2", "\x82\xb7\x82\xe9", kAdj, kVS, "desire"},       // したい → する
-    {"\x82\xab\x82\xbd\x82\xa2", "\x82\xad\x82\xe9", kAdj, kVK, "desire"},       // きたい → くる
-    {"\x82\xeb", "\x82\xe9", kAny, kV1, "imperative"},                           // ろ → る
-    {"\x82\xe6", "\x82\xe9", kAny, kV1, "imperative"},                           // よ → る
-    {"\x82\xa6", "\x82\xa4", kAny, kV5, "imperative"},                           // え → う
-    {"\x82\xaf", "\x82\xad", kAny, kV5, "imperative"},                           // け → く
-    {"\x82\xb0", "\x82\xae", kAny, kV5, "imperative"},                           // げ → ぐ
-    {"\x82\xb9", "\x82\xb7", kAny, kV5, "imperative"},                           // せ → す
-    {"\x82\xc4", "\x82\xc2", kAny, kV5, "imperative"},                           // て → つ
-    {"\x82\xcb", "\x82\xca", kAny, kV5, "imperative"},                           // ね → ぬ
-    {"\x82\xd7", "\x82\xd4", kAny, kV5, "imperative"},                           // べ → ぶ
-    {"\x82\xdf", "\x82\xde", kAny, kV5, "imperative"},                           // め → む
-    {"\x82\xea", "\x82\xe9", kAny, kV5, "imperative"},                           // れ → る
-    {"\x82\xb5\x82\xeb", "\x82\xb7\x82\xe9", kAny, kVS, "imperative"},           // しろ → する
-    {"\x82\xb9\x82\xe6", "\x82\xb7\x82\xe9", kAny, kVS, "imperative"},           // せよ → する
-    {"\x82\xb1\x82\xa2", "\x82\xad\x82\xe9", kAny, kVK, "imperative"},           // こい → くる
-    {"\x97\x88\x82\xa2", "\x97\x88\x82\xe9", kAny, kVK, "imperative"},           // 来い → 来る
-    {"\x82\xad", "\x82\xa2", kAny, kAdj, "adverb"},                              // く → い
-    {"\x82\xb3", "\x82\xa2", kAny, kAdj, "noun form"},                           // さ → い
-    {"\x82\xb7\x82\xe9", "", kVS, kNoun, "noun of a suru verb"},                 // する → ""
+     "passive or potential"},                                                      // こられる → くる
+    {"\x82\xed\x82\xea\x82\xe9", "\x82\xa4", kV1, kV5, "passive"},                 // われる → う
+    {"\x82\xa9\x82\xea\x82\xe9", "\x82\xad", kV1, kV5, "passive"},                 // かれる → く
+    {"\x82\xaa\x82\xea\x82\xe9", "\x82\xae", kV1, kV5, "passive"},                 // がれる → ぐ
+    {"\x82\xb3\x82\xea\x82\xe9", "\x82\xb7", kV1, kV5, "passive"},                 // される → す
+    {"\x82\xbd\x82\xea\x82\xe9", "\x82\xc2", kV1, kV5, "passive"},                 // たれる → つ
+    {"\x82\xc8\x82\xea\x82\xe9", "\x82\xca", kV1, kV5, "passive"},                 // なれる → ぬ
+    {"\x82\xce\x82\xea\x82\xe9", "\x82\xd4", kV1, kV5, "passive"},                 // ばれる → ぶ
+    {"\x82\xdc\x82\xea\x82\xe9", "\x82\xde", kV1, kV5, "passive"},                 // まれる → む
+    {"\x82\xb3\x82\xea\x82\xe9", "\x82\xb7\x82\xe9", kV1, kVS, "passive"},         // される → する
+    {"\x82\xea\x82\xe9", "\x82\xe9", kV1, kV1 | kV5, "potential"},                 // れる → る
+    {"\x82\xa6\x82\xe9", "\x82\xa4", kV1, kV5, "potential"},                       // える → う
+    {"\x82\xaf\x82\xe9", "\x82\xad", kV1, kV5, "potential"},                       // ける → く
+    {"\x82\xb0\x82\xe9", "\x82\xae", kV1, kV5, "potential"},                       // げる → ぐ
+    {"\x82\xb9\x82\xe9", "\x82\xb7", kV1, kV5, "potential"},                       // せる → す
+    {"\x82\xc4\x82\xe9", "\x82\xc2", kV1, kV5, "potential"},                       // てる → つ
+    {"\x82\xcb\x82\xe9", "\x82\xca", kV1, kV5, "potential"},                       // ねる → ぬ
+    {"\x82\xd7\x82\xe9", "\x82\xd4", kV1, kV5, "potential"},                       // べる → ぶ
+    {"\x82\xdf\x82\xe9", "\x82\xde", kV1, kV5, "potential"},                       // める → む
+    {"\x82\xb1\x82\xea\x82\xe9", "\x82\xad\x82\xe9", kV1, kVK, "potential"},       // これる → くる
+    {"\x82\xe6\x82\xa4", "\x82\xe9", kTyped, kV1, "volitional"},                   // よう → る
+    {"\x82\xa8\x82\xa4", "\x82\xa4", kTyped, kV5, "volitional"},                   // おう → う
+    {"\x82\xb1\x82\xa4", "\x82\xad", kTyped, kV5, "volitional"},                   // こう → く
+    {"\x82\xb2\x82\xa4", "\x82\xae", kTyped, kV5, "volitional"},                   // ごう → ぐ
+    {"\x82\xbb\x82\xa4", "\x82\xb7", kTyped, kV5, "volitional"},                   // そう → す
+    {"\x82\xc6\x82\xa4", "\x82\xc2", kTyped, kV5, "volitional"},                   // とう → つ
+    {"\x82\xcc\x82\xa4", "\x82\xca", kTyped, kV5, "volitional"},                   // のう → ぬ
+    {"\x82\xda\x82\xa4", "\x82\xd4", kTyped, kV5, "volitional"},                   // ぼう → ぶ
+    {"\x82\xe0\x82\xa4", "\x82\xde", kTyped, kV5, "volitional"},                   // もう → む
+    {"\x82\xeb\x82\xa4", "\x82\xe9", kTyped, kV5, "volitional"},                   // ろう → る
+    {"\x82\xb5\x82\xe6\x82\xa4", "\x82\xb7\x82\xe9", kTyped, kVS, "volitional"},   // しよう → する
+    {"\x82\xb1\x82\xe6\x82\xa4", "\x82\xad\x82\xe9", kTyped, kVK, "volitional"},   // こよう → くる
+    {"\x82\xb7\x82\xea\x82\xce", "\x82\xb7\x82\xe9", kTyped, kVS, "conditional"},  // すれば → する
+    {"\x82\xea\x82\xce", "\x82\xe9", kTyped, kV1 | kV5, "conditional"},            // れば → る
+    {"\x82\xa6\x82\xce", "\x82\xa4", kTyped, kV5, "conditional"},                  // えば → う
+    {"\x82\xaf\x82\xce", "\x82\xad", kTyped, kV5, "conditional"},                  // けば → く
+    {"\x82\xb0\x82\xce", "\x82\xae", kTyped, kV5, "conditional"},                  // げば → ぐ
+    {"\x82\xb9\x82\xce", "\x82\xb7", kTyped, kV5, "conditional"},                  // せば → す
+    {"\x82\xc4\x82\xce", "\x82\xc2", kTyped, kV5, "conditional"},                  // てば → つ
+    {"\x82\xcb\x82\xce", "\x82\xca", kTyped, kV5, "conditional"},                  // ねば → ぬ
+    {"\x82\xd7\x82\xce", "\x82\xd4", kTyped, kV5, "conditional"},                  // べば → ぶ
+    {"\x82\xdf\x82\xce", "\x82\xde", kTyped, kV5, "conditional"},                  // めば → む
+    {"\x82\xaf\x82\xea\x82\xce", "\x82\xa2", kTyped, kAdj, "conditional"},         // ければ → い
+    {"\x82\xbd\x82\xa2", "\x82\xe9", kAdj, kV1, "desire"},                         // たい → る
+    {"\x82\xa2\x82\xbd\x82\xa2", "\x82\xa4", kAdj, kV5, "desire"},                 // いたい → う
+    {"\x82\xab\x82\xbd\x82\xa2", "\x82\xad", kAdj, kV5, "desire"},                 // きたい → く
+    {"\x82\xac\x82\xbd\x82\xa2", "\x82\xae", kAdj, kV5, "desire"},                 // ぎたい → ぐ
+    {"\x82\xb5\x82\xbd\x82\xa2", "\x82\xb7", kAdj, kV5, "desire"},                 // したい → す
+    {"\x82\xbf\x82\xbd\x82\xa2", "\x82\xc2", kAdj, kV5, "desire"},                 // ちたい → つ
+    {"\x82\xc9\x82\xbd\x82\xa2", "\x82\xca", kAdj, kV5, "desire"},                 // にたい → ぬ
+    {"\x82\xd1\x82\xbd\x82\xa2", "\x82\xd4", kAdj, kV5, "desire"},                 // びたい → ぶ
+    {"\x82\xdd\x82\xbd\x82\xa2", "\x82\xde", kAdj, kV5, "desire"},                 // みたい → む
+    {"\x82\xe8\x82\xbd\x82\xa2", "\x82\xe9", kAdj, kV5, "desire"},                 // りたい → る
+    {"\x82\xb5\x82\xbd\x82\xa2", "\x82\xb7\x82\xe9", kAdj, kVS, "desire"},         // したい → する
+    {"\x82\xab\x82\xbd\x82\xa2", "\x82\xad\x82\xe9", kAdj, kVK, "desire"},         // きたい → くる
+    {"\x82\xeb", "\x82\xe9", kTyped, kV1, "imperative"},                           // ろ → る
+    {"\x82\xe6", "\x82\xe9", kTyped, kV1, "imperative"},                           // よ → る
+    {"\x82\xa6", "\x82\xa4", kTyped, kV5, "imperative"},                           // え → う
+    {"\x82\xaf", "\x82\xad", kTyped, kV5, "imperative"},                           // け → く
+    {"\x82\xb0", "\x82\xae", kTyped, kV5, "imperative"},                           // げ → ぐ
+    {"\x82\xb9", "\x82\xb7", kTyped, kV5, "imperative"},                           // せ → す
+    {"\x82\xc4", "\x82\xc2", kTyped, kV5, "imperative"},                           // て → つ
+    {"\x82\xcb", "\x82\xca", kTyped, kV5, "imperative"},                           // ね → ぬ
+    {"\x82\xd7", "\x82\xd4", kTyped, kV5, "imperative"},                           // べ → ぶ
+    {"\x82\xdf", "\x82\xde", kTyped, kV5, "imperative"},                           // め → む
+    {"\x82\xea", "\x82\xe9", kTyped, kV5, "imperative"},                           // れ → る
+    {"\x82\xb5\x82\xeb", "\x82\xb7\x82\xe9", kTyped, kVS, "imperative"},           // しろ → する
+    {"\x82\xb9\x82\xe6", "\x82\xb7\x82\xe9", kTyped, kVS, "imperative"},           // せよ → する
+    {"\x82\xb1\x82\xa2", "\x82\xad\x82\xe9", kTyped, kVK, "imperative"},           // こい → くる
+    {"\x97\x88\x82\xa2", "\x97\x88\x82\xe9", kTyped, kVK, "imperative"},           // 来い → 来る
+    {"\x82\xad", "\x82\xa2", kTyped, kAdj, "adverb"},                              // く → い
+    {"\x82\xb3", "\x82\xa2", kTyped, kAdj, "noun form"},                           // さ → い
+    {"\x82\xb7\x82\xe9", "", kVS, kNoun, "noun of a suru verb"},                   // する → ""
 };
 const int kFormRuleCount = static_cast<int>(sizeof kFormRules / sizeof kFormRules[0]);
 

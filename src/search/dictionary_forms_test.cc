@@ -283,6 +283,25 @@ TEST(DictionaryForms, IchidanRowsOnlyAfterAnIchidanStem) {
   }
 }
 
+// Imperative, volitional, conditional and the adverb form end a word: the dictionary form that
+// another rule gives is undone no further by them (行い is a noun of its own, not 行く as an adverb).
+TEST(DictionaryForms, FormsThatEndAWordOnlyOnTheWordItself) {
+  struct EndCase {
+    const char* form;
+    const char* dictionary;
+    bool found;
+  } cases[] = {
+      {"行った", "行く", true},  {"行った", "行い", false},      {"書こう", "書く", true},
+      {"書こう", "書い", false}, {"食べている", "食べる", true}, {"食べている", "食べつ", false},
+      {"待て", "待つ", true},    {"高く", "高い", true},
+  };
+  DictionaryForms forms;
+  for (const EndCase& c : cases) {
+    find_dictionary_forms(key_of(c.form).data(), &forms);
+    EXPECT_EQ(find_form(forms, c.dictionary) > 0, c.found) << c.form << " -> " << c.dictionary;
+  }
+}
+
 TEST(DictionaryForms, TheWordComesFirstAndFormsAreDistinctAndBounded) {
   DictionaryForms forms;
   // No rule fits: the word alone.
