@@ -8,6 +8,7 @@
 #include "display/reference_record.h"
 #include "display/window_size.h"
 #include "platform/console.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -158,7 +159,9 @@ int prompt_key(const char* prompt) {
   for (;;) {
     fputs(prompt, stdout);
     fflush(stdout);
+    set_text_at_end("\r\x1b[0K");  // an end here erases the prompt as a key would
     int key = display_key();
+    set_text_at_end(nullptr);
     if (key != kScreenChangeKey) return key;
     follow_window_size(false);
     fputs("\r\x1b[0K", stdout);

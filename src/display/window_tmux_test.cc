@@ -246,4 +246,48 @@ TEST_F(WindowTest, LogSurvivesTheEndingSignals) {
   }
 }
 
+// Ended by Ctrl-C or SIGTERM while a pause prompt or a typed line waits, kot leaves the shell's
+// prompt on a clean row: the prompt erased, the typed line kept on its own row.
+TEST_F(WindowTest, AnEndAtAPromptLeavesACleanRow) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::vector<std::string> keys;  // typed before the wait
+    std::string shown;              // waiting on the cursor's row
+    std::string kept;               // the row above the shell's prompt afterwards ("": none)
+  } cases[] = {
+      {"pause", {"-p", "long"}, {}, "--- more ---", ""},
+      {"menu item", {"-p", "-m"}, {"Enter"}, "Hit Return Key >", ""},
+      {"editor", {"-h"}, {"a", "b", "c"}, ">abc", ">abc"},
+  };
+  for (const Case& c : cases) {
+    for (bool by_signal : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (by_signal ? " SIGTERM" : " Ctrl-C"));
+      TmuxSession session;
+      ASSERT_TRUE(session.start_in_shell(args(c.options)));
+      if (!c.keys.empty()) {
+        session.wait_for_quiet();
+        session.send_keys(c.keys);
+      }
+      ASSERT_TRUE(session.wait_for_text(c.shown));
+      session.wait_for_quiet();
+      if (by_signal) {
+        ASSERT_TRUE(session.signal_kot(SIGTERM));
+      } else {
+        session.send_keys({"C-c"});
+      }
+      EXPECT_EQ(session.wait_for_exit(), by_signal ? 128 + SIGTERM : 130);
+      std::vector<std::string> rows = screen_rows(session.wait_for_quiet(), 24);
+      int column = -1;
+      int row = -1;
+      ASSERT_TRUE(session.cursor(&column, &row));
+      ASSERT_GT(row, 0);
+      EXPECT_EQ(rows[static_cast<size_t>(row)], "$") << session.capture();
+      if (!c.kept.empty()) {
+        EXPECT_EQ(rows[static_cast<size_t>(row - 1)], c.kept) << session.capture();
+      }
+    }
+  }
+}
+
 }  // namespace

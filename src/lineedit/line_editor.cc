@@ -8,6 +8,7 @@
 #include "lineedit/key_codes.h"
 #include "lineedit/line_characters.h"
 #include "platform/console.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -360,9 +361,11 @@ char* edit_line(char* out, int w) {
   edit.a = line_history.end;
   edit.previous_code = 0;
   edit.accepted = false;
+  set_text_at_end("\n");  // an end while the line is typed leaves it on a row of its own
   while (!edit.accepted) {
     int code = read_key_code();
     if (key_input_ended()) {  // nobody is left to type the Enter
+      set_text_at_end(nullptr);
       end_key_input();
       strcpy(out, "\n");
       return nullptr;
@@ -370,6 +373,7 @@ char* edit_line(char* out, int w) {
     handle_key_code(edit, code);
     edit.previous_code = code;
   }
+  set_text_at_end(nullptr);
   end_key_input();  // the terminal's own settings while the line is worked on
   memcpy(out, edit.line, edit.c + 1);
   return out;

@@ -39,6 +39,7 @@ char stdout_buffer[512];  // lives for the whole run, whatever stream is stdout
 
 // Ctrl-C wherever a key is read: the terminal is restored by the exit hook.
 [[noreturn]] void interrupt_program() {
+  write_text_at_end();
   fflush(stdout);
   restore_terminal();
   exit(kInterruptStatus);

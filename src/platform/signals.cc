@@ -16,6 +16,7 @@ volatile sig_atomic_t screen_changed = 0;
 volatile sig_atomic_t window_changed = 0;
 
 bool handlers_installed = false;
+const char* text_at_end = nullptr;
 
 const int kHandledSignals[] = {SIGTERM, SIGHUP, SIGTSTP, SIGWINCH};
 
@@ -65,6 +66,7 @@ void act_on_signals() {
   if (ending_signal != 0) {
     // As /quit ends the run: exit flushes standard output and the log, the exit hook restores
     // the terminal.
+    write_text_at_end();
     fflush(stdout);
     restore_terminal();
     exit(128 + ending_signal);
@@ -105,7 +107,14 @@ bool take_window_change() {
   return true;
 }
 
+void set_text_at_end(const char* text) { text_at_end = text; }
+
+void write_text_at_end() {
+  if (text_at_end) fputs(text_at_end, stdout);
+}
+
 void reset_signal_state() {
+  text_at_end = nullptr;
   ending_signal = 0;
   stop_requested = 0;
   screen_changed = 0;

@@ -36,5 +36,11 @@ bool take_screen_change();
 // Whether the window changed since the last call that said so (for whoever follows its size).
 bool take_window_change();
 
+// What an end by Ctrl-C or SIGTERM/SIGHUP at a key wait writes first, so that the shell's prompt
+// starts on a clean row: a prompt waiting on the row, or a line being typed (nullptr: nothing).
+void set_text_at_end(const char* text);
+// Writes that text to the standard output (at the end of the run).
+void write_text_at_end();
+
 // Test support: the flags back to their start values.
 void reset_signal_state();
