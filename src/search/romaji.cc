@@ -297,9 +297,10 @@ int plain_reading(const char* ascii, uint16_t* codes, bool* marks) {
     }
     char vowel = syllable->letters[length - 1];
     char after = here[length];
-    // "tou" and "too" already spell the long vowel.
-    marks[n - 1] =
-        length > 1 && (vowel == 'o' || vowel == 'u') && after != 'u' && after != 'o' && after != '-';
+    // "tou" and "too" already spell the long vowel; a small kana (xtu, lyo) has none.
+    bool small = here[0] == 'x' || here[0] == 'l';
+    marks[n - 1] = length > 1 && !small && (vowel == 'o' || vowel == 'u') && after != 'u' && after != 'o' &&
+                   after != '-';
     at += static_cast<int>(length);
   }
   return n <= kKeyCodes ? n : -1;

@@ -95,7 +95,9 @@ TEST(Romaji, LongVowelsWrittenWithoutMarks) {
       {"toukyou", {"とうきょう"}},  // spelled out already: nothing to add
       {"tookyoo", {"とおきょお"}},
       {"sa-bisu", {"さーびす", "さーびすう"}},
-      {"ai", {"あい"}},  // a lone vowel has no consonant before it
+      {"ai", {"あい"}},     // a lone vowel has no consonant before it
+      {"kaxtu", {"かっ"}},  // a small kana is no syllable of its own to lengthen
+      {"lyo", {"ょ"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> expected;
