@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -258,14 +259,25 @@ TEST(DictionaryForms, ChainsOfRules) {
   }
 }
 
+// A word, a form it may come from, and whether its forms hold it.
+struct FoundCase {
+  const char* form;
+  const char* dictionary;
+  bool found;
+};
+
+void expect_forms_found(std::initializer_list<FoundCase> cases) {
+  DictionaryForms forms;
+  for (const FoundCase& c : cases) {
+    find_dictionary_forms(key_of(c.form).data(), &forms);
+    EXPECT_EQ(find_form(forms, c.dictionary) > 0, c.found) << c.form << " -> " << c.dictionary;
+  }
+}
+
 // An ichidan verb's stem ends in an i- or e-row kana or a kanji; the ichidan rows give no form
 // with another stem, while the godan rows still undo such words.
 TEST(DictionaryForms, IchidanRowsOnlyAfterAnIchidanStem) {
-  struct StemCase {
-    const char* form;
-    const char* dictionary;
-    bool found;
-  } cases[] = {
+  expect_forms_found({
       {"見た", "見る", true},
       {"いた", "いる", true},
       {"ねない", "ねる", true},
@@ -275,31 +287,22 @@ TEST(DictionaryForms, IchidanRowsOnlyAfterAnIchidanStem) {
       {"わらわない", "わらわる", false},
       {"わらわない", "わらう", true},
       {"とらない", "とる", true},
-  };
-  DictionaryForms forms;
-  for (const StemCase& c : cases) {
-    find_dictionary_forms(key_of(c.form).data(), &forms);
-    EXPECT_EQ(find_form(forms, c.dictionary) > 0, c.found) << c.form << " -> " << c.dictionary;
-  }
+  });
 }
 
 // Imperative, volitional, conditional and the adverb form end a word: the dictionary form that
 // another rule gives is undone no further by them (行い is a noun of its own, not 行く as an adverb).
 TEST(DictionaryForms, FormsThatEndAWordOnlyOnTheWordItself) {
-  struct EndCase {
-    const char* form;
-    const char* dictionary;
-    bool found;
-  } cases[] = {
-      {"行った", "行く", true},  {"行った", "行い", false},      {"書こう", "書く", true},
-      {"書こう", "書い", false}, {"食べている", "食べる", true}, {"食べている", "食べつ", false},
-      {"待て", "待つ", true},    {"高く", "高い", true},
-  };
-  DictionaryForms forms;
-  for (const EndCase& c : cases) {
-    find_dictionary_forms(key_of(c.form).data(), &forms);
-    EXPECT_EQ(find_form(forms, c.dictionary) > 0, c.found) << c.form << " -> " << c.dictionary;
-  }
+  expect_forms_found({
+      {"行った", "行く", true},
+      {"行った", "行い", false},
+      {"書こう", "書く", true},
+      {"書こう", "書い", false},
+      {"食べている", "食べる", true},
+      {"食べている", "食べつ", false},
+      {"待て", "待つ", true},
+      {"高く", "高い", true},
+  });
 }
 
 TEST(DictionaryForms, TheWordComesFirstAndFormsAreDistinctAndBounded) {
