@@ -1,11 +1,14 @@
 // Start-up, options and the interactive loop, through the real binary.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "disc_builder/body_text_writer.h"
@@ -26,6 +29,28 @@ using driver_testing::write_searchable;
 using testing_support::run_kot;
 using testing_support::RunResult;
 using testing_support::sjis;
+
+// Whether process pid sleeps in a read of its standard input, as the kernel tells it.
+bool reads_standard_input(pid_t pid) {
+  FILE* f = fopen(("/proc/" + std::to_string(pid) + "/syscall").c_str(), "r");
+  if (!f) return false;
+  long number = -1;
+  unsigned long fd = 1;
+  bool reading = fscanf(f, "%ld %lx", &number, &fd) == 2 && number == SYS_read && fd == 0;
+  fclose(f);
+  return reading;
+}
+
+// Waits up to timeout_seconds for pid to sleep in a read of its standard input: a fixed pause
+// can end before a slow start (a sanitizer build on a loaded machine) has set up its signals.
+bool wait_until_reading_input(pid_t pid, double timeout_seconds = 30) {
+  timespec pause = {0, 20 * 1000 * 1000};
+  for (int i = 0; i < timeout_seconds * 50; ++i) {
+    if (reads_standard_input(pid)) return true;
+    nanosleep(&pause, nullptr);
+  }
+  return false;
+}
 
 const char kUsage[] =
     "Usage : kot [-adfghmnpqsxABCLMPSVX] [-D kot] <KeyWord...>\n"
@@ -406,11 +431,12 @@ TEST_F(ProgramTest, EndRequestWhileWaitingForPipedInput) {
     }
     close(input[0]);
     // The input stays open and empty: kot waits for its first line.
-    usleep(500 * 1000);
-    kill(child, SIGTERM);
+    bool waiting = wait_until_reading_input(child);
+    kill(child, waiting ? SIGTERM : SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     close(input[1]);
+    ASSERT_TRUE(waiting) << mode << " never waited for its input";
     ASSERT_TRUE(WIFEXITED(status)) << mode << " ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << mode;
   }
