@@ -290,7 +290,7 @@ std::vector<std::string> TmuxSession::wait_for_row(int r, const std::string& tex
   std::vector<std::string> rows;
   wait_until([&] {
     rows = screen_rows(capture());
-    return rows[static_cast<size_t>(r)] == text;
+    return static_cast<size_t>(r) < rows.size() && rows[static_cast<size_t>(r)] == text;
   });
   return rows;
 }

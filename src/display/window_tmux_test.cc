@@ -151,12 +151,15 @@ TEST_F(WindowTest, ResizedViewAndMenuAreDrawnAtTheNewSize) {
   ASSERT_TRUE(view.wait_for_text(numbered_line(19)));  // under the heading and 3 rows of kana
   view.resize(60, 20);
   ASSERT_TRUE(view.wait_for_row(19, "").size() >= 20);
+  // tmux cuts the old screen at the new edge at once; kot's own drawing may come later under load.
+  view.wait_until([&] { return columns(screen_rows(view.capture(), 20)[1]) == 58; });
   std::vector<std::string> rows = settled_rows(view, 20);
   // The lines built for 80 columns keep their wrapping and are cut at the window's edge.
   EXPECT_EQ(columns(rows[1]), 58);
   EXPECT_EQ(rows[18], numbered_line(15));
   view.resize(100, 30);
-  rows = screen_rows(view.wait_for_quiet(), 30);
+  view.wait_for_row(28, numbered_line(25));
+  rows = settled_rows(view, 30);
   EXPECT_EQ(rows[28], numbered_line(25));
   EXPECT_EQ(rows[29], "");
   view.send_keys({"j"});  // and it goes on at the new size
@@ -168,9 +171,10 @@ TEST_F(WindowTest, ResizedViewAndMenuAreDrawnAtTheNewSize) {
   ASSERT_TRUE(menu.start(args({"-m"})));
   ASSERT_TRUE(menu.wait_for_text("りんご"));
   menu.resize(60, 20);
-  menu.wait_for_quiet();
   int column = -1;
   int row = -1;
+  menu.wait_until([&] { return menu.cursor(&column, &row) && row == 19; });
+  menu.wait_for_quiet();
   ASSERT_TRUE(menu.cursor(&column, &row));
   EXPECT_EQ(row, 19);
   EXPECT_EQ(screen_rows(menu.capture(), 20)[0], "メニュー");
