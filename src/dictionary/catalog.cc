@@ -89,8 +89,10 @@ int ask_for_dictionary(const char* answer) {
       snprintf(reply, sizeof reply, "%s", answer);
     } else {
       list_dictionaries();
-      fputs("Kot No. ? ", stdout);
+      const char* question = "Kot No. ? ";
+      fputs(question, stdout);
       fflush(stdout);
+      set_input_prompt(question);
       if (read_reply(reply) != 0) return -1;
     }
     char* words[kSelectionCapacity];

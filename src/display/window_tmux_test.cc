@@ -186,15 +186,16 @@ TEST_F(WindowTest, CtrlZAndFgInEveryDisplay) {
   struct Case {
     const char* name;
     std::vector<std::string> options;
-    std::string shown;  // on the screen before the stop and again after fg
-    std::string key;    // then works
-    std::string after;  // empty: kot ends with status 0
+    std::string shown;   // on the screen before the stop and again after fg
+    std::string key;     // then works
+    std::string after;   // empty: kot ends with status 0
+    std::string prompt;  // written again after fg on the cursor's row ("": not looked at)
   } cases[] = {
-      {"view", {"-X", "long"}, numbered_line(5), "j", numbered_line(20)},
-      {"pause", {"-p", "long"}, "--- more ---", "Space", numbered_line(30)},
-      {"menu", {"-m"}, "りんご", "q", ""},
-      {"editor", {"-h"}, ">abc", "d", ">abcd"},
-      {"plain line", {"-X"}, ">", "", numbered_line(5)},
+      {"view", {"-X", "long"}, numbered_line(5), "j", numbered_line(20), ""},
+      {"pause", {"-p", "long"}, "--- more ---", "Space", numbered_line(30), "--- more ---"},
+      {"menu", {"-m"}, "りんご", "q", "", ""},
+      {"editor", {"-h"}, ">abc", "d", ">abcd", ">abc"},
+      {"plain line", {"-X"}, ">", "", numbered_line(5), ">"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -210,7 +211,13 @@ TEST_F(WindowTest, CtrlZAndFgInEveryDisplay) {
     ASSERT_TRUE(session.wait_for_text("Stopped"));
     session.resume();
     ASSERT_TRUE(session.wait_for_text(c.shown));
-    session.wait_for_quiet();
+    std::vector<std::string> rows = screen_rows(session.wait_for_quiet(), 24);
+    if (!c.prompt.empty()) {
+      int column = -1;
+      int row = -1;
+      ASSERT_TRUE(session.cursor(&column, &row));
+      EXPECT_EQ(rows[static_cast<size_t>(row)], c.prompt) << session.capture();
+    }
     if (c.key.empty()) {  // a line read in cooked mode: the line is typed after fg
       session.type("long");
       session.send_keys({"Enter"});

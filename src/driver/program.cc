@@ -306,6 +306,7 @@ void interactive_loop() {
     fflush(stdout);
     if (settings.log) fflush(settings.log);  // all that was shown is in the log while kot waits
     set_line_prompt(prompt);
+    set_input_prompt(prompt);
     if (read_loop_line(line) != 0) return;
     if (char* feed = strchr(line, '\n')) {
       // Input made on DOS ends its lines with a carriage return and a line feed; the return is no

@@ -30,8 +30,9 @@ struct ConsoleState {
   SjisToUtf8 console_converter;  // put_console_byte with utf8
   char line_pending[2] = {};     // a converted character that did not fit the last line read
   int line_pending_count = 0;
-  bool keys_ended = false;  // the keyboard's input has ended; keys read as ESC from now on
-  bool utf8 = false;        // the terminal speaks UTF-8 (init_console)
+  bool keys_ended = false;             // the keyboard's input has ended; keys read as ESC from now on
+  bool utf8 = false;                   // the terminal speaks UTF-8 (init_console)
+  const char* input_prompt = nullptr;  // set_input_prompt, for the next line read only
 };
 
 ConsoleState console;
@@ -333,13 +334,22 @@ char* read_input_line(char* buffer, int size) {
   // line can wait in its buffer unseen.)
   if (is_terminal(0) && console.unread_byte < 0 && console.line_pending_count == 0) {
     pollfd wait_for = {0, POLLIN, 0};
+    take_stop_ended();  // a stop before this line has nothing to do with its prompt
     while (wait_for_key_byte(&wait_for) == kScreenChange) {
+      if (take_stop_ended() && console.input_prompt) {
+        fputs("\r\x1b[0K", stdout);
+        fputs(console.input_prompt, stdout);
+        fflush(stdout);
+      }
     }
   }
+  console.input_prompt = nullptr;
   char* line = read_plain_line(buffer, size);
   end_interruptible_read();
   return line;
 }
+
+void set_input_prompt(const char* prompt) { console.input_prompt = prompt; }
 
 void drop_rest_if_cut(const char* line, int size) {
   size_t length = strlen(line);

@@ -47,6 +47,9 @@ void put_console_byte(int byte);
 // unchanged). Converted from UTF-8 when UTF-8 is on; a character that does not fit is
 // kept for the next call.
 char* read_input_line(char* buffer, int size);
+// The prompt the caller wrote before the next line read_input_line reads: written again when kot
+// goes on after a stop while it waits for that line (nullptr or "": none).
+void set_input_prompt(const char* prompt);
 
 // When line, read by read_input_line into size bytes, was cut (no line feed, and it filled the
 // buffer or stopped one byte short where a converted two-byte character did not fit), reads and

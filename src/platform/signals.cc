@@ -14,6 +14,7 @@ volatile sig_atomic_t ending_signal = 0;
 volatile sig_atomic_t stop_requested = 0;
 volatile sig_atomic_t screen_changed = 0;
 volatile sig_atomic_t window_changed = 0;
+bool stop_ended = false;
 
 bool handlers_installed = false;
 const char* text_at_end = nullptr;
@@ -93,11 +94,18 @@ void stop_now() {
   sigprocmask(SIG_SETMASK, &before, nullptr);
   sigaction(SIGTSTP, &ours, nullptr);
   screen_changed = 1;
+  stop_ended = true;
 }
 
 bool take_screen_change() {
   if (!screen_changed) return false;
   screen_changed = 0;
+  return true;
+}
+
+bool take_stop_ended() {
+  if (!stop_ended) return false;
+  stop_ended = false;
   return true;
 }
 
@@ -119,4 +127,5 @@ void reset_signal_state() {
   stop_requested = 0;
   screen_changed = 0;
   window_changed = 0;
+  stop_ended = false;
 }

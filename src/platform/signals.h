@@ -36,6 +36,9 @@ bool take_screen_change();
 // Whether the window changed since the last call that said so (for whoever follows its size).
 bool take_window_change();
 
+// Whether kot went on after a stop since the last call that said so.
+bool take_stop_ended();
+
 // What an end by Ctrl-C or SIGTERM/SIGHUP at a key wait writes first, so that the shell's prompt
 // starts on a clean row: a prompt waiting on the row, or a line being typed (nullptr: nothing).
 void set_text_at_end(const char* text);
