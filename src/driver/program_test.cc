@@ -391,7 +391,12 @@ TEST_F(ProgramTest, LocaleDecidesTheEncodingUnlessUtf8IsAsked) {
       {{{"LC_ALL", ""}, {"LANG", "C"}, {"LC_CTYPE", "C.UTF-8"}}, {}, true},
       {{{"LC_ALL", "C"}, {"LANG", "C.UTF-8"}}, {}, false},
       {{{"LC_ALL", ""}, {"LANG", "POSIX"}}, {}, false},
-      {{{"LC_ALL", ""}, {"LANG", "no_SUCH.UTF-8"}}, {}, false},  // unknown: the C locale
+      // A locale the machine lacks is judged by its name, as the terminal it names speaks it.
+      {{{"LC_ALL", ""}, {"LANG", "no_SUCH.UTF-8"}}, {}, true},
+      {{{"LC_ALL", ""}, {"LANG", "no_SUCH.utf8@euro"}}, {}, true},
+      {{{"LC_ALL", ""}, {"LANG", "no_SUCH.ISO-8859-1"}}, {}, false},
+      {{{"LC_ALL", ""}, {"LANG", "no_SUCH"}}, {}, false},
+      {{{"LC_ALL", ""}, {"LANG", "C.UTF-8"}, {"LC_CTYPE", "no_SUCH.SJIS"}}, {}, false},
       {{}, {"-u"}, true},
       {{{"ZAVIZE", "-u"}}, {}, true},
   };

@@ -2,6 +2,7 @@
 #pragma once
 
 // Takes the locale's character type from the environment (LC_ALL, LC_CTYPE, LANG) and returns
-// whether its character set is UTF-8. The C locale, an unknown locale and every other character
-// set give false.
+// whether its character set is UTF-8. The C locale and every other character set give false. A
+// locale the system does not have (not generated on this machine) is judged by its name: the
+// terminal it names still speaks what the name says ("en_US.UTF-8" gives true).
 bool locale_is_utf8();
