@@ -30,13 +30,15 @@ using testing_support::run_kot;
 using testing_support::RunResult;
 using testing_support::sjis;
 
-// Whether process pid sleeps in a read of its standard input, as the kernel tells it.
+// Whether process pid sleeps waiting for its standard input (a read of it, or the ppoll that
+// kot waits in before reading), as the kernel tells it.
 bool reads_standard_input(pid_t pid) {
   FILE* f = fopen(("/proc/" + std::to_string(pid) + "/syscall").c_str(), "r");
   if (!f) return false;
   long number = -1;
   unsigned long fd = 1;
-  bool reading = fscanf(f, "%ld %lx", &number, &fd) == 2 && number == SYS_read && fd == 0;
+  bool reading =
+      fscanf(f, "%ld %lx", &number, &fd) == 2 && ((number == SYS_read && fd == 0) || number == SYS_ppoll);
   fclose(f);
   return reading;
 }

@@ -113,6 +113,7 @@ int piped_byte(int) {
   for (;;) {
     end_if_interrupted();
     act_on_signals();
+    wait_for_standard_input();
     int c = getc(stdin);
     if (c != EOF) return c;
     if (ferror(stdin) && errno == EINTR) {
@@ -312,6 +313,7 @@ char* read_plain_line(char* buffer, int size) {
     console.unread_byte = -1;
   }
   for (;;) {
+    if (!is_terminal(0)) wait_for_standard_input();  // a terminal's wait came before
     char* line = fgets(buffer, size, stdin);
     if (line || !ferror(stdin) || errno != EINTR) return line;
     end_if_interrupted();
@@ -322,6 +324,21 @@ char* read_plain_line(char* buffer, int size) {
 }
 
 }  // namespace
+
+bool standard_input_buffered() {
+#ifdef __GLIBC__
+  return stdin->_IO_read_ptr < stdin->_IO_read_end;
+#else
+  return false;
+#endif
+}
+
+void wait_for_standard_input() {
+  if (standard_input_buffered()) return;
+  pollfd wait_for = {0, POLLIN, 0};
+  while (wait_for_key_byte(&wait_for) == kScreenChange) {
+  }
+}
 
 char* read_input_line(char* buffer, int size) {
   if (size <= 0) return nullptr;

@@ -51,6 +51,14 @@ char* read_input_line(char* buffer, int size);
 // goes on after a stop while it waits for that line (nullptr or "": none).
 void set_input_prompt(const char* prompt);
 
+// Whether the next read of the standard input can be served from its stream buffer.
+bool standard_input_buffered();
+
+// Waits until the standard input has something to read (or has ended), at the safe point for the
+// signals: an end request that came while the program was busy ends the run here instead of
+// being left until the next line arrives. Returns at once when the stream buffer holds input.
+void wait_for_standard_input();
+
 // When line, read by read_input_line into size bytes, was cut (no line feed, and it filled the
 // buffer or stopped one byte short where a converted two-byte character did not fit), reads and
 // drops the input up to and including the next line feed, or to the end of input, so that the

@@ -125,23 +125,12 @@ void flush_json_output() { write_block(); }
 
 int json_output_error() { return json.write_error; }
 
-namespace {
-
-// Whether the next read of standard input can be served from its buffer without waiting.
-bool input_buffered() {
-#ifdef __GLIBC__
-  return stdin->_IO_read_ptr < stdin->_IO_read_end;
-#else
-  return false;
-#endif
-}
-
-}  // namespace
-
 int read_batch_line(char* buffer, int size) {
   if (size < 2) return -1;
-  if (!input_buffered()) write_block();
-  while (!fgets(buffer, size, stdin)) {
+  if (!standard_input_buffered()) write_block();
+  for (;;) {
+    wait_for_standard_input();
+    if (fgets(buffer, size, stdin)) break;
     if (!ferror(stdin) || errno != EINTR) return -1;
     act_on_signals();  // SIGTERM or SIGHUP while a line is awaited ends the run here
     clearerr(stdin);
