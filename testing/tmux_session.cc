@@ -167,7 +167,9 @@ std::string TmuxSession::status_command() const {
 }
 
 void TmuxSession::resume() {
-  // The shell went on to the status at the stop; it is written again when kot ends.
+  // The shell goes on to the status at the stop (128 + SIGTSTP) and may write it only after the
+  // stop shows on the screen; it is awaited and removed, so that only kot's end writes it again.
+  wait_until([&] { return access(status_file_.c_str(), F_OK) == 0; });
   unlink(status_file_.c_str());
   type("fg; " + status_command());
   send_keys({"Enter"});
