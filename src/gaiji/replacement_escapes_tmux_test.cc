@@ -32,6 +32,8 @@ TEST(ReplacementEscapesTerminal, TypedCharacterIsMappedShownAndKeptAsItsEscape) 
   ASSERT_TRUE(session.wait_for_text(">"));
   session.type("/map A1A1 ō");
   session.send_keys({"Enter"});
+  // The next line is typed at the next prompt: typed ahead, the terminal's own echo comes first.
+  ASSERT_EQ(session.wait_for_row(1, ">")[1], ">") << session.capture();
   session.type("/copyright");
   session.send_keys({"Enter"});
   EXPECT_TRUE(session.wait_for_text("Ｔōｋｙｏ")) << session.capture();
