@@ -309,6 +309,25 @@ TEST_F(MenuTest, SelectionWrapsRedrawsOnlyChangedRowsAndShowsTheChosenItem) {
   }
 }
 
+TEST_F(MenuTest, AMenuItemThatIsAMenuOpensAFurtherSelectionAndEscapeReturnsToTheFirst) {
+  TextPosition leaf = add(TextWriter().text("z").line_end().end());
+  TextPosition inner = add(TextWriter().text("N").line_end().candidate("y", leaf).line_end().end());
+  TextPosition outer = add(TextWriter().text("M").line_end().candidate("x", inner).line_end().end());
+  open();
+  settings.menu = true;
+  settings.line = 5;
+  keys = {'\r', 0x1B, 'q'};
+  EXPECT_EQ(run_block(outer), -1);
+  // Title, the one candidate highlighted, two empty rows, the status row.
+  auto screen = [](const char* title, const char* label) {
+    return at(1) + wide(title) + kErase + at(2) + kOn + wide(label) + kOff + kErase + at(3) + kErase + at(4) +
+           kErase + at(5) + kErase;
+  };
+  const std::string first = screen("\uff2d", "\uff58");          // Ｍ ｘ
+  EXPECT_EQ(out(), first + screen("\uff2e", "\uff59") + first);  // Ｎ ｙ, then Ｍ ｘ again
+  EXPECT_EQ(extra_reads, 0);
+}
+
 TEST_F(MenuTest, ReferencesAreItemsOnlyWhenTheSelectionsLinesHoldNoCandidate) {
   TextPosition first = add(TextWriter().text("x").line_end().end());
   TextPosition second = add(TextWriter().text("y").line_end().end());
