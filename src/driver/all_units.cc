@@ -14,7 +14,6 @@
 #include "driver/json_report.h"
 #include "gaiji/gaiji_font.h"
 #include "gaiji/gaiji_map.h"
-#include "gaiji/replacement_escapes.h"
 #include "lineedit/line_editor.h"
 #include "platform/console.h"
 #include "platform/drives.h"
@@ -37,7 +36,6 @@ void reset_all_units() {
   reset_index_table_state();
   reset_gaiji_map_state();
   reset_gaiji_font_state();
-  reset_replacement_escapes_state();
   reset_sector_source_state();  // with the compressed image's offsets and the kept index pages
   reset_font_file_state();
   reset_disc_file_state();

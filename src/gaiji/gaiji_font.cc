@@ -16,9 +16,13 @@ GaijiFontAreas gaiji_font_areas;
 
 namespace {
 
+// A map line or a typed replacement is at most a few hundred bytes, and an escape never grows
+// into more bytes than it has.
+constexpr size_t kShownTextRoom = 1024;
+
 struct GaijiFontState {
   uint8_t buffer[kSectorSize] = {};  // every font sector read lands here
-  char text[8] = {};                 // "[XXXX]" handed out by gaiji_text
+  char text[kShownTextRoom] = {};    // the shown mapping or "[XXXX]" handed out by gaiji_text
   // The index table's font places as they were before forget_gaiji_fonts cleared them, so that a
   // later locate (command gaiji, bitmap) finds the dictionary's own fonts again.
   GaijiFontArea forgotten[2] = {};
@@ -230,7 +234,7 @@ int show_gaiji(uint16_t code) {
 
 const char* gaiji_text(uint16_t code) {
   const char* mapped = find_gaiji_mapping(code);
-  if (mapped) return shown_replacement(mapped, settings.utf8);
+  if (mapped) return shown_replacement(mapped, settings.utf8, state.text, sizeof state.text);
   if (!map_file_name()) return nullptr;
   snprintf(state.text, sizeof state.text, "[%04X]", code);
   return state.text;

@@ -96,5 +96,5 @@ int show_gaiji(uint16_t code);
 // map file is defined, or none. The bracketed or shown text stays valid until the next call.
 const char* gaiji_text(uint16_t code);
 
-// Test support: forgets the bracket text, the font areas and the font files.
+// Test support: forgets the shown text, the font areas and the font files.
 void reset_gaiji_font_state();

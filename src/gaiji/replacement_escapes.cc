@@ -10,16 +10,6 @@
 
 namespace {
 
-// A map line or a typed replacement is at most a few hundred bytes, and an escape never grows
-// into more bytes than it has.
-constexpr size_t kShownRoom = 1024;
-
-struct ReplacementEscapesState {
-  char shown[kShownRoom] = {};
-};
-
-ReplacementEscapesState state;
-
 // The character named by the escape at text (a backslash), with *length its bytes; 0 when no
 // escape begins there.
 uint32_t escaped_character(const char* text, size_t* length) {
@@ -38,29 +28,34 @@ uint32_t escaped_character(const char* text, size_t* length) {
 
 }  // namespace
 
-const char* shown_replacement(const char* replacement, bool utf8) {
-  if (!strchr(replacement, '\\')) return replacement;
+const char* shown_replacement(const char* replacement, bool utf8, char* out, size_t room) {
   size_t written = 0;
-  for (size_t i = 0; replacement[i] != '\0' && written + 2 < kShownRoom;) {
+  for (size_t i = 0; replacement[i] != '\0';) {
     unsigned char b = static_cast<unsigned char>(replacement[i]);
     if (is_sjis_lead(b) && replacement[i + 1] != '\0') {
-      state.shown[written++] = replacement[i];
-      state.shown[written++] = replacement[i + 1];
+      if (written + 2 >= room) break;
+      out[written++] = replacement[i];
+      out[written++] = replacement[i + 1];
       i += 2;
       continue;
     }
     size_t length = 0;
     uint32_t code = b == '\\' ? escaped_character(replacement + i, &length) : 0;
     if (code == 0) {
-      state.shown[written++] = replacement[i++];
+      if (written + 1 >= room) break;
+      out[written++] = replacement[i++];
       continue;
     }
-    char* out = state.shown + written;
-    written += static_cast<size_t>(utf8 ? unicode_to_sjis_carrying(code, out) : unicode_to_sjis(code, out));
+    char character[2];
+    size_t n = static_cast<size_t>(utf8 ? unicode_to_sjis_carrying(code, character)
+                                        : unicode_to_sjis(code, character));
+    if (written + n >= room) break;
+    memcpy(out + written, character, n);
+    written += n;
     i += length;
   }
-  state.shown[written] = '\0';
-  return state.shown;
+  out[written] = '\0';
+  return out;
 }
 
 const char* escape_carried_characters(const char* text, char* out, size_t room) {
@@ -85,5 +80,3 @@ const char* escape_carried_characters(const char* text, char* out, size_t room) 
   out[written] = '\0';
   return out;
 }
-
-void reset_replacement_escapes_state() { state = ReplacementEscapesState(); }

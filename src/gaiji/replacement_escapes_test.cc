@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "driver/all_units.h"
@@ -47,14 +48,38 @@ TEST_F(ReplacementEscapesTest, EscapesShowTheirCharacters) {
       {"\\x", "\\x", "\\x"},
       {sjis("表") + "u014D", "表u014D", "表u014D"},  // 0x5C as the second byte of 表
   };
+  char out[64];
   for (const Case& c : cases) {
     SCOPED_TRACE(c.replacement);
-    EXPECT_EQ(std::string(shown_replacement(c.replacement.c_str(), false)), sjis(c.on_sjis));
-    EXPECT_EQ(as_utf8(shown_replacement(c.replacement.c_str(), true)), c.on_utf8);
+    EXPECT_EQ(std::string(shown_replacement(c.replacement.c_str(), false, out, sizeof out)), sjis(c.on_sjis));
+    EXPECT_EQ(as_utf8(shown_replacement(c.replacement.c_str(), true, out, sizeof out)), c.on_utf8);
   }
   // Without an escape the replacement itself is shown, byte for byte.
   const char* plain = "\x83\x41 x";
-  EXPECT_EQ(shown_replacement(plain, true), plain);
+  EXPECT_STREQ(shown_replacement(plain, true, out, sizeof out), plain);
+}
+
+TEST_F(ReplacementEscapesTest, ShownTextEndsAtTheLastWholeCharacter) {
+  struct Case {
+    std::string replacement;  // Shift-JIS
+    size_t room;
+    std::string shown;  // Shift-JIS
+  } cases[] = {
+      {"abc", 1, ""},
+      {"abc", 3, "ab"},
+      {"abc", 4, "abc"},
+      {sjis("東京"), 4, sjis("東")},  // never half of 京
+      {sjis("東京"), 5, sjis("東京")},
+      {"a\\u266D", 2, "a"},  // ♭ takes two bytes
+      {"a\\u266D", 4, "a" + sjis("♭")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.replacement + " in " + std::to_string(c.room));
+    char out[8];
+    memset(out, 'z', sizeof out);
+    EXPECT_EQ(std::string(shown_replacement(c.replacement.c_str(), false, out, c.room)), c.shown);
+    EXPECT_EQ(out[c.room], 'z');  // nothing past room
+  }
 }
 
 TEST_F(ReplacementEscapesTest, CarriedCharactersAreKeptAsEscapes) {
