@@ -22,6 +22,58 @@ constexpr uint16_t kNoun = 1 << 8;  // the noun of a する verb
 constexpr uint16_t kTyped = 1 << 9;
 constexpr uint16_t kAny = 0x03FF;
 
+// The rule texts are written in UTF-8 and kept in Shift-JIS, as the words they are compared with
+// are: the compiler converts them. They use hiragana and the two kanji below; any other
+// character stops the compilation (a call of the function that is not constexpr).
+struct KanjiCode {
+  char32_t unicode;
+  uint16_t sjis;
+};
+constexpr KanjiCode kRuleKanji[] = {
+    {U'来', 0x9788},
+    {U'行', 0x8D73},
+};
+// Hiragana follow one another in both codes: ぁ is Shift-JIS 0x829F, ん 0x82F1.
+constexpr char32_t kFirstHiragana = U'ぁ';
+constexpr char32_t kLastHiragana = U'ん';
+
+// Not constexpr: the compiler cannot evaluate a call of it.
+void character_not_in_rule_texts() {}
+
+consteval uint16_t rule_character_sjis(char32_t c) {
+  if (c >= kFirstHiragana && c <= kLastHiragana) return static_cast<uint16_t>(0x829F + (c - kFirstHiragana));
+  for (const KanjiCode& kanji : kRuleKanji) {
+    if (kanji.unicode == c) return kanji.sjis;
+  }
+  character_not_in_rule_texts();
+  return 0;
+}
+
+// Converts the UTF-8 text (three-byte characters only, at most kLongestRuleText) into out.
+consteval void rule_text_sjis(const char8_t* utf8, char* out) {
+  int n = 0;
+  for (int i = 0; utf8[i] != 0; i += 3) {
+    if ((utf8[i] & 0xF0) != 0xE0 || n == 2 * kLongestRuleText) character_not_in_rule_texts();
+    char32_t c =
+        static_cast<char32_t>(((utf8[i] & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F));
+    uint16_t sjis = rule_character_sjis(c);
+    out[n++] = static_cast<char>(sjis >> 8);
+    out[n++] = static_cast<char>(sjis & 0xFF);
+  }
+  out[n] = '\0';
+}
+
+consteval FormRule rule(const char8_t* ending, const char8_t* replacement, uint16_t from, uint16_t to,
+                        const char* reason) {
+  FormRule r{};
+  rule_text_sjis(ending, r.ending);
+  rule_text_sjis(replacement, r.replacement);
+  r.from = from;
+  r.to = to;
+  r.reason = reason;
+  return r;
+}
+
 }  // namespace
 
 // Written from the conjugation tables of Japanese grammars: for each form, one row per verb class
@@ -30,191 +82,177 @@ constexpr uint16_t kAny = 0x03FF;
 // 来る written in kanji inflects, to the eye, like an ichidan verb (来ます, 来た, 来ない), so the
 // ichidan rows undo it; only its imperative 来い needs a row of its own.
 constexpr FormRule kFormRules[] = {
-    {"\x82\xdc\x82\xb7", "\x82\xe9", kMasu, kV1, "polite"},                       // ます → る
-    {"\x82\xa2\x82\xdc\x82\xb7", "\x82\xa4", kMasu, kV5, "polite"},               // います → う
-    {"\x82\xab\x82\xdc\x82\xb7", "\x82\xad", kMasu, kV5, "polite"},               // きます → く
-    {"\x82\xac\x82\xdc\x82\xb7", "\x82\xae", kMasu, kV5, "polite"},               // ぎます → ぐ
-    {"\x82\xb5\x82\xdc\x82\xb7", "\x82\xb7", kMasu, kV5, "polite"},               // します → す
-    {"\x82\xbf\x82\xdc\x82\xb7", "\x82\xc2", kMasu, kV5, "polite"},               // ちます → つ
-    {"\x82\xc9\x82\xdc\x82\xb7", "\x82\xca", kMasu, kV5, "polite"},               // にます → ぬ
-    {"\x82\xd1\x82\xdc\x82\xb7", "\x82\xd4", kMasu, kV5, "polite"},               // びます → ぶ
-    {"\x82\xdd\x82\xdc\x82\xb7", "\x82\xde", kMasu, kV5, "polite"},               // みます → む
-    {"\x82\xe8\x82\xdc\x82\xb7", "\x82\xe9", kMasu, kV5, "polite"},               // ります → る
-    {"\x82\xb5\x82\xdc\x82\xb7", "\x82\xb7\x82\xe9", kMasu, kVS, "polite"},       // します → する
-    {"\x82\xab\x82\xdc\x82\xb7", "\x82\xad\x82\xe9", kMasu, kVK, "polite"},       // きます → くる
-    {"\x82\xdc\x82\xb5\x82\xbd", "\x82\xdc\x82\xb7", kTa, kMasu, "past"},         // ました → ます
-    {"\x82\xdc\x82\xb9\x82\xf1", "\x82\xdc\x82\xb7", kTyped, kMasu, "negative"},  // ません → ます
-    {"\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd", "\x82\xdc\x82\xb7", kTa, kMasu,
-     "negative, past"},  // ませんでした → ます
-    {"\x82\xdc\x82\xb5\x82\xe5\x82\xa4", "\x82\xdc\x82\xb7", kTyped, kMasu, "volitional"},  // ましょう → ます
-    {"\x82\xbd", "\x82\xe9", kTa, kV1, "past"},                                             // た → る
-    {"\x82\xa2\x82\xbd", "\x82\xad", kTa, kV5, "past"},                                     // いた → く
-    {"\x82\xa2\x82\xbe", "\x82\xae", kTa, kV5, "past"},                                     // いだ → ぐ
-    {"\x82\xb5\x82\xbd", "\x82\xb7", kTa, kV5, "past"},                                     // した → す
-    {"\x82\xc1\x82\xbd", "\x82\xc2", kTa, kV5, "past"},                                     // った → つ
-    {"\x82\xc1\x82\xbd", "\x82\xe9", kTa, kV5, "past"},                                     // った → る
-    {"\x82\xc1\x82\xbd", "\x82\xa4", kTa, kV5, "past"},                                     // った → う
-    {"\x82\xf1\x82\xbe", "\x82\xca", kTa, kV5, "past"},                                     // んだ → ぬ
-    {"\x82\xf1\x82\xbe", "\x82\xd4", kTa, kV5, "past"},                                     // んだ → ぶ
-    {"\x82\xf1\x82\xbe", "\x82\xde", kTa, kV5, "past"},                                     // んだ → む
-    {"\x82\xa2\x82\xc1\x82\xbd", "\x82\xa2\x82\xad", kTa, kV5, "past"},       // いった → いく
-    {"\x8d\x73\x82\xc1\x82\xbd", "\x8d\x73\x82\xad", kTa, kV5, "past"},       // 行った → 行く
-    {"\x82\xb5\x82\xbd", "\x82\xb7\x82\xe9", kTa, kVS, "past"},               // した → する
-    {"\x82\xab\x82\xbd", "\x82\xad\x82\xe9", kTa, kVK, "past"},               // きた → くる
-    {"\x82\xa9\x82\xc1\x82\xbd", "\x82\xa2", kTa, kAdj, "past"},              // かった → い
-    {"\x82\xc4", "\x82\xe9", kTe, kV1, "te-form"},                            // て → る
-    {"\x82\xa2\x82\xc4", "\x82\xad", kTe, kV5, "te-form"},                    // いて → く
-    {"\x82\xa2\x82\xc5", "\x82\xae", kTe, kV5, "te-form"},                    // いで → ぐ
-    {"\x82\xb5\x82\xc4", "\x82\xb7", kTe, kV5, "te-form"},                    // して → す
-    {"\x82\xc1\x82\xc4", "\x82\xc2", kTe, kV5, "te-form"},                    // って → つ
-    {"\x82\xc1\x82\xc4", "\x82\xe9", kTe, kV5, "te-form"},                    // って → る
-    {"\x82\xc1\x82\xc4", "\x82\xa4", kTe, kV5, "te-form"},                    // って → う
-    {"\x82\xf1\x82\xc5", "\x82\xca", kTe, kV5, "te-form"},                    // んで → ぬ
-    {"\x82\xf1\x82\xc5", "\x82\xd4", kTe, kV5, "te-form"},                    // んで → ぶ
-    {"\x82\xf1\x82\xc5", "\x82\xde", kTe, kV5, "te-form"},                    // んで → む
-    {"\x82\xa2\x82\xc1\x82\xc4", "\x82\xa2\x82\xad", kTe, kV5, "te-form"},    // いって → いく
-    {"\x8d\x73\x82\xc1\x82\xc4", "\x8d\x73\x82\xad", kTe, kV5, "te-form"},    // 行って → 行く
-    {"\x82\xb5\x82\xc4", "\x82\xb7\x82\xe9", kTe, kVS, "te-form"},            // して → する
-    {"\x82\xab\x82\xc4", "\x82\xad\x82\xe9", kTe, kVK, "te-form"},            // きて → くる
-    {"\x82\xad\x82\xc4", "\x82\xa2", kTe, kAdj, "te-form"},                   // くて → い
-    {"\x82\xbd\x82\xe7", "\x82\xbd", kTyped, kTa, "conditional"},             // たら → た
-    {"\x82\xbe\x82\xe7", "\x82\xbe", kTyped, kTa, "conditional"},             // だら → だ
-    {"\x82\xc4\x82\xa2\x82\xe9", "\x82\xc4", kV1, kTe, "-te iru"},            // ている → て
-    {"\x82\xc5\x82\xa2\x82\xe9", "\x82\xc5", kV1, kTe, "-te iru"},            // でいる → で
-    {"\x82\xc4\x82\xe9", "\x82\xc4", kV1, kTe, "-te iru"},                    // てる → て
-    {"\x82\xc5\x82\xe9", "\x82\xc5", kV1, kTe, "-te iru"},                    // でる → で
-    {"\x82\xc8\x82\xa2", "\x82\xe9", kAdj, kV1, "negative"},                  // ない → る
-    {"\x82\xed\x82\xc8\x82\xa2", "\x82\xa4", kAdj, kV5, "negative"},          // わない → う
-    {"\x82\xa9\x82\xc8\x82\xa2", "\x82\xad", kAdj, kV5, "negative"},          // かない → く
-    {"\x82\xaa\x82\xc8\x82\xa2", "\x82\xae", kAdj, kV5, "negative"},          // がない → ぐ
-    {"\x82\xb3\x82\xc8\x82\xa2", "\x82\xb7", kAdj, kV5, "negative"},          // さない → す
-    {"\x82\xbd\x82\xc8\x82\xa2", "\x82\xc2", kAdj, kV5, "negative"},          // たない → つ
-    {"\x82\xc8\x82\xc8\x82\xa2", "\x82\xca", kAdj, kV5, "negative"},          // なない → ぬ
-    {"\x82\xce\x82\xc8\x82\xa2", "\x82\xd4", kAdj, kV5, "negative"},          // ばない → ぶ
-    {"\x82\xdc\x82\xc8\x82\xa2", "\x82\xde", kAdj, kV5, "negative"},          // まない → む
-    {"\x82\xe7\x82\xc8\x82\xa2", "\x82\xe9", kAdj, kV5, "negative"},          // らない → る
-    {"\x82\xb5\x82\xc8\x82\xa2", "\x82\xb7\x82\xe9", kAdj, kVS, "negative"},  // しない → する
-    {"\x82\xb1\x82\xc8\x82\xa2", "\x82\xad\x82\xe9", kAdj, kVK, "negative"},  // こない → くる
-    {"\x82\xad\x82\xc8\x82\xa2", "\x82\xa2", kAdj, kAdj, "negative"},         // くない → い
-    {"\x82\xb3\x82\xb9\x82\xe7\x82\xea\x82\xe9", "\x82\xe9", kV1, kV1,
-     "causative passive"},  // させられる → る
-    {"\x82\xed\x82\xb9\x82\xe7\x82\xea\x82\xe9", "\x82\xa4", kV1, kV5,
-     "causative passive"},  // わせられる → う
-    {"\x82\xa9\x82\xb9\x82\xe7\x82\xea\x82\xe9", "\x82\xad", kV1, kV5,
-     "causative passive"},  // かせられる → く
-    {"\x82\xaa\x82\xb9\x82\xe7\x82\xea\x82\xe9", "\x82\xae", kV1, kV5,
-     "causative passive"},  // がせられる → ぐ
-    {"\x82\xb3\x82\xb9\x82\xe7\x82\xea\x82\xe9", "\x82\xb7", kV1, kV5,
-     "causative passive"},  // させられる → す
-    {"\x82\xbd\x82\xb9\x82\xe7\x82\xea\x82\xe9", "\x82\xc2", kV1, kV5,
-     "causative passive"},  // たせられる → つ
-    {"\x82\xc8\x82\xb9\x82\xe7\x82\xea\x82\xe9", "\x82\xca", kV1, kV5,
-     "causative passive"},  // なせられる → ぬ
-    {"\x82\xce\x82\xb9\x82\xe7\x82\xea\x82\xe9", "\x82\xd4", kV1, kV5,
-     "causative passive"},  // ばせられる → ぶ
-    {"\x82\xdc\x82\xb9\x82\xe7\x82\xea\x82\xe9", "\x82\xde", kV1, kV5,
-     "causative passive"},  // ませられる → む
-    {"\x82\xe7\x82\xb9\x82\xe7\x82\xea\x82\xe9", "\x82\xe9", kV1, kV5,
-     "causative passive"},  // らせられる → る
-    {"\x82\xed\x82\xb3\x82\xea\x82\xe9", "\x82\xa4", kV1, kV5, "causative passive"},  // わされる → う
-    {"\x82\xa9\x82\xb3\x82\xea\x82\xe9", "\x82\xad", kV1, kV5, "causative passive"},  // かされる → く
-    {"\x82\xaa\x82\xb3\x82\xea\x82\xe9", "\x82\xae", kV1, kV5, "causative passive"},  // がされる → ぐ
-    {"\x82\xbd\x82\xb3\x82\xea\x82\xe9", "\x82\xc2", kV1, kV5, "causative passive"},  // たされる → つ
-    {"\x82\xc8\x82\xb3\x82\xea\x82\xe9", "\x82\xca", kV1, kV5, "causative passive"},  // なされる → ぬ
-    {"\x82\xce\x82\xb3\x82\xea\x82\xe9", "\x82\xd4", kV1, kV5, "causative passive"},  // ばされる → ぶ
-    {"\x82\xdc\x82\xb3\x82\xea\x82\xe9", "\x82\xde", kV1, kV5, "causative passive"},  // まされる → む
-    {"\x82\xe7\x82\xb3\x82\xea\x82\xe9", "\x82\xe9", kV1, kV5, "causative passive"},  // らされる → る
-    {"\x82\xb3\x82\xb9\x82\xe7\x82\xea\x82\xe9", "\x82\xb7\x82\xe9", kV1, kVS,
-     "causative passive"},  // させられる → する
-    {"\x82\xb1\x82\xb3\x82\xb9\x82\xe7\x82\xea\x82\xe9", "\x82\xad\x82\xe9", kV1, kVK,
-     "causative passive"},                                                    // こさせられる → くる
-    {"\x82\xb3\x82\xb9\x82\xe9", "\x82\xe9", kV1, kV1, "causative"},          // させる → る
-    {"\x82\xed\x82\xb9\x82\xe9", "\x82\xa4", kV1, kV5, "causative"},          // わせる → う
-    {"\x82\xa9\x82\xb9\x82\xe9", "\x82\xad", kV1, kV5, "causative"},          // かせる → く
-    {"\x82\xaa\x82\xb9\x82\xe9", "\x82\xae", kV1, kV5, "causative"},          // がせる → ぐ
-    {"\x82\xb3\x82\xb9\x82\xe9", "\x82\xb7", kV1, kV5, "causative"},          // させる → す
-    {"\x82\xbd\x82\xb9\x82\xe9", "\x82\xc2", kV1, kV5, "causative"},          // たせる → つ
-    {"\x82\xc8\x82\xb9\x82\xe9", "\x82\xca", kV1, kV5, "causative"},          // なせる → ぬ
-    {"\x82\xce\x82\xb9\x82\xe9", "\x82\xd4", kV1, kV5, "causative"},          // ばせる → ぶ
-    {"\x82\xdc\x82\xb9\x82\xe9", "\x82\xde", kV1, kV5, "causative"},          // ませる → む
-    {"\x82\xe7\x82\xb9\x82\xe9", "\x82\xe9", kV1, kV5, "causative"},          // らせる → る
-    {"\x82\xb3\x82\xb9\x82\xe9", "\x82\xb7\x82\xe9", kV1, kVS, "causative"},  // させる → する
-    {"\x82\xb1\x82\xb3\x82\xb9\x82\xe9", "\x82\xad\x82\xe9", kV1, kVK, "causative"},  // こさせる → くる
-    {"\x82\xe7\x82\xea\x82\xe9", "\x82\xe9", kV1, kV1 | kV5, "passive or potential"},  // られる → る
-    {"\x82\xb1\x82\xe7\x82\xea\x82\xe9", "\x82\xad\x82\xe9", kV1, kVK,
-     "passive or potential"},                                                      // こられる → くる
-    {"\x82\xed\x82\xea\x82\xe9", "\x82\xa4", kV1, kV5, "passive"},                 // われる → う
-    {"\x82\xa9\x82\xea\x82\xe9", "\x82\xad", kV1, kV5, "passive"},                 // かれる → く
-    {"\x82\xaa\x82\xea\x82\xe9", "\x82\xae", kV1, kV5, "passive"},                 // がれる → ぐ
-    {"\x82\xb3\x82\xea\x82\xe9", "\x82\xb7", kV1, kV5, "passive"},                 // される → す
-    {"\x82\xbd\x82\xea\x82\xe9", "\x82\xc2", kV1, kV5, "passive"},                 // たれる → つ
-    {"\x82\xc8\x82\xea\x82\xe9", "\x82\xca", kV1, kV5, "passive"},                 // なれる → ぬ
-    {"\x82\xce\x82\xea\x82\xe9", "\x82\xd4", kV1, kV5, "passive"},                 // ばれる → ぶ
-    {"\x82\xdc\x82\xea\x82\xe9", "\x82\xde", kV1, kV5, "passive"},                 // まれる → む
-    {"\x82\xb3\x82\xea\x82\xe9", "\x82\xb7\x82\xe9", kV1, kVS, "passive"},         // される → する
-    {"\x82\xea\x82\xe9", "\x82\xe9", kV1, kV1 | kV5, "potential"},                 // れる → る
-    {"\x82\xa6\x82\xe9", "\x82\xa4", kV1, kV5, "potential"},                       // える → う
-    {"\x82\xaf\x82\xe9", "\x82\xad", kV1, kV5, "potential"},                       // ける → く
-    {"\x82\xb0\x82\xe9", "\x82\xae", kV1, kV5, "potential"},                       // げる → ぐ
-    {"\x82\xb9\x82\xe9", "\x82\xb7", kV1, kV5, "potential"},                       // せる → す
-    {"\x82\xc4\x82\xe9", "\x82\xc2", kV1, kV5, "potential"},                       // てる → つ
-    {"\x82\xcb\x82\xe9", "\x82\xca", kV1, kV5, "potential"},                       // ねる → ぬ
-    {"\x82\xd7\x82\xe9", "\x82\xd4", kV1, kV5, "potential"},                       // べる → ぶ
-    {"\x82\xdf\x82\xe9", "\x82\xde", kV1, kV5, "potential"},                       // める → む
-    {"\x82\xb1\x82\xea\x82\xe9", "\x82\xad\x82\xe9", kV1, kVK, "potential"},       // これる → くる
-    {"\x82\xe6\x82\xa4", "\x82\xe9", kTyped, kV1, "volitional"},                   // よう → る
-    {"\x82\xa8\x82\xa4", "\x82\xa4", kTyped, kV5, "volitional"},                   // おう → う
-    {"\x82\xb1\x82\xa4", "\x82\xad", kTyped, kV5, "volitional"},                   // こう → く
-    {"\x82\xb2\x82\xa4", "\x82\xae", kTyped, kV5, "volitional"},                   // ごう → ぐ
-    {"\x82\xbb\x82\xa4", "\x82\xb7", kTyped, kV5, "volitional"},                   // そう → す
-    {"\x82\xc6\x82\xa4", "\x82\xc2", kTyped, kV5, "volitional"},                   // とう → つ
-    {"\x82\xcc\x82\xa4", "\x82\xca", kTyped, kV5, "volitional"},                   // のう → ぬ
-    {"\x82\xda\x82\xa4", "\x82\xd4", kTyped, kV5, "volitional"},                   // ぼう → ぶ
-    {"\x82\xe0\x82\xa4", "\x82\xde", kTyped, kV5, "volitional"},                   // もう → む
-    {"\x82\xeb\x82\xa4", "\x82\xe9", kTyped, kV5, "volitional"},                   // ろう → る
-    {"\x82\xb5\x82\xe6\x82\xa4", "\x82\xb7\x82\xe9", kTyped, kVS, "volitional"},   // しよう → する
-    {"\x82\xb1\x82\xe6\x82\xa4", "\x82\xad\x82\xe9", kTyped, kVK, "volitional"},   // こよう → くる
-    {"\x82\xb7\x82\xea\x82\xce", "\x82\xb7\x82\xe9", kTyped, kVS, "conditional"},  // すれば → する
-    {"\x82\xea\x82\xce", "\x82\xe9", kTyped, kV1 | kV5, "conditional"},            // れば → る
-    {"\x82\xa6\x82\xce", "\x82\xa4", kTyped, kV5, "conditional"},                  // えば → う
-    {"\x82\xaf\x82\xce", "\x82\xad", kTyped, kV5, "conditional"},                  // けば → く
-    {"\x82\xb0\x82\xce", "\x82\xae", kTyped, kV5, "conditional"},                  // げば → ぐ
-    {"\x82\xb9\x82\xce", "\x82\xb7", kTyped, kV5, "conditional"},                  // せば → す
-    {"\x82\xc4\x82\xce", "\x82\xc2", kTyped, kV5, "conditional"},                  // てば → つ
-    {"\x82\xcb\x82\xce", "\x82\xca", kTyped, kV5, "conditional"},                  // ねば → ぬ
-    {"\x82\xd7\x82\xce", "\x82\xd4", kTyped, kV5, "conditional"},                  // べば → ぶ
-    {"\x82\xdf\x82\xce", "\x82\xde", kTyped, kV5, "conditional"},                  // めば → む
-    {"\x82\xaf\x82\xea\x82\xce", "\x82\xa2", kTyped, kAdj, "conditional"},         // ければ → い
-    {"\x82\xbd\x82\xa2", "\x82\xe9", kAdj, kV1, "desire"},                         // たい → る
-    {"\x82\xa2\x82\xbd\x82\xa2", "\x82\xa4", kAdj, kV5, "desire"},                 // いたい → う
-    {"\x82\xab\x82\xbd\x82\xa2", "\x82\xad", kAdj, kV5, "desire"},                 // きたい → く
-    {"\x82\xac\x82\xbd\x82\xa2", "\x82\xae", kAdj, kV5, "desire"},                 // ぎたい → ぐ
-    {"\x82\xb5\x82\xbd\x82\xa2", "\x82\xb7", kAdj, kV5, "desire"},                 // したい → す
-    {"\x82\xbf\x82\xbd\x82\xa2", "\x82\xc2", kAdj, kV5, "desire"},                 // ちたい → つ
-    {"\x82\xc9\x82\xbd\x82\xa2", "\x82\xca", kAdj, kV5, "desire"},                 // にたい → ぬ
-    {"\x82\xd1\x82\xbd\x82\xa2", "\x82\xd4", kAdj, kV5, "desire"},                 // びたい → ぶ
-    {"\x82\xdd\x82\xbd\x82\xa2", "\x82\xde", kAdj, kV5, "desire"},                 // みたい → む
-    {"\x82\xe8\x82\xbd\x82\xa2", "\x82\xe9", kAdj, kV5, "desire"},                 // りたい → る
-    {"\x82\xb5\x82\xbd\x82\xa2", "\x82\xb7\x82\xe9", kAdj, kVS, "desire"},         // したい → する
-    {"\x82\xab\x82\xbd\x82\xa2", "\x82\xad\x82\xe9", kAdj, kVK, "desire"},         // きたい → くる
-    {"\x82\xeb", "\x82\xe9", kTyped, kV1, "imperative"},                           // ろ → る
-    {"\x82\xe6", "\x82\xe9", kTyped, kV1, "imperative"},                           // よ → る
-    {"\x82\xa6", "\x82\xa4", kTyped, kV5, "imperative"},                           // え → う
-    {"\x82\xaf", "\x82\xad", kTyped, kV5, "imperative"},                           // け → く
-    {"\x82\xb0", "\x82\xae", kTyped, kV5, "imperative"},                           // げ → ぐ
-    {"\x82\xb9", "\x82\xb7", kTyped, kV5, "imperative"},                           // せ → す
-    {"\x82\xc4", "\x82\xc2", kTyped, kV5, "imperative"},                           // て → つ
-    {"\x82\xcb", "\x82\xca", kTyped, kV5, "imperative"},                           // ね → ぬ
-    {"\x82\xd7", "\x82\xd4", kTyped, kV5, "imperative"},                           // べ → ぶ
-    {"\x82\xdf", "\x82\xde", kTyped, kV5, "imperative"},                           // め → む
-    {"\x82\xea", "\x82\xe9", kTyped, kV5, "imperative"},                           // れ → る
-    {"\x82\xb5\x82\xeb", "\x82\xb7\x82\xe9", kTyped, kVS, "imperative"},           // しろ → する
-    {"\x82\xb9\x82\xe6", "\x82\xb7\x82\xe9", kTyped, kVS, "imperative"},           // せよ → する
-    {"\x82\xb1\x82\xa2", "\x82\xad\x82\xe9", kTyped, kVK, "imperative"},           // こい → くる
-    {"\x97\x88\x82\xa2", "\x97\x88\x82\xe9", kTyped, kVK, "imperative"},           // 来い → 来る
-    {"\x82\xad", "\x82\xa2", kTyped, kAdj, "adverb"},                              // く → い
-    {"\x82\xb3", "\x82\xa2", kTyped, kAdj, "noun form"},                           // さ → い
-    {"\x82\xb7\x82\xe9", "", kVS, kNoun, "noun of a suru verb"},                   // する → ""
+    rule(u8"ます", u8"る", kMasu, kV1, "polite"),
+    rule(u8"います", u8"う", kMasu, kV5, "polite"),
+    rule(u8"きます", u8"く", kMasu, kV5, "polite"),
+    rule(u8"ぎます", u8"ぐ", kMasu, kV5, "polite"),
+    rule(u8"します", u8"す", kMasu, kV5, "polite"),
+    rule(u8"ちます", u8"つ", kMasu, kV5, "polite"),
+    rule(u8"にます", u8"ぬ", kMasu, kV5, "polite"),
+    rule(u8"びます", u8"ぶ", kMasu, kV5, "polite"),
+    rule(u8"みます", u8"む", kMasu, kV5, "polite"),
+    rule(u8"ります", u8"る", kMasu, kV5, "polite"),
+    rule(u8"します", u8"する", kMasu, kVS, "polite"),
+    rule(u8"きます", u8"くる", kMasu, kVK, "polite"),
+    rule(u8"ました", u8"ます", kTa, kMasu, "past"),
+    rule(u8"ません", u8"ます", kTyped, kMasu, "negative"),
+    rule(u8"ませんでした", u8"ます", kTa, kMasu, "negative, past"),
+    rule(u8"ましょう", u8"ます", kTyped, kMasu, "volitional"),
+    rule(u8"た", u8"る", kTa, kV1, "past"),
+    rule(u8"いた", u8"く", kTa, kV5, "past"),
+    rule(u8"いだ", u8"ぐ", kTa, kV5, "past"),
+    rule(u8"した", u8"す", kTa, kV5, "past"),
+    rule(u8"った", u8"つ", kTa, kV5, "past"),
+    rule(u8"った", u8"る", kTa, kV5, "past"),
+    rule(u8"った", u8"う", kTa, kV5, "past"),
+    rule(u8"んだ", u8"ぬ", kTa, kV5, "past"),
+    rule(u8"んだ", u8"ぶ", kTa, kV5, "past"),
+    rule(u8"んだ", u8"む", kTa, kV5, "past"),
+    rule(u8"いった", u8"いく", kTa, kV5, "past"),
+    rule(u8"行った", u8"行く", kTa, kV5, "past"),
+    rule(u8"した", u8"する", kTa, kVS, "past"),
+    rule(u8"きた", u8"くる", kTa, kVK, "past"),
+    rule(u8"かった", u8"い", kTa, kAdj, "past"),
+    rule(u8"て", u8"る", kTe, kV1, "te-form"),
+    rule(u8"いて", u8"く", kTe, kV5, "te-form"),
+    rule(u8"いで", u8"ぐ", kTe, kV5, "te-form"),
+    rule(u8"して", u8"す", kTe, kV5, "te-form"),
+    rule(u8"って", u8"つ", kTe, kV5, "te-form"),
+    rule(u8"って", u8"る", kTe, kV5, "te-form"),
+    rule(u8"って", u8"う", kTe, kV5, "te-form"),
+    rule(u8"んで", u8"ぬ", kTe, kV5, "te-form"),
+    rule(u8"んで", u8"ぶ", kTe, kV5, "te-form"),
+    rule(u8"んで", u8"む", kTe, kV5, "te-form"),
+    rule(u8"いって", u8"いく", kTe, kV5, "te-form"),
+    rule(u8"行って", u8"行く", kTe, kV5, "te-form"),
+    rule(u8"して", u8"する", kTe, kVS, "te-form"),
+    rule(u8"きて", u8"くる", kTe, kVK, "te-form"),
+    rule(u8"くて", u8"い", kTe, kAdj, "te-form"),
+    rule(u8"たら", u8"た", kTyped, kTa, "conditional"),
+    rule(u8"だら", u8"だ", kTyped, kTa, "conditional"),
+    rule(u8"ている", u8"て", kV1, kTe, "-te iru"),
+    rule(u8"でいる", u8"で", kV1, kTe, "-te iru"),
+    rule(u8"てる", u8"て", kV1, kTe, "-te iru"),
+    rule(u8"でる", u8"で", kV1, kTe, "-te iru"),
+    rule(u8"ない", u8"る", kAdj, kV1, "negative"),
+    rule(u8"わない", u8"う", kAdj, kV5, "negative"),
+    rule(u8"かない", u8"く", kAdj, kV5, "negative"),
+    rule(u8"がない", u8"ぐ", kAdj, kV5, "negative"),
+    rule(u8"さない", u8"す", kAdj, kV5, "negative"),
+    rule(u8"たない", u8"つ", kAdj, kV5, "negative"),
+    rule(u8"なない", u8"ぬ", kAdj, kV5, "negative"),
+    rule(u8"ばない", u8"ぶ", kAdj, kV5, "negative"),
+    rule(u8"まない", u8"む", kAdj, kV5, "negative"),
+    rule(u8"らない", u8"る", kAdj, kV5, "negative"),
+    rule(u8"しない", u8"する", kAdj, kVS, "negative"),
+    rule(u8"こない", u8"くる", kAdj, kVK, "negative"),
+    rule(u8"くない", u8"い", kAdj, kAdj, "negative"),
+    rule(u8"させられる", u8"る", kV1, kV1, "causative passive"),
+    rule(u8"わせられる", u8"う", kV1, kV5, "causative passive"),
+    rule(u8"かせられる", u8"く", kV1, kV5, "causative passive"),
+    rule(u8"がせられる", u8"ぐ", kV1, kV5, "causative passive"),
+    rule(u8"させられる", u8"す", kV1, kV5, "causative passive"),
+    rule(u8"たせられる", u8"つ", kV1, kV5, "causative passive"),
+    rule(u8"なせられる", u8"ぬ", kV1, kV5, "causative passive"),
+    rule(u8"ばせられる", u8"ぶ", kV1, kV5, "causative passive"),
+    rule(u8"ませられる", u8"む", kV1, kV5, "causative passive"),
+    rule(u8"らせられる", u8"る", kV1, kV5, "causative passive"),
+    rule(u8"わされる", u8"う", kV1, kV5, "causative passive"),
+    rule(u8"かされる", u8"く", kV1, kV5, "causative passive"),
+    rule(u8"がされる", u8"ぐ", kV1, kV5, "causative passive"),
+    rule(u8"たされる", u8"つ", kV1, kV5, "causative passive"),
+    rule(u8"なされる", u8"ぬ", kV1, kV5, "causative passive"),
+    rule(u8"ばされる", u8"ぶ", kV1, kV5, "causative passive"),
+    rule(u8"まされる", u8"む", kV1, kV5, "causative passive"),
+    rule(u8"らされる", u8"る", kV1, kV5, "causative passive"),
+    rule(u8"させられる", u8"する", kV1, kVS, "causative passive"),
+    rule(u8"こさせられる", u8"くる", kV1, kVK, "causative passive"),
+    rule(u8"させる", u8"る", kV1, kV1, "causative"),
+    rule(u8"わせる", u8"う", kV1, kV5, "causative"),
+    rule(u8"かせる", u8"く", kV1, kV5, "causative"),
+    rule(u8"がせる", u8"ぐ", kV1, kV5, "causative"),
+    rule(u8"させる", u8"す", kV1, kV5, "causative"),
+    rule(u8"たせる", u8"つ", kV1, kV5, "causative"),
+    rule(u8"なせる", u8"ぬ", kV1, kV5, "causative"),
+    rule(u8"ばせる", u8"ぶ", kV1, kV5, "causative"),
+    rule(u8"ませる", u8"む", kV1, kV5, "causative"),
+    rule(u8"らせる", u8"る", kV1, kV5, "causative"),
+    rule(u8"させる", u8"する", kV1, kVS, "causative"),
+    rule(u8"こさせる", u8"くる", kV1, kVK, "causative"),
+    rule(u8"られる", u8"る", kV1, kV1 | kV5, "passive or potential"),
+    rule(u8"こられる", u8"くる", kV1, kVK, "passive or potential"),
+    rule(u8"われる", u8"う", kV1, kV5, "passive"),
+    rule(u8"かれる", u8"く", kV1, kV5, "passive"),
+    rule(u8"がれる", u8"ぐ", kV1, kV5, "passive"),
+    rule(u8"される", u8"す", kV1, kV5, "passive"),
+    rule(u8"たれる", u8"つ", kV1, kV5, "passive"),
+    rule(u8"なれる", u8"ぬ", kV1, kV5, "passive"),
+    rule(u8"ばれる", u8"ぶ", kV1, kV5, "passive"),
+    rule(u8"まれる", u8"む", kV1, kV5, "passive"),
+    rule(u8"される", u8"する", kV1, kVS, "passive"),
+    rule(u8"れる", u8"る", kV1, kV1 | kV5, "potential"),
+    rule(u8"える", u8"う", kV1, kV5, "potential"),
+    rule(u8"ける", u8"く", kV1, kV5, "potential"),
+    rule(u8"げる", u8"ぐ", kV1, kV5, "potential"),
+    rule(u8"せる", u8"す", kV1, kV5, "potential"),
+    rule(u8"てる", u8"つ", kV1, kV5, "potential"),
+    rule(u8"ねる", u8"ぬ", kV1, kV5, "potential"),
+    rule(u8"べる", u8"ぶ", kV1, kV5, "potential"),
+    rule(u8"める", u8"む", kV1, kV5, "potential"),
+    rule(u8"これる", u8"くる", kV1, kVK, "potential"),
+    rule(u8"よう", u8"る", kTyped, kV1, "volitional"),
+    rule(u8"おう", u8"う", kTyped, kV5, "volitional"),
+    rule(u8"こう", u8"く", kTyped, kV5, "volitional"),
+    rule(u8"ごう", u8"ぐ", kTyped, kV5, "volitional"),
+    rule(u8"そう", u8"す", kTyped, kV5, "volitional"),
+    rule(u8"とう", u8"つ", kTyped, kV5, "volitional"),
+    rule(u8"のう", u8"ぬ", kTyped, kV5, "volitional"),
+    rule(u8"ぼう", u8"ぶ", kTyped, kV5, "volitional"),
+    rule(u8"もう", u8"む", kTyped, kV5, "volitional"),
+    rule(u8"ろう", u8"る", kTyped, kV5, "volitional"),
+    rule(u8"しよう", u8"する", kTyped, kVS, "volitional"),
+    rule(u8"こよう", u8"くる", kTyped, kVK, "volitional"),
+    rule(u8"すれば", u8"する", kTyped, kVS, "conditional"),
+    rule(u8"れば", u8"る", kTyped, kV1 | kV5, "conditional"),
+    rule(u8"えば", u8"う", kTyped, kV5, "conditional"),
+    rule(u8"けば", u8"く", kTyped, kV5, "conditional"),
+    rule(u8"げば", u8"ぐ", kTyped, kV5, "conditional"),
+    rule(u8"せば", u8"す", kTyped, kV5, "conditional"),
+    rule(u8"てば", u8"つ", kTyped, kV5, "conditional"),
+    rule(u8"ねば", u8"ぬ", kTyped, kV5, "conditional"),
+    rule(u8"べば", u8"ぶ", kTyped, kV5, "conditional"),
+    rule(u8"めば", u8"む", kTyped, kV5, "conditional"),
+    rule(u8"ければ", u8"い", kTyped, kAdj, "conditional"),
+    rule(u8"たい", u8"る", kAdj, kV1, "desire"),
+    rule(u8"いたい", u8"う", kAdj, kV5, "desire"),
+    rule(u8"きたい", u8"く", kAdj, kV5, "desire"),
+    rule(u8"ぎたい", u8"ぐ", kAdj, kV5, "desire"),
+    rule(u8"したい", u8"す", kAdj, kV5, "desire"),
+    rule(u8"ちたい", u8"つ", kAdj, kV5, "desire"),
+    rule(u8"にたい", u8"ぬ", kAdj, kV5, "desire"),
+    rule(u8"びたい", u8"ぶ", kAdj, kV5, "desire"),
+    rule(u8"みたい", u8"む", kAdj, kV5, "desire"),
+    rule(u8"りたい", u8"る", kAdj, kV5, "desire"),
+    rule(u8"したい", u8"する", kAdj, kVS, "desire"),
+    rule(u8"きたい", u8"くる", kAdj, kVK, "desire"),
+    rule(u8"ろ", u8"る", kTyped, kV1, "imperative"),
+    rule(u8"よ", u8"る", kTyped, kV1, "imperative"),
+    rule(u8"え", u8"う", kTyped, kV5, "imperative"),
+    rule(u8"け", u8"く", kTyped, kV5, "imperative"),
+    rule(u8"げ", u8"ぐ", kTyped, kV5, "imperative"),
+    rule(u8"せ", u8"す", kTyped, kV5, "imperative"),
+    rule(u8"て", u8"つ", kTyped, kV5, "imperative"),
+    rule(u8"ね", u8"ぬ", kTyped, kV5, "imperative"),
+    rule(u8"べ", u8"ぶ", kTyped, kV5, "imperative"),
+    rule(u8"め", u8"む", kTyped, kV5, "imperative"),
+    rule(u8"れ", u8"る", kTyped, kV5, "imperative"),
+    rule(u8"しろ", u8"する", kTyped, kVS, "imperative"),
+    rule(u8"せよ", u8"する", kTyped, kVS, "imperative"),
+    rule(u8"こい", u8"くる", kTyped, kVK, "imperative"),
+    rule(u8"来い", u8"来る", kTyped, kVK, "imperative"),
+    rule(u8"く", u8"い", kTyped, kAdj, "adverb"),
+    rule(u8"さ", u8"い", kTyped, kAdj, "noun form"),
+    rule(u8"する", u8"", kVS, kNoun, "noun of a suru verb"),
 };
 const int kFormRuleCount = static_cast<int>(sizeof kFormRules / sizeof kFormRules[0]);
 
@@ -256,8 +294,6 @@ constexpr RuleIndex kRuleIndex = [] {
   }
   return index;
 }();
-
-constexpr int kLongestRuleText = 8;  // characters of an ending or replacement
 
 // The last codes of a word in Shift-JIS, so each rule's ending is compared as it is written.
 struct WordTail {

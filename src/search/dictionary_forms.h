@@ -26,11 +26,14 @@ struct DictionaryForms {
   DictionaryForm forms[kMostDictionaryForms];
 };
 
+// Characters of an ending or a replacement.
+constexpr int kLongestRuleText = 8;
+
 // One rule: a word of one of the kinds `from` that ends in `ending` (Shift-JIS) comes from the
 // word with `replacement` (Shift-JIS, "" to drop the ending) instead, of the kinds `to`.
 struct FormRule {
-  const char* ending;
-  const char* replacement;
+  char ending[2 * kLongestRuleText + 1];
+  char replacement[2 * kLongestRuleText + 1];
   uint16_t from;
   uint16_t to;
   const char* reason;

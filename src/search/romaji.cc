@@ -9,7 +9,7 @@ namespace {
 constexpr uint16_t kHiraganaRow = 0x2400;
 constexpr uint16_t kSmallTsu = 0x2443;
 constexpr uint16_t kSyllabicN = 0x2473;
-constexpr uint16_t kSmallU = 0x2426;  // う, the lengthening of an o or u
+constexpr uint16_t kLengtheningU = 0x2426;  // う (full size): an o or u spelled long, as in tokyo
 constexpr uint16_t kLongVowelMark = 0x213C;
 constexpr int kWordRoom = kKeyCodes + 1;
 
@@ -332,7 +332,7 @@ int read_romaji(const uint8_t* word, RomajiReadings* readings) {
       ++written;
       if (k < marked_count && marked[k] == i) {
         if (k < 32 && ((v >> k) & 1)) {
-          if (written < kKeyCodes) set_key_code(key, written, kSmallU);
+          if (written < kKeyCodes) set_key_code(key, written, kLengtheningU);
           ++written;
         }
         ++k;
