@@ -9,9 +9,9 @@
 #include "base/settings.h"
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
-#include "display/decoder.h"
 #include "fuzz_support.h"
 #include "gaiji/gaiji_map.h"
+#include "text/decoder.h"
 
 namespace {
 

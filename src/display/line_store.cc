@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "base/settings.h"
-#include "display/decoder.h"
-#include "display/reference_record.h"
+#include "text/decoder.h"
+#include "text/reference_record.h"
 
 namespace {
 

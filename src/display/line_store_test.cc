@@ -10,9 +10,9 @@
 #include "disc/sector_source.h"
 #include "disc_builder/body_text_writer.h"
 #include "disc_builder/disc_builder.h"
-#include "display/decoder.h"
 #include "driver/all_units.h"
 #include "run_kot.h"
+#include "text/decoder.h"
 
 namespace {
 

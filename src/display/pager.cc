@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "base/settings.h"
-#include "display/decoder.h"
 #include "display/line_store.h"
-#include "display/reference_record.h"
 #include "display/window_size.h"
 #include "platform/console.h"
 #include "platform/signals.h"
+#include "text/decoder.h"
+#include "text/reference_record.h"
 
 namespace {
 

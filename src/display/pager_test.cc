@@ -12,13 +12,13 @@
 #include "disc/sector_source.h"
 #include "disc_builder/body_text_writer.h"
 #include "disc_builder/disc_builder.h"
-#include "display/decoder.h"
 #include "display/line_store.h"
-#include "display/reference_record.h"
 #include "driver/all_units.h"
 #include "platform/console.h"
 #include "run_kot.h"
 #include "temp_dir.h"
+#include "text/decoder.h"
+#include "text/reference_record.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "disc/disc_file.h"
 #include "disc/font_file.h"
 #include "disc/sector_source.h"
-#include "display/decoder.h"
 #include "display/line_store.h"
 #include "display/pager.h"
 #include "driver/json_report.h"
@@ -21,6 +20,7 @@
 #include "platform/sjis_utf8.h"
 #include "search/english_variants.h"
 #include "search/search.h"
+#include "text/decoder.h"
 
 void reset_all_units() {
   if (settings.log) fclose(settings.log);

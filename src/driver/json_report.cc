@@ -7,10 +7,10 @@
 #include "dictionary/catalog.h"
 #include "dictionary/index_table.h"
 #include "disc/sector_source.h"
-#include "display/entry_text.h"
 #include "gaiji/gaiji_font.h"
 #include "platform/json_output.h"
 #include "search/search.h"
+#include "text/entry_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "base/text_position.h"
-#include "display/reference_record.h"
+#include "text/reference_record.h"
 
 constexpr int kCandidateCapacity = 128;
 

@@ -1,4 +1,4 @@
-#include "display/decoder.h"
+#include "text/decoder.h"
 
 #include <gtest/gtest.h>
 

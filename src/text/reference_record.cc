@@ -1,4 +1,4 @@
-#include "display/reference_record.h"
+#include "text/reference_record.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "display/entry_text.h"
+#include "text/entry_text.h"
 
-#include "display/decoder.h"
+#include "text/decoder.h"
 
 namespace {
 
