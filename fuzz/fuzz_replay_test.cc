@@ -24,6 +24,7 @@ FUZZ_ENTRY(gaiji_font)
 FUZZ_ENTRY(config_file)
 FUZZ_ENTRY(options)
 FUZZ_ENTRY(sjis_utf8)
+FUZZ_ENTRY(message_language)
 #undef FUZZ_ENTRY
 
 namespace {
@@ -40,6 +41,7 @@ const Target kTargets[] = {
     {"decoder", fuzz_decoder},           {"gaiji_map", fuzz_gaiji_map},
     {"gaiji_font", fuzz_gaiji_font},     {"config_file", fuzz_config_file},
     {"options", fuzz_options},           {"sjis_utf8", fuzz_sjis_utf8},
+    {"message_language", fuzz_message_language},
 };
 
 // Test names and failure messages show the target by its name.

@@ -228,6 +228,8 @@ const char kOptionWords[] =
     "40\0-D\0"
     "1 2\0--map=m.txt\0-c8\0--bogus\0-Q\0word";
 const char kMissingArgument[] = "-ux\0-L";
+// LC_ALL, LC_MESSAGES, LANG and LANGUAGE.
+const char kLocaleValues[] = "\0C\0fr_FR.UTF-8@euro\0ja:fr::en_US.UTF-8:de";
 
 std::string with_nuls(const char* text, size_t size) { return std::string(text, size - 1); }
 
@@ -246,6 +248,7 @@ bool text_seeds() {
       {"config_file", "long_line", "file " + std::string(600, 'p') + " t\n"},
       {"options", "short_and_long", with_nuls(kOptionWords, sizeof kOptionWords)},
       {"options", "missing_argument", with_nuls(kMissingArgument, sizeof kMissingArgument)},
+      {"message_language", "list", with_nuls(kLocaleValues, sizeof kLocaleValues)},
       {"sjis_utf8", "sjis",
        "\x8c\xa9\x93\x96\x82\xbd\x82\xe8\x82\xdc\x82\xb9\x82\xf1 \xb1\xb2 \x81"},  // 見当たりません
       {"sjis_utf8", "utf8",

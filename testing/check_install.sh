@@ -1,6 +1,7 @@
 #!/bin/sh
 # An installation into a temporary prefix, plain and under DESTDIR, holds the program and its
-# manual page where a system looks for them, and the installed program runs.
+# manual page where a system looks for them, its catalogs where it looks for them, and the
+# installed program runs.
 set -eu
 build="$1"
 tmp=$(mktemp -d)
@@ -8,7 +9,9 @@ trap 'rm -rf "$tmp"' EXIT
 cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
 test -x "$tmp/prefix/bin/kot"
 test -f "$tmp/prefix/share/man/man1/kot.1"
+test -f "$tmp/prefix/share/locale/en/LC_MESSAGES/kot.mo"
 "$tmp/prefix/bin/kot" --help | grep -q -- '--help'
 DESTDIR="$tmp/stage" cmake --install "$build" --prefix /opt/kot >/dev/null
 test -x "$tmp/stage/opt/kot/bin/kot"
 test -f "$tmp/stage/opt/kot/share/man/man1/kot.1"
+test -f "$tmp/stage/opt/kot/share/locale/en/LC_MESSAGES/kot.mo"

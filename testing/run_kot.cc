@@ -30,7 +30,8 @@ std::vector<std::string> kot_environment(const Environment& env) {
     if (const char* value = getenv(name)) env_strings.push_back(std::string(name) + "=" + value);
   }
   // The C locale: kot speaks Shift-JIS, as the tests expect, unless a test sets a locale.
-  Environment full_env = {{"KOT_DRIVES", ""}, {"LC_ALL", "C"}};
+  // The catalogs of the build tree, for the tests that choose a language.
+  Environment full_env = {{"KOT_DRIVES", ""}, {"LC_ALL", "C"}, {"KOT_LOCALEDIR", KOT_LOCALE_BUILD_DIR}};
   for (const auto& kv : env) full_env.push_back(kv);
   for (const auto& [name, value] : full_env) {
     for (size_t i = 0; i < env_strings.size(); ++i) {

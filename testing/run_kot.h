@@ -17,8 +17,9 @@ struct RunResult {
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // The environment kot runs with in tests, as NAME=VALUE strings: PATH, HOME, LANG and the
-// sanitizer options of this process, KOT_DRIVES empty (no drive), LC_ALL=C (Shift-JIS unless -u)
-// and no ZAVIZE, then env on top (an empty LC_ALL lets LANG decide).
+// sanitizer options of this process, KOT_DRIVES empty (no drive), LC_ALL=C (Shift-JIS unless -u),
+// KOT_LOCALEDIR the build tree's catalogs and no ZAVIZE, then env on top (an empty LC_ALL lets
+// LANG decide).
 std::vector<std::string> kot_environment(const Environment& env = {});
 
 // Runs kot with args (not counting argument 0) in kot_environment(env). Killed after 20 s.

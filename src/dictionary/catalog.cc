@@ -15,6 +15,7 @@
 #include "disc/disc_file.h"
 #include "gaiji/gaiji_font.h"
 #include "platform/console.h"
+#include "platform/message_catalog.h"
 
 namespace {
 
@@ -89,7 +90,10 @@ int ask_for_dictionary(const char* answer) {
       snprintf(reply, sizeof reply, "%s", answer);
     } else {
       list_dictionaries();
-      const char* question = "Kot No. ? ";
+      char question[256];
+      // TRANSLATORS: the number of dictionaries is the one argument; a translation may name it
+      // with %d (the written question does not).
+      snprintf(question, sizeof question, message_text_unchecked("Kot No. ? "), state.count);
       fputs(question, stdout);
       fflush(stdout);
       set_input_prompt(question);

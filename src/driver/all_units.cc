@@ -17,6 +17,7 @@
 #include "platform/console.h"
 #include "platform/drives.h"
 #include "platform/json_output.h"
+#include "platform/message_catalog.h"
 #include "platform/sjis_utf8.h"
 #include "search/english_variants.h"
 #include "search/search.h"
@@ -42,5 +43,6 @@ void reset_all_units() {
   reset_drives();
   reset_json_output_state();
   reset_console_state();  // with the terminal mode
+  reset_message_catalog_state();
   reset_sjis_utf8_state();
 }

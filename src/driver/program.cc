@@ -27,6 +27,7 @@
 #include "platform/console.h"
 #include "platform/json_output.h"
 #include "platform/locale_charset.h"
+#include "platform/message_catalog.h"
 #include "platform/sjis_utf8.h"
 
 namespace {
@@ -337,6 +338,7 @@ int run_program(int argc, char** argv) {
   // Programs speak UTF-8, whatever the locale: keywords, standard input and every message.
   settings.utf8 = settings.json || option_requested(count, vector, 'u') || locale_is_utf8();
   init_console(settings.utf8);
+  init_message_catalog(settings.utf8);
   if (settings.json && open_json_output() != 0) {
     fputs("kot: can't keep standard output for --json\n", stderr);
     exit(failure_status());
