@@ -35,12 +35,18 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"sector_codec", fuzz_sector_codec}, {"compressed_image", fuzz_compressed_image},
-    {"disc_label", fuzz_disc_label},     {"index_table", fuzz_index_table},
-    {"catalog", fuzz_catalog},           {"index_tree", fuzz_index_tree},
-    {"decoder", fuzz_decoder},           {"gaiji_map", fuzz_gaiji_map},
-    {"gaiji_font", fuzz_gaiji_font},     {"config_file", fuzz_config_file},
-    {"options", fuzz_options},           {"sjis_utf8", fuzz_sjis_utf8},
+    {"sector_codec", fuzz_sector_codec},
+    {"compressed_image", fuzz_compressed_image},
+    {"disc_label", fuzz_disc_label},
+    {"index_table", fuzz_index_table},
+    {"catalog", fuzz_catalog},
+    {"index_tree", fuzz_index_tree},
+    {"decoder", fuzz_decoder},
+    {"gaiji_map", fuzz_gaiji_map},
+    {"gaiji_font", fuzz_gaiji_font},
+    {"config_file", fuzz_config_file},
+    {"options", fuzz_options},
+    {"sjis_utf8", fuzz_sjis_utf8},
     {"message_language", fuzz_message_language},
 };
 
