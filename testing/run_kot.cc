@@ -31,13 +31,16 @@ std::vector<std::string> kot_environment(const Environment& env) {
   }
   // The C locale: kot speaks Shift-JIS, as the tests expect, unless a test sets a locale.
   // The catalogs of the build tree, for the tests that choose a language.
-  Environment full_env = {{"KOT_DRIVES", ""}, {"LC_ALL", "C"}, {"KOT_LOCALEDIR", KOT_LOCALE_BUILD_DIR}};
+  Environment full_env = {{"KOT_DRIVES", ""},
+                          {"LC_ALL", "C"},
+                          {"KOT_LOCALEDIR", KOT_LOCALE_BUILD_DIR},
+                          {"XDG_CONFIG_HOME", kTestConfigHome}};
   for (const auto& kv : env) full_env.push_back(kv);
   for (const auto& [name, value] : full_env) {
     for (size_t i = 0; i < env_strings.size(); ++i) {
       if (env_strings[i].rfind(name + "=", 0) == 0) env_strings.erase(env_strings.begin() + i--);
     }
-    env_strings.push_back(name + "=" + value);
+    if (value != kUnset) env_strings.push_back(name + "=" + value);
   }
   return env_strings;
 }

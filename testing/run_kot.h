@@ -16,10 +16,17 @@ struct RunResult {
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
+// A value in env that removes the variable instead of setting it (no real value holds a NUL).
+const std::string kUnset(1, '\0');
+
+// The configuration folder of every test run (XDG_CONFIG_HOME), which does not exist: the
+// user's own kot.conf never takes part.
+constexpr char kTestConfigHome[] = "/nonexistent/kot-test-config";
+
 // The environment kot runs with in tests, as NAME=VALUE strings: PATH, HOME, LANG and the
 // sanitizer options of this process, KOT_DRIVES empty (no drive), LC_ALL=C (Shift-JIS unless -u),
-// KOT_LOCALEDIR the build tree's catalogs and no ZAVIZE, then env on top (an empty LC_ALL lets
-// LANG decide).
+// KOT_LOCALEDIR the build tree's catalogs, XDG_CONFIG_HOME=kTestConfigHome and no ZAVIZE, then
+// env on top (an empty LC_ALL lets LANG decide; kUnset removes a variable).
 std::vector<std::string> kot_environment(const Environment& env = {});
 
 // Runs kot with args (not counting argument 0) in kot_environment(env). Killed after 20 s.

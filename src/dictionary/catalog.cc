@@ -79,6 +79,20 @@ int read_reply(char* buffer) {
   return 0;
 }
 
+// The selection of "all": the dictionaries of the list from the first, as many as a selection
+// holds; those beyond it are named on standard error. Returns the first number.
+int select_every_dictionary() {
+  int chosen = state.count < kSelectionCapacity ? state.count : kSelectionCapacity;
+  for (int w = 0; w < chosen; ++w) state.selection.numbers[w] = static_cast<int16_t>(w + 1);
+  state.selection.count = chosen;
+  if (state.count > chosen) {
+    fprintf(stderr, "kot: a selection holds %d dictionaries; left out:", kSelectionCapacity);
+    for (int n = chosen + 1; n <= state.count; ++n) fprintf(stderr, " %d:%s", n, dictionary_record(n)->title);
+    fputc('\n', stderr);
+  }
+  return 1;
+}
+
 // Asks until a reply names one or several dictionaries. Returns the first number chosen, or -1
 // at end of input. answer, when given, is the first reply.
 int ask_for_dictionary(const char* answer) {
@@ -102,6 +116,7 @@ int ask_for_dictionary(const char* answer) {
     char* words[kSelectionCapacity];
     int word_count = split_words(kSelectionCapacity, words, reply);
     if (word_count == 0) continue;
+    if (word_count == 1 && strcmp(words[0], kEveryDictionaryAnswer) == 0) return select_every_dictionary();
     long numbers[kSelectionCapacity];
     bool in_range = true;
     for (int w = 0; w < word_count && in_range; ++w) {
@@ -185,27 +200,50 @@ int add_dictionary(SourceKind kind, const char* path, const char* title, uint16_
   return 0;
 }
 
-int load_catalog(const char* device_path, int n) {
-  if (!device_path || open_source(SourceKind::device, device_path) != 0) return -1;
-  CatalogEntry* list = nullptr;
-  for (const char* name : kCatalogNames) {
-    list = read_catalog(name);
-    if (list) break;
-  }
-  if (!list) return -1;
+namespace {
 
+// The entries of the current source's "CATALOG1", or of its "CATALOG2" when the first is
+// missing or unusable, or none.
+CatalogEntry* read_first_usable_catalog() {
+  for (const char* name : kCatalogNames) {
+    if (CatalogEntry* list = read_catalog(name)) return list;
+  }
+  return nullptr;
+}
+
+// Adds the entries of list as records of kind and path (all for n = -1, else the n-th, below 1
+// the first) and frees the list. 0, or -1 when there is no such entry or a record cannot be
+// allocated (records added before stay).
+int add_catalog_entries(CatalogEntry* list, SourceKind kind, const char* path, int n) {
   const CatalogEntry* entry = list;
   if (n != -1) {
     for (int k = 1; k < n && entry; ++k) entry = entry->next;
   }
   int result = entry ? 0 : -1;
   for (; entry && result == 0; entry = entry->next) {
-    result = add_dictionary(SourceKind::device, device_path, entry->title, entry->file_number,
-                            entry->full_font, entry->half_font);
+    result = add_dictionary(kind, path, entry->title, entry->file_number, entry->full_font, entry->half_font);
     if (n != -1) break;
   }
   free_catalog(list);
   return result;
+}
+
+}  // namespace
+
+int load_catalog(const char* device_path, int n) {
+  if (!device_path || open_source(SourceKind::device, device_path) != 0) return -1;
+  CatalogEntry* list = read_first_usable_catalog();
+  if (!list) return -1;
+  return add_catalog_entries(list, SourceKind::device, device_path, n);
+}
+
+int add_image_file(const char* path, const char* title) {
+  // A file that cannot be opened now is added all the same: its opening says why when chosen.
+  if (open_source(SourceKind::file, path) == 0 && read_image_volume_table() == 0) {
+    if (CatalogEntry* list = read_first_usable_catalog())
+      return add_catalog_entries(list, SourceKind::file, path, -1);
+  }
+  return add_dictionary(SourceKind::file, path, title, 0, 0, 0);
 }
 
 int list_dictionaries() {
@@ -223,16 +261,18 @@ int open_dictionary(DictionaryRecord* record) {
     report_system_reason(source_open_error());
     return -1;
   }
-  if (record->kind == SourceKind::device && read_file_label(record->file_number) != 0) {
+  // A dictionary of a disc image finds its file as one on a drive does, by the image's own
+  // volume table (another image's may have been read since).
+  bool on_disc = record->kind == SourceKind::device || record->file_number != 0;
+  bool found = record->kind == SourceKind::device || read_image_volume_table() == 0;
+  if (on_disc && (!found || read_file_label(record->file_number) != 0)) {
     fprintf(stderr, "Can't open Dictionary %s\n", record->title);
     return -1;
   }
   int loaded = load_index_table();
   if (loaded == kNotADictionary) {
     char shown[1024];
-    const char* name = record->kind == SourceKind::file
-                           ? outside_text_to_shown(record->path, shown, sizeof shown)
-                           : record->title;
+    const char* name = !on_disc ? outside_text_to_shown(record->path, shown, sizeof shown) : record->title;
     fprintf(stderr, "kot: %s: not a dictionary file\n", name);
     return -1;
   }

@@ -26,6 +26,10 @@ struct DictionaryRecord {
 
 constexpr int kSelectionCapacity = 10;
 
+// The answer to the dictionary question that selects every dictionary of the list (as many as a
+// selection holds).
+constexpr char kEveryDictionaryAnswer[] = "all";
+
 struct Selection {
   int16_t numbers[kSelectionCapacity] = {};
   int count = 1;
@@ -50,11 +54,18 @@ int add_dictionary(SourceKind kind, const char* path, const char* title, uint16_
 // catalog has no n-th entry or a record cannot be allocated (records added before stay).
 int load_catalog(const char* device_path, int n);
 
+// Adds an image file: when it is a raw image of a whole disc (a volume table and a usable
+// catalog) the dictionaries of its catalog, under their titles, as a drive's catalog gives them;
+// any other file (one that cannot be opened now included) as one dictionary under title, or its
+// path when none. 0, or -1 when a record cannot be allocated.
+int add_image_file(const char* path, const char* title);
+
 // Writes "%2d:%s\n" with the number and title of every record (standard output); returns the
 // count.
 int list_dictionaries();
 
-// Opens the record's source, its file on the disc (device records), its index table and, with
+// Opens the record's source, its file on the disc (device records, and records of a disc image,
+// which have a file number), its index table and, with
 // gaiji or bitmap on, its gaiji fonts. 0, or -1 after writing "Can't open Device %s\n",
 // "Can't open Dictionary %s\n" or "Dictionary Init Error %s\n" (standard error); the current
 // dictionary is not changed by this call.
@@ -62,7 +73,8 @@ int open_dictionary(DictionaryRecord* record);
 
 // Chooses and opens a dictionary: the n-th record for n >= 1; for n below 1 the user's choice,
 // asked with the list and "Kot No. ? " when there are several records. answer (none allowed)
-// serves once as the first reply. A reply of several numbers becomes the Selection. Replies are
+// serves once as the first reply. A reply of several numbers becomes the Selection, and so does
+// "all": the first ten records, after a line on standard error that names the ones left out. Replies are
 // cut at 161 characters. 0, or -1 at end of input, when there is no such record or it cannot be
 // opened; then the current dictionary stays as it was.
 int select_dictionary(int n, const char* answer);

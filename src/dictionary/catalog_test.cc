@@ -391,6 +391,16 @@ TEST_F(CatalogTest, TheQuestionAsksUntilAnAnswerIsInRange) {
       {"bad answer given, then asked", "4", "1\n", 0, 1, {}, ask, complaint},
       {"a long line is cut and its rest dropped", nullptr, long_blank + "2\n3\n", 0, 3, {}, ask + ask, ""},
       {"a long answer is cut", long_answer.c_str(), "1\n", 0, 1, {}, ask, ""},
+      {"all", nullptr, "all\n", 0, 1, {1, 2, 3}, ask, ""},
+      {"all given", "all", "", 0, 1, {1, 2, 3}, "", ""},
+      {"all among numbers is no number",
+       nullptr,
+       "1 all\nall 2\n2\n",
+       0,
+       2,
+       {},
+       ask + ask + ask,
+       complaint + complaint},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -413,6 +423,71 @@ TEST_F(CatalogTest, TheQuestionAsksUntilAnAnswerIsInRange) {
     if (c.current) {
       EXPECT_EQ(index_table.entries[0].start, static_cast<uint32_t>(10 * c.current));
     }
+  }
+}
+
+TEST_F(CatalogTest, AllSelectsTheFirstTenAndNamesTheOnesLeftOut) {
+  std::string path = image("one", 10);
+  for (int n = 1; n <= 12; ++n) {
+    ASSERT_EQ(add_dictionary(SourceKind::file, path.c_str(), ("D" + std::to_string(n)).c_str(), 0, 0, 0), 0);
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(select_dictionary(-1, "all"), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "kot: a selection holds 10 dictionaries; left out: 11:D11 12:D12\n");
+  const Selection& s = current_selection();
+  EXPECT_EQ(std::vector<int16_t>(s.numbers, s.numbers + s.count),
+            (std::vector<int16_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(current_dictionary(), dictionary_record(1));
+}
+
+TEST_F(CatalogTest, ADiscImageFileAddsTheDictionariesOfItsCatalog) {
+  Dictionary second;
+  second.add_entry(IndexSpec{0x30, 20, 1});
+  second.add_entry(IndexSpec{0xF1, 3, 2});
+  Bytes second_bytes = second.bytes();
+  second_bytes.resize(20 * disc_builder::kSector, 0);  // the areas lie inside the file
+  DiscImage disc =
+      build_disc({{"一", marked_dictionary(10), {}, {}}, {"二", second_bytes, Bytes(100, 1), {}}});
+  std::string path = folder_.path() + "/disc.img";
+  ASSERT_EQ(disc.write(path), 0);
+  ASSERT_EQ(add_image_file(path.c_str(), "ignored"), 0);
+  ASSERT_EQ(dictionary_count(), 2);
+  EXPECT_EQ(titles(), (std::vector<std::string>{sjis("一"), sjis("二")}));
+  for (int n = 1; n <= 2; ++n) {
+    EXPECT_EQ(dictionary_record(n)->kind, SourceKind::file);
+    EXPECT_EQ(dictionary_record(n)->path, path);
+  }
+  EXPECT_EQ(dictionary_record(2)->file_number, 3);
+  EXPECT_EQ(dictionary_record(2)->full_font, 4);
+  // Each opens its own file of the image, also after another image was opened in between.
+  std::string other = image("other", 30);
+  ASSERT_EQ(add_image_file(other.c_str(), "O"), 0);
+  for (int n : {2, 3, 1, 2}) {
+    SCOPED_TRACE(n);
+    ASSERT_EQ(select_dictionary(n, nullptr), 0);
+    EXPECT_EQ(index_table.entries[0].start, static_cast<uint32_t>(n == 3 ? 30 : 10 * n));
+    EXPECT_EQ(disc_file.first, n == 3 ? 0u : disc.file_first(n == 1 ? 2 : 3));
+  }
+}
+
+TEST_F(CatalogTest, AnyOtherImageFileIsOneDictionary) {
+  DiscImage no_catalog;
+  no_catalog.append_file("DICT", marked_dictionary(10));
+  std::string no_catalog_path = folder_.path() + "/no_catalog.img";
+  ASSERT_EQ(no_catalog.write(no_catalog_path), 0);
+  std::string short_path = folder_.path() + "/short.img";  // ends before the volume table's sector
+  ASSERT_EQ(disc_builder::write_file(short_path, marked_dictionary(50)), 0);
+  std::string missing = folder_.path() + "/missing.img";
+  for (const std::string& path : {image("dictionary", 10), no_catalog_path, short_path, missing}) {
+    SCOPED_TRACE(path);
+    reset_all();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(add_image_file(path.c_str(), "T"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(dictionary_count(), 1);
+    EXPECT_STREQ(dictionary_record(1)->title, "T");
+    EXPECT_EQ(dictionary_record(1)->file_number, 0);
   }
 }
 

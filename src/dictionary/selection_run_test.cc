@@ -52,8 +52,11 @@ class SelectionRun : public ::testing::Test {
   int discs_ = 0;
 };
 
-const char kNoDiscHint[] =
-    "kot: no disc: give a dictionary file with -f FILE, or a disc image with KOT_DRIVES=3=IMAGE\n";
+const std::string kNoDiscHint =
+    std::string(
+        "kot: no disc: give a dictionary file or a disc image with -f FILE, remember it "
+        "with a line \"file FILE\" in ") +
+    testing_support::kTestConfigHome + "/kot/kot.conf, or name a drive's image with KOT_DRIVES=3=IMAGE\n";
 
 TEST_F(SelectionRun, ListingQuestionAndIndexListing) {
   const std::string list = sjis(" 1:英和\n 2:国語\n");

@@ -62,12 +62,19 @@ bool is_left_out(const Writer& w, uint32_t s) {
   return false;
 }
 
-// N: the dictionary's sectors on a device, the sectors of an image file.
+// N: the dictionary's sectors on a device or in a disc image, the sectors of an image file.
 int count_sectors(uint32_t* count) {
   const SectorSource& source = current_source();
   if (source.kind == SourceKind::device) {
     *count = disc_file.last - disc_file.first + 1;
     return 0;
+  }
+  bool whole_image = disc_file.first == 0 && disc_file.last == 0xFFFFFFFFu;
+  if (!whole_image) {
+    // A dictionary's file of a disc image: its label's range, as far as the image holds it.
+    if (dictionary_sector_count(count) == 0) return 0;
+    fprintf(stderr, "kot: %s\n", strerror(errno));
+    return -1;
   }
   struct stat info;
   if (source.image_fd < 0 || fstat(source.image_fd, &info) != 0) {

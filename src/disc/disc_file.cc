@@ -16,6 +16,7 @@ struct ByteStream {
 ByteStream stream;
 
 constexpr uint8_t kLabelEnd = 0x40;
+constexpr uint32_t kVolumeTableSector = 113;  // minute 0, second 3, frame 38
 
 // The character of a code page 037 byte, or 0 for a byte that ends the text, or -1 for a byte
 // with no character of its own (it repeats the previous character).
@@ -70,6 +71,14 @@ int read_volume_table() {
   volume_table.last_label = decode_label_address(sector_buffer + 188);
   volume_table.label_count = static_cast<uint16_t>(volume_table.last_label - volume_table.first_label + 1);
   return 0;
+}
+
+int read_image_volume_table() {
+  const SectorSource& source = current_source();
+  if (source.kind == SourceKind::device || source.compressed) return -1;
+  uint32_t sectors = 0;
+  if (source_sector_count(&sectors) != 0 || sectors <= kVolumeTableSector) return -1;
+  return read_volume_table();
 }
 
 void use_whole_source() {

@@ -39,6 +39,12 @@ void use_whole_source();
 // Reads the volume table at absolute sector 113 of the current source. 0 or -1.
 int read_volume_table();
 
+// Whether the current source, a raw image file (or bytes in memory), holds a whole disc: 0 when
+// it reaches past absolute sector 113 and a volume table stands there (it becomes the VolumeTable); -1 for a
+// drive, a compressed image, an image too short or no volume table. Reads nothing past the
+// image's end, so it writes no message.
+int read_image_volume_table();
+
 // Reads label n (from 1) into *file; the current DiscFile stays. 0 or -1 (label out of range,
 // unreadable, or not an "HDR" record); on -1 *file is unchanged.
 int find_file_label(uint32_t n, DiscFile* file);

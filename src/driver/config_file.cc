@@ -18,10 +18,9 @@ void add_device(int count, char** words) {
   load_catalog(words[1], n);
 }
 
-// A "file" line: one image file under the third word as its title, or under its path.
-void add_file(int count, char** words) {
-  add_dictionary(SourceKind::file, words[1], count >= 3 ? words[2] : nullptr, 0, 0, 0);
-}
+// A "file" line: one image file under the third word as its title, or under its path; a disc
+// image adds the dictionaries of its catalog.
+void add_file(int count, char** words) { add_image_file(words[1], count >= 3 ? words[2] : nullptr); }
 
 struct ConfigKeyword {
   const char* name;
@@ -53,4 +52,17 @@ int read_config_file(const char* path) {
   }
   fclose(file);
   return 0;
+}
+
+const char* remembered_config_path(char* buffer, size_t size) {
+  const char* config_home = getenv("XDG_CONFIG_HOME");
+  const char* home = getenv("HOME");
+  if (config_home && *config_home) {
+    snprintf(buffer, size, "%s/kot/kot.conf", config_home);
+  } else if (home && *home) {
+    snprintf(buffer, size, "%s/.config/kot/kot.conf", home);
+  } else {
+    snprintf(buffer, size, "~/.config/kot/kot.conf");
+  }
+  return buffer;
 }

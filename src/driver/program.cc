@@ -25,6 +25,8 @@
 #include "gaiji/gaiji_map.h"
 #include "lineedit/line_editor.h"
 #include "platform/console.h"
+#include "platform/drives.h"
+#include "platform/file_io.h"
 #include "platform/json_output.h"
 #include "platform/locale_charset.h"
 #include "platform/message_catalog.h"
@@ -60,8 +62,25 @@ int failure_status() { return settings.json ? 2 : 1; }
 }
 
 // What a user without a drive or a readable disc can do instead.
-const char kNoDiscHint[] =
-    "kot: no disc: give a dictionary file with -f FILE, or a disc image with KOT_DRIVES=3=IMAGE\n";
+void print_no_disc_hint() {
+  char path[kShownNameRoom], shown[kShownNameRoom];
+  remembered_config_path(path, sizeof path);
+  fprintf(stderr,
+          "kot: no disc: give a dictionary file or a disc image with -f FILE, remember it with a line "
+          "\"file FILE\" in %s, or name a drive's image with KOT_DRIVES=3=IMAGE\n",
+          outside_text_to_shown(path, shown, sizeof shown));
+}
+
+// Without -f, -q and KOT_DRIVES, the dictionaries remembered in kot.conf make the list, read as
+// -q reads its file; no drive is then needed. True when that file exists and is now the config.
+bool use_remembered_config() {
+  if (settings.file || settings.config || drives_named_by_environment()) return false;
+  static char path[kShownNameRoom];
+  remembered_config_path(path, sizeof path);
+  if (!file_exists(path)) return false;
+  settings.config = path;
+  return true;
+}
 
 // The argument of -c and -l: an optional sign and decimal digits, nothing else.
 bool is_decimal_number(const char* text) {
@@ -233,6 +252,8 @@ int show_entry_option(TextPosition position) {
 // ends the run, as no question may follow.
 const char* json_dictionary_answer() {
   static char answer[4 * kSelectionCapacity];
+  if (settings.dictionary && strcmp(settings.dictionary, kEveryDictionaryAnswer) == 0)
+    return settings.dictionary;
   if (settings.dictionary) {
     char copy[1024];
     snprintf(copy, sizeof copy, "%s", settings.dictionary);
@@ -375,11 +396,12 @@ int run_program(int argc, char** argv) {
     }
   }
 
-  if (!settings.file) {
+  bool remembered = use_remembered_config();
+  if (!settings.file && !remembered) {
     int drive = query_cd_drive();
     if (drive < 0) {
       fputs("MSCDEX get Drive Error\n", stderr);
-      fputs(kNoDiscHint, stderr);
+      print_no_disc_hint();
       exit(failure_status());
     }
     // The first drive found replaces any -d: the catalog is read from it.
@@ -403,14 +425,22 @@ int run_program(int argc, char** argv) {
   follow_window_size(true);
 
   if (settings.config) {
-    if (read_config_file(settings.config) != 0) exit(failure_status());
+    if (read_config_file(settings.config) != 0) {
+      if (remembered) {
+        int error = errno;
+        char shown[kShownNameRoom];
+        fprintf(stderr, "kot: Can't open %s\n", outside_text_to_shown(settings.config, shown, sizeof shown));
+        report_system_reason(error);
+      }
+      exit(failure_status());
+    }
   } else if (settings.file) {
-    if (add_dictionary(SourceKind::file, settings.file, nullptr, 0, 0, 0) != 0) exit(failure_status());
+    if (add_image_file(settings.file, nullptr) != 0) exit(failure_status());
     take_font_files();
   } else if (load_catalog(settings.device, -1) != 0) {
     fputs("kot: catalog load error\n", stderr);
     report_system_reason(source_open_error());
-    fputs(kNoDiscHint, stderr);
+    print_no_disc_hint();
     exit(failure_status());
   }
 

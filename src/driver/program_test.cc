@@ -64,8 +64,11 @@ const char kUsage[] =
     "\t[-S] [--noseparate] [-X] [--pager]   [-V] [--version]\n"
     "\t[-Z] [--debug]\n";
 
-const char kNoDiscHint[] =
-    "kot: no disc: give a dictionary file with -f FILE, or a disc image with KOT_DRIVES=3=IMAGE\n";
+const std::string kNoDiscHint =
+    std::string(
+        "kot: no disc: give a dictionary file or a disc image with -f FILE, remember it "
+        "with a line \"file FILE\" in ") +
+    testing_support::kTestConfigHome + "/kot/kot.conf, or name a drive's image with KOT_DRIVES=3=IMAGE\n";
 
 const char kBanner[] = "kot version 0.23 1993.12.15 Quorvel + 0.0001(for DOS)\n";
 

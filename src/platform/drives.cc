@@ -130,6 +130,8 @@ const char* drive_path(int drive) {
   return d ? d->path : nullptr;
 }
 
+bool drives_named_by_environment() { return getenv("KOT_DRIVES") != nullptr; }
+
 void reset_drives() {
   for (int i = 0; i < list.count; ++i) {
     if (list.drives[i].fd >= 0) close(list.drives[i].fd);

@@ -20,5 +20,8 @@ int drive_error(int drive);
 // drive.
 const char* drive_path(int drive);
 
+// Whether KOT_DRIVES is set (empty included): the user has named the drives.
+bool drives_named_by_environment();
+
 // Test support: forget the parsed drive list so that KOT_DRIVES is read again.
 void reset_drives();

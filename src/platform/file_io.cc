@@ -28,3 +28,5 @@ int write_all(int fd, const void* bytes, size_t size) {
   }
   return 0;
 }
+
+bool file_exists(const char* path) { return access(path, F_OK) == 0; }

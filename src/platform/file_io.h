@@ -15,3 +15,6 @@ ssize_t read_all_at(int fd, void* buffer, size_t size, uint64_t offset);
 // Writes size bytes to fd, again after a short or interrupted write. 0, or -1 when a write fails
 // or writes nothing (some bytes may then be written).
 int write_all(int fd, const void* bytes, size_t size);
+
+// Whether something exists at path (a file the caller may then try to open).
+bool file_exists(const char* path);
