@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/settings.h"
+#include "platform/terminal_control.h"
 #include "text/decoder.h"
 #include "text/reference_record.h"
 
@@ -115,26 +116,29 @@ struct ByteRule {
   const char* text;
 };
 
-// How one destination writes a line: the bytes with their own text, and below which value any
-// other byte is dropped.
+// How one destination writes a line: the bytes with their own text, below which value any other
+// byte is dropped, and whether the rest of the row is erased before a line feed (the console).
 struct OutputRules {
   const ByteRule* rules;
   int count;
   unsigned char lowest_written;
+  bool erase_before_line_feed;
 };
 
 // Outside the attributes the text goes back to the terminal's own colour: white would vanish on a
 // light background.
 const ByteRule kConsoleColourRules[] = {
-    {0x01, "\x1b[32m"}, {0x02, "\x1b[39m"}, {0x03, "\x1b[36m"}, {0x04, "\x1b[39m"}, {0x0A, "\x1b[0K\n"},
+    {0x01, terminal_control_text(TerminalControl::green_text)},
+    {0x02, terminal_control_text(TerminalControl::default_text_colour)},
+    {0x03, terminal_control_text(TerminalControl::cyan_text)},
+    {0x04, terminal_control_text(TerminalControl::default_text_colour)},
 };
-const ByteRule kConsolePlainRules[] = {{0x0A, "\x1b[0K\n"}};
 const ByteRule kStreamTexRules[] = {{0x01, "\\bold{"}, {0x02, "}"}, {0x03, "\\slide{"}, {0x04, "}"}};
 
-const OutputRules kConsoleColour = {kConsoleColourRules, 5, 0x00};
-const OutputRules kConsolePlain = {kConsolePlainRules, 1, 0x0B};
-const OutputRules kStreamTex = {kStreamTexRules, 4, 0x00};
-const OutputRules kStreamPlain = {nullptr, 0, 0x0A};
+const OutputRules kConsoleColour = {kConsoleColourRules, 4, 0x00, true};
+const OutputRules kConsolePlain = {nullptr, 0, 0x0B, true};
+const OutputRules kStreamTex = {kStreamTexRules, 4, 0x00, false};
+const OutputRules kStreamPlain = {nullptr, 0, 0x0A, false};
 
 // The bytes of one line on their way out: the line leaves in one write to the stream, so that a
 // converting stream (UTF-8) takes it whole instead of byte by byte.
@@ -165,8 +169,14 @@ void write_line(const char* line, FILE* out, const OutputRules* rules, int from,
     // The reverse video ends before the line's erase, which would otherwise fill the row with it.
     bool reverse = x >= from && x < to && b != '\n';
     if (reverse != reversing) {
-      add(output, reverse ? "\x1b[7m" : "\x1b[0m");
+      add(output,
+          terminal_control_text(reverse ? TerminalControl::reverse_video : TerminalControl::normal_video));
       reversing = reverse;
+    }
+    if (b == '\n' && rules->erase_before_line_feed) {
+      add(output, terminal_control_text(TerminalControl::erase_to_row_end));
+      add(output, "\n");
+      continue;
     }
     const char* text = nullptr;
     for (int k = 0; k < rules->count; ++k) {
@@ -177,7 +187,7 @@ void write_line(const char* line, FILE* out, const OutputRules* rules, int from,
     else if (b >= rules->lowest_written)
       add(output, &line[x], 1);
   }
-  if (reversing) add(output, "\x1b[0m");
+  if (reversing) add(output, terminal_control_text(TerminalControl::normal_video));
   fwrite(output.bytes, 1, output.n, out);
 }
 

@@ -7,6 +7,7 @@
 #include "display/window_size.h"
 #include "platform/console.h"
 #include "platform/signals.h"
+#include "platform/terminal_control.h"
 #include "text/decoder.h"
 #include "text/reference_record.h"
 
@@ -159,12 +160,13 @@ int prompt_key(const char* prompt) {
   for (;;) {
     fputs(prompt, stdout);
     fflush(stdout);
-    set_text_at_end("\r\x1b[0K");  // an end here erases the prompt as a key would
+    set_text_at_end(
+        terminal_control_text(TerminalControl::erase_row));  // an end here erases the prompt as a key would
     int key = display_key();
     set_text_at_end(nullptr);
     if (key != kScreenChangeKey) return key;
     follow_window_size(false);
-    fputs("\r\x1b[0K", stdout);
+    write_terminal_control(TerminalControl::erase_row);
   }
 }
 
@@ -276,8 +278,6 @@ int block_body(TextPosition position, bool menu) {
   return 0;
 }
 
-void move_cursor(int row, int column) { printf("\x1b[%d;%dH", row, column); }
-
 // The status row of the full-screen view: row line, and row 1 on a screen of less.
 int status_row() { return settings.line < 1 ? 1 : settings.line; }
 
@@ -317,7 +317,7 @@ const char* line_of(View& view, int n) {
 
 // Writes line n into screen row r, the highlighted reference in reverse video.
 void write_view_row(const View& view, int r, int n, const char* text) {
-  move_cursor(r + 1, 1);
+  move_terminal_cursor(r + 1, 1);
   char cut[kLineBufferBytes];
   text = cut_to_columns(text, drawn_columns(), cut);
   int from = 0;
@@ -338,8 +338,8 @@ bool draw_view(View& view, int first) {
     if (!line) return false;
     write_view_row(view, r, first + r, line);
   }
-  move_cursor(status_row(), 1);
-  fputs("\x1b[0K", stdout);
+  move_terminal_cursor(status_row(), 1);
+  write_terminal_control(TerminalControl::erase_to_row_end);
   fflush(stdout);
   return true;
 }
@@ -364,7 +364,7 @@ bool scroll_view(View& view) {
     ++shown;
     const char* text = line_of(view, shown + line - 2);
     if (!text) return false;
-    fputs("\x1b[1;1H\x1b[1M", stdout);
+    write_terminal_control(TerminalControl::delete_top_row);
     write_view_row(view, line - 2, shown + line - 2, text);
     fflush(stdout);
   }
@@ -372,10 +372,10 @@ bool scroll_view(View& view) {
     --shown;
     const char* text = line_of(view, shown);
     if (!text) return false;
-    fputs("\x1b[1;1H\x1b[1L", stdout);
+    write_terminal_control(TerminalControl::insert_top_row);
     write_view_row(view, 0, shown, text);
-    move_cursor(line, 1);
-    fputs("\x1b[0K", stdout);
+    move_terminal_cursor(line, 1);
+    write_terminal_control(TerminalControl::erase_to_row_end);
     fflush(stdout);
   }
   return true;
@@ -396,7 +396,7 @@ bool redraw_reference(View& view, int k) {
     drawn = true;
   }
   if (drawn) {
-    move_cursor(status_row(), 1);
+    move_terminal_cursor(status_row(), 1);
     fflush(stdout);
   }
   return true;
@@ -550,8 +550,8 @@ void view_body(const TextPosition* positions, int count, int lines_ready) {
     if (now != highlight) going = redraw_reference(view, highlight) && redraw_reference(view, now);
   }
   // The prompt, or the shell's, starts on a clean row.
-  move_cursor(status_row(), 1);
-  fputs("\x1b[0K", stdout);
+  move_terminal_cursor(status_row(), 1);
+  write_terminal_control(TerminalControl::erase_to_row_end);
   fflush(stdout);
   if (!line_store_storing()) fputs("Memory Alloc Error\n", stderr);
 }
@@ -614,10 +614,10 @@ int draw_menu_screen(int top, int k) {
     if (pager.rows[r].highlight == h && pager.rows[r].line == j) continue;
     pager.rows[r].highlight = h;
     pager.rows[r].line = j;
-    move_cursor(r + 1, 1);
+    move_terminal_cursor(r + 1, 1);
     const char* line = stored_line(j);
     if (!line) {
-      fputs("\x1b[0K", stdout);
+      write_terminal_control(TerminalControl::erase_to_row_end);
       continue;
     }
     char cut[kLineBufferBytes];
@@ -630,20 +630,20 @@ int draw_menu_screen(int top, int k) {
     for (; line[x] != '\0' && line[x] != '\n'; ++x) {
       bool at_end = x >= to;
       if (!reversing && x >= from && !at_end) {
-        fputs("\x1b[7m", stdout);
+        write_terminal_control(TerminalControl::reverse_video);
         reversing = true;
       } else if (reversing && at_end) {
-        fputs("\x1b[0m", stdout);
+        write_terminal_control(TerminalControl::normal_video);
         reversing = false;
       }
       // Marker bytes keep their places but print nothing: the menu shows no colours.
       if (static_cast<unsigned char>(line[x]) >= 0x20) putchar(line[x]);
     }
-    if (reversing) fputs("\x1b[0m", stdout);
-    if (line[x] == '\n') fputs("\x1b[0K", stdout);
+    if (reversing) write_terminal_control(TerminalControl::normal_video);
+    if (line[x] == '\n') write_terminal_control(TerminalControl::erase_to_row_end);
   }
-  move_cursor(rows, 1);
-  fputs("\x1b[0K", stdout);
+  move_terminal_cursor(rows, 1);
+  write_terminal_control(TerminalControl::erase_to_row_end);
   fflush(stdout);
   return top;
 }

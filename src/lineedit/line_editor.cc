@@ -9,6 +9,7 @@
 #include "lineedit/line_characters.h"
 #include "platform/console.h"
 #include "platform/signals.h"
+#include "platform/terminal_control.h"
 
 namespace {
 
@@ -181,7 +182,8 @@ void end_of_text(LineEdit& edit, int) {
 // prompt and the line, the cursor where it was.
 void redraw_line(LineEdit& edit, int) {
   put(kReturn);
-  for (const char* sequence = "\x1b[0K"; *sequence; ++sequence) put(*sequence);
+  for (const char* sequence = terminal_control_text(TerminalControl::erase_to_row_end); *sequence; ++sequence)
+    put(*sequence);
   for (const char* prompt = editor_state.prompt; *prompt; ++prompt) put(static_cast<unsigned char>(*prompt));
   put_bytes(edit.line, 0, edit.c);
   put_repeated(kBackspace, columns(edit, edit.p, edit.c));

@@ -11,6 +11,7 @@
 #include "platform/file_io.h"
 #include "platform/signals.h"
 #include "platform/sjis_utf8.h"
+#include "platform/terminal_control.h"
 #include "platform/terminal_mode.h"
 #include "platform/utf8_stream.h"
 
@@ -354,7 +355,7 @@ char* read_input_line(char* buffer, int size) {
     take_stop_ended();  // a stop before this line has nothing to do with its prompt
     while (wait_for_key_byte(&wait_for) == kScreenChange) {
       if (take_stop_ended() && console.input_prompt) {
-        fputs("\r\x1b[0K", stdout);
+        write_terminal_control(TerminalControl::erase_row);
         fputs(console.input_prompt, stdout);
         fflush(stdout);
       }
