@@ -75,8 +75,9 @@ inline bool open_image(benchmark::State& state, const std::string& image) {
 inline void run_lookups(benchmark::State& state, const std::vector<std::string>& keys) {
   size_t next = 0;
   int64_t found = 0;
+  static SearchOutcome outcome;
   for (auto _ : state) {
-    int count = search_keywords(keys[next].c_str());
+    int count = search_keywords(keys[next].c_str(), outcome);
     benchmark::DoNotOptimize(count);
     found += count;
     next = (next + 1) % keys.size();

@@ -378,15 +378,11 @@ const MultiSearchItem* multi_search_item(int n) {
 
 int select_multi_search(int16_t n) {
   if (n == 0) {
-    if (settings.serach_index)
-      fputs("\x81\x7c\x81\x7c 00:Standard Index \x81\x7c\x81\x7c\n", stdout);  // －－ … －－
     select_standard_index();
     return 0;
   }
   const MultiSearchItem* item = multi_search_item(n);
   if (!item) return -1;
-  if (settings.serach_index)
-    printf("\x81\x7c\x81\x7c %02d:%s \x81\x7c\x81\x7c\n", n, item->title);  // －－ … －－
   select_index_range(item->first, item->end);
   return 0;
 }

@@ -60,9 +60,8 @@ void select_index_range(int16_t first, int16_t end);
 // select_index_range(0, main_count).
 void select_standard_index();
 
-// Selects multi-search item n in the numbering below, or the standard index for n = 0; with the
-// setting serach_index on, announces it on the standard output. 0, or -1 when there is no item n
-// (negative, too large, or no tables), with the index set unchanged and nothing printed.
+// Selects multi-search item n in the numbering below, or the standard index for n = 0. 0, or -1
+// when there is no item n (negative, too large, or no tables), with the index set unchanged.
 int select_multi_search(int16_t n);
 
 // The display name of the entry's identifier, Shift-JIS. A fixed text, or "%02x <class>" in a

@@ -238,20 +238,6 @@ TEST_F(IndexTableTest, MultiSearchListingIsInReadingOrderWithTitles) {
   EXPECT_EQ(multi_search_item(3)->first, 3);
 }
 
-TEST_F(IndexTableTest, SelectionIsAnnouncedOnlyWithSerachIndex) {
-  ASSERT_EQ(load(two_tables()), 0);
-  testing::internal::CaptureStdout();
-  select_multi_search(2);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-
-  settings.serach_index = true;
-  testing::internal::CaptureStdout();
-  select_multi_search(2);
-  select_multi_search(0);
-  select_multi_search(9);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), sjis("－－ 02:Ｂ －－\n－－ 00:Standard Index －－\n"));
-}
-
 TEST_F(IndexTableTest, ItemTitlesStopAtTheFirstCodeOutsideJis) {
   Dictionary dictionary;
   MultiSearchItemSpec full = item("一二三四五六七八九十一二三四五六", {});  // 16 codes: cut to 15

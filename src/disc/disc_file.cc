@@ -125,7 +125,7 @@ int dictionary_sector_count(uint32_t* count) {
 int read_dictionary_sector(uint32_t k) {
   uint32_t s = 0;
   if (!dictionary_sector_address(k, &s)) return -1;
-  return read_cached_sectors(s, 1, sector_buffer);
+  return read_cached_sectors(s, 1, sector_buffer) == 0 ? 0 : kReadFailed;
 }
 
 int open_byte_stream(uint32_t k, uint32_t offset) {
@@ -137,7 +137,7 @@ int open_byte_stream(uint32_t k, uint32_t offset) {
 int next_stream_byte() {
   if (stream.position >= kSectorSize) {
     uint32_t k = stream.next_sector++;
-    if (read_dictionary_sector(k) != 0) return -1;
+    if (int result = read_dictionary_sector(k); result != 0) return result;
     stream.position = 0;
   }
   return sector_buffer[stream.position++];

@@ -61,15 +61,21 @@ bool dictionary_sector_address(uint32_t k, uint32_t* sector);
 // drive, whose size is not known.
 int dictionary_sector_count(uint32_t* count);
 
-// Reads sector k (from 1) of the current DiscFile into sector_buffer. 0, or -1 when k lies
-// outside the file or the read fails.
+// What a read returns when the source could not read a sector (it has said why), as against -1
+// for a sector outside the current file: the one is a fault of the source, the other the end of
+// what the file holds.
+constexpr int kReadFailed = -2;
+
+// Reads sector k (from 1) of the current DiscFile into sector_buffer. 0; -1 when k lies outside
+// the file; kReadFailed when the source cannot read it.
 int read_dictionary_sector(uint32_t k);
 
-// Positions the byte stream at byte offset of file sector k and reads that sector. 0 or -1.
+// Positions the byte stream at byte offset of file sector k and reads that sector. 0, -1 or
+// kReadFailed as read_dictionary_sector.
 int open_byte_stream(uint32_t k, uint32_t offset);
 
-// The next byte of the stream (0..255), or -1 when a needed sector cannot be read; the stream
-// moves on by one sector either way.
+// The next byte of the stream (0..255); -1 when the next sector lies outside the file,
+// kReadFailed when it cannot be read. The stream moves on by one sector either way.
 int next_stream_byte();
 
 // Reads up to n stream bytes into buffer; returns how many were read (fewer at a failed read).

@@ -151,7 +151,8 @@ TEST_F(DiscFileTest, ImageFileDictionarySectorOneIsImageSectorZero) {
   EXPECT_EQ(sector_buffer[0], 1);
   ASSERT_EQ(read_dictionary_sector(3), 0);
   EXPECT_EQ(sector_buffer[0], 3);
-  EXPECT_EQ(read_dictionary_sector(0), -1);
+  // Sector 0 is the last of the whole source, which the image does not hold: a read that fails.
+  EXPECT_EQ(read_dictionary_sector(0), kReadFailed);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ struct SectorSourceState {
   int failure_error = 0;            // that drive's error number
   int open_error = 0;               // the system's error that made the last opening fail, else 0
   char last_failure[128] = {};
+  bool complaints_held = false;  // report_read_failure keeps its text without writing it
 };
 
 SectorSourceState state;
@@ -237,8 +238,10 @@ uint32_t failed_read_count() { return state.failed_reads; }
 
 void report_read_failure(int error, const char* description) {
   snprintf(state.last_failure, sizeof state.last_failure, "%s", error != 0 ? strerror(error) : description);
-  fprintf(stderr, "kot: %s\n", state.last_failure);
+  if (!state.complaints_held) fprintf(stderr, "kot: %s\n", state.last_failure);
 }
+
+void hold_read_complaints(bool held) { state.complaints_held = held; }
 
 const char* last_read_failure() { return state.last_failure; }
 

@@ -81,8 +81,7 @@ int read_sector_msf(int minute, int second, int frame, uint32_t count, uint8_t* 
 // (minute * 60 + second) * 75 + frame - 150, in 32 bits.
 int32_t msf_to_sector(int minute, int second, int frame);
 
-// How many reads of read_sectors have failed so far: a running count, which the search and the
-// driver compare before and after their work to learn that a read failed on the way.
+// How many reads of read_sectors have failed so far (a running count, for tests and reports).
 uint32_t failed_read_count();
 
 // Reports the last failed read when its source said nothing (a drive fails without a message,
@@ -98,6 +97,11 @@ void report_read_failure(int error, const char* description);
 
 // The text of the last complaint of report_read_failure, or "" when there was none.
 const char* last_read_failure();
+
+// While held, report_read_failure keeps its text for last_read_failure without writing it: the
+// search holds them, so that its failed read is told with its outcome, after the lines of the
+// keywords searched before it.
+void hold_read_complaints(bool held);
 
 // The number of whole sectors the current image file holds (a compressed image: the sectors of
 // its offset table). 0 with *count set; -1 for a drive, whose size is not known, and when the

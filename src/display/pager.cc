@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/settings.h"
+#include "disc/disc_file.h"
 #include "display/line_store.h"
 #include "display/window_size.h"
 #include "platform/console.h"
@@ -28,9 +29,27 @@ struct PagerState {
   int depth = 0;  // displays running; only the outermost hands the terminal back
   // The menu selection offers the kept references: the menu text holds no candidate.
   bool reference_items = false;
+  // The outermost display running or run last: whether it opened a text, and whether a text it
+  // showed could not be read (at its opening, or on the way).
+  bool text_open = false;
+  bool read_failed = false;
 };
 
 PagerState pager;
+
+// Notes whether the text shown last ended at a read that failed; it is being left.
+void note_read_failure() {
+  if (pager.text_open && text_read_failed()) pager.read_failed = true;
+}
+
+// Every text a display shows is opened here (0, -1 or kReadFailed as open_text).
+int open_shown_text(TextPosition position) {
+  note_read_failure();
+  int opened = open_text(position);
+  pager.text_open = true;
+  if (opened == kReadFailed) pager.read_failed = true;
+  return opened;
+}
 
 // Key groups of the menu selection and the full-screen view: the bytes that do one action, and
 // the one extended key that does it too (0 for none).
@@ -194,7 +213,7 @@ void hit_return_prompt() {
 int entries_body(const TextPosition* positions, int count) {
   int j = 0;
   for (int i = 0; i < count; ++i) {
-    if (open_text(positions[i]) != 0) return -1;
+    if (open_shown_text(positions[i]) != 0) return -1;
     reset_line_store(0);
     while (char* line = next_display_line()) {
       if (pause_step(j) != 0) return -1;
@@ -217,7 +236,7 @@ bool build_lines(int& built, int limit) {
 int block_body(TextPosition position, bool menu) {
   bool stored = false;
   for (;;) {
-    if (open_text(position) != 0) return -1;
+    if (open_shown_text(position) != 0) return -1;
     reset_line_store(menu ? 1 : 0);
     if (!menu) break;
     int built = 0;
@@ -458,7 +477,7 @@ void previous_reference(View& view) {
 bool open_place(View& view, const ViewPlace& place) {
   view.place = place;
   const TextPosition* texts = place.followed ? &view.place.target : view.list;
-  if (open_text(texts[0]) != 0) return false;
+  if (open_shown_text(texts[0]) != 0) return false;
   reset_line_store(1);
   view.next = 1;
   // The same texts give the same lines and references again.
@@ -490,7 +509,7 @@ bool follow_reference(View& view) {
 void view_body(const TextPosition* positions, int count, int lines_ready) {
   if (count <= 0) return;
   if (!lines_ready) {
-    if (open_text(positions[0]) != 0) return;
+    if (open_shown_text(positions[0]) != 0) return;
     reset_line_store(1);
   }
   View view;
@@ -558,10 +577,16 @@ void view_body(const TextPosition* positions, int count, int lines_ready) {
 
 // Runs one display; the outermost hands the terminal back when it is done.
 struct DisplayScope {
-  DisplayScope() { ++pager.depth; }
+  DisplayScope() {
+    if (pager.depth++ > 0) return;
+    pager.text_open = false;
+    pager.read_failed = false;
+  }
   ~DisplayScope() {
     if (settings.log) fflush(settings.log);
-    if (--pager.depth == 0) end_key_input();
+    if (--pager.depth > 0) return;
+    note_read_failure();
+    end_key_input();
   }
 };
 
@@ -658,9 +683,11 @@ const char* view_line(int n, const TextPosition* positions, int* next, int count
       continue;
     }
     if (*next >= count) return kPastTheEnd;
-    if (open_text(positions[*next]) != 0) return nullptr;
+    if (open_shown_text(positions[*next]) != 0) return nullptr;
     ++*next;
   }
 }
+
+bool display_read_failed() { return pager.read_failed; }
 
 void reset_pager_state() { pager = PagerState(); }

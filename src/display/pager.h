@@ -43,5 +43,10 @@ int draw_menu_screen(int top, int k);
 // when the store has lost its lines or a text cannot be opened.
 const char* view_line(int n, const TextPosition* positions, int* next, int count);
 
+// Whether a text that the display run last (the outermost) showed could not be read, at its
+// opening or on the way (the source has said why): the display itself goes on as for a text
+// that ends or cannot be opened.
+bool display_read_failed();
+
 // Test support: the row cache and other display state back to their start values.
 void reset_pager_state();

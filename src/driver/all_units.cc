@@ -11,6 +11,7 @@
 #include "display/line_store.h"
 #include "display/pager.h"
 #include "driver/json_report.h"
+#include "driver/text_front_end.h"
 #include "gaiji/gaiji_font.h"
 #include "gaiji/gaiji_map.h"
 #include "lineedit/line_editor.h"
@@ -27,6 +28,7 @@ void reset_all_units() {
   if (settings.log) fclose(settings.log);
   reset_settings();
   reset_json_report_state();
+  reset_text_front_end_state();
   reset_line_editor_state();  // with the edit buffers, the history and the key push-back
   reset_pager_state();
   reset_line_store_state();  // with the kept references

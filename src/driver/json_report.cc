@@ -1,15 +1,22 @@
 #include "driver/json_report.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/settings.h"
+#include "base/system_reason.h"
 #include "dictionary/catalog.h"
 #include "dictionary/index_table.h"
+#include "disc/disc_file.h"
 #include "disc/sector_source.h"
+#include "driver/commands.h"
+#include "driver/outcome_lines.h"
+#include "driver/selected_search.h"
 #include "gaiji/gaiji_font.h"
 #include "platform/json_output.h"
-#include "search/search.h"
+#include "platform/sjis_utf8.h"
+#include "search/search_outcome.h"
 #include "text/entry_text.h"
 
 namespace {
@@ -133,10 +140,10 @@ void write_error(const char* query, size_t n, int number, const char* message) {
 // Reads the text at position into report.entry. 0; -1 when it cannot be opened or a read failed
 // on the way, with the error object written.
 int read_text_or_report(const char* query, size_t n, int number, TextPosition position) {
-  uint32_t failures = failed_read_count();
-  if (read_entry_text(position, report.entry) == 0 && failed_read_count() == failures) return 0;
+  int read = read_entry_text(position, report.entry);
+  if (read == 0) return 0;
   char message[192];
-  if (failed_read_count() != failures) {
+  if (read == kReadFailed) {
     snprintf(message, sizeof message, "%s", last_read_failure());
   } else {
     snprintf(message, sizeof message, "Can't read the text at %u:%u", static_cast<unsigned>(position.sector),
@@ -162,25 +169,26 @@ void write_guess(const SearchGuess& guess) {
   json_end_object();
 }
 
-// The guesses that brought result i of the search: the first keyword's own guess for it, and
+// The guesses that brought entry i of the outcome: the first keyword's own guess for it, and
 // every guess of a later keyword, which narrowed the whole list.
-void write_guesses(int i) {
-  const SearchGuess* first = guess_of_result(i);
+void write_guesses(const SearchOutcome& outcome, int i) {
+  const SearchGuess* first = guess_of_entry(outcome, i);
   bool later = false;
-  for (int g = 0; g < guess_count(); ++g) later = later || guess_at(g).keyword_number > 0;
+  for (int g = 0; g < outcome.guess_count; ++g) later = later || outcome.guesses[g].keyword_number > 0;
   if (!first && !later) return;
   json_key("guess");
   json_begin_array();
   if (first) write_guess(*first);
-  for (int g = 0; g < guess_count(); ++g) {
-    if (guess_at(g).keyword_number > 0) write_guess(guess_at(g));
+  for (int g = 0; g < outcome.guess_count; ++g) {
+    if (outcome.guesses[g].keyword_number > 0) write_guess(outcome.guesses[g]);
   }
   json_end_array();
 }
 
-// One entry object (result i of the search, -1 for an entry shown by its position); a text that
-// cannot be read gives an error object instead.
-void write_entry(const char* query, size_t n, TextPosition position, bool nearest, int i) {
+// One entry object (entry i of outcome, or with no outcome an entry shown by its position); a
+// text that cannot be read gives an error object instead.
+void write_entry(const char* query, size_t n, TextPosition position, const SearchOutcome* outcome, int i) {
+  bool nearest = outcome && outcome->ambiguous;
   int number = current_number();
   if (read_text_or_report(query, n, number, position) != 0) return;
   json_begin_object();
@@ -191,11 +199,11 @@ void write_entry(const char* query, size_t n, TextPosition position, bool neares
     json_key("nearest");
     json_bool(true);
   }
-  if (settings.serach_index && chosen_index()) {
+  if (settings.serach_index && outcome && outcome->has_index) {
     json_key("index");
-    json_sjis_string(index_name(*chosen_index()));
+    json_sjis_string(index_name(outcome->index));
   }
-  if (i >= 0) write_guesses(i);
+  if (outcome) write_guesses(*outcome, i);
   uint32_t start = 0, end = 0;
   entry_heading(report.entry, &start, &end);
   json_key("heading");
@@ -205,10 +213,10 @@ void write_entry(const char* query, size_t n, TextPosition position, bool neares
   json_end_line();
 }
 
-void write_result(const char* query, size_t n, const char* result, int count) {
+void write_result(const char* query, size_t n, int number, const char* result, int count) {
   json_begin_object();
   write_query(query, n);
-  write_dictionary(current_number());
+  write_dictionary(number);
   json_key("result");
   json_sjis_string(result);
   if (count >= 0) {
@@ -219,23 +227,40 @@ void write_result(const char* query, size_t n, const char* result, int count) {
   json_end_line();
 }
 
-// The search of the line in the open dictionary and its objects.
-void search_open_dictionary(const char* query, size_t n, const char* line) {
+// The search line of the walk in progress, as given.
+struct GivenLine {
+  const char* query = nullptr;
+  size_t n = 0;
+};
+
+GivenLine given_line;
+
+// The objects of the line's outcome in one dictionary. The lines a person reads (the echo and
+// guess lines) go to standard error with the other messages.
+void write_outcome(int number, const SearchOutcome& outcome) {
+  const char* query = given_line.query;
+  size_t n = given_line.n;
+  if (number == 0) number = current_number();
   report.searched = true;
-  int count = search_keywords(line);
-  if (search_read_failed()) {
-    write_error(query, n, current_number(), last_read_failure());
+  write_keyword_lines(outcome);
+  if (outcome.read_failed) {
+    write_error(query, n, number, outcome.failure);
     return;
   }
-  if (count <= 0) {
-    write_result(query, n, "not found", -1);
+  if (outcome.count <= 0) {
+    write_result(query, n, number, "not found", -1);
     return;
   }
-  bool nearest = result_list.ambiguous;
-  if (!nearest) report.found = true;
-  for (int i = 0; i < count; ++i) write_entry(query, n, result_list.positions[i], nearest, i);
-  if (count >= kResultCapacity) write_result(query, n, "too many", count);
+  if (!outcome.ambiguous) report.found = true;
+  for (int i = 0; i < outcome.count; ++i) write_entry(query, n, outcome.positions[i], &outcome, i);
+  if (outcome.too_many) write_result(query, n, number, "too many", outcome.count);
 }
+
+void not_opened(int number) {
+  write_error(given_line.query, given_line.n, number, "Can't open the dictionary");
+}
+
+const SelectedSearch kJsonWalk = {nullptr, write_outcome, not_opened};
 
 // A block of the dictionary (copyright notice, menu) as the object name.
 void show_area(const char* name, uint8_t slot) {
@@ -298,27 +323,16 @@ void write_gaiji_bitmap(uint16_t code, int width, int height, const uint8_t* bit
 }  // namespace
 
 void json_search_line(const char* query, size_t n, const char* line) {
-  const Selection& selection = current_selection();
-  if (selection.count <= 1) {
-    search_open_dictionary(query, n, line);
-    return;
-  }
-  for (int k = 0; k < selection.count; ++k) {
-    int number = selection.numbers[k];
-    if (select_dictionary(number, nullptr) != 0) {
-      write_error(query, n, number, "Can't open the dictionary");
-      continue;
-    }
-    search_open_dictionary(query, n, line);
-  }
+  given_line = {query, n};
   // The first selected dictionary is the open one between search lines.
-  if (select_dictionary(selection.numbers[0], nullptr) != 0) report.failed = true;
+  if (search_selected(line, kJsonWalk) != 0) report.failed = true;
+  given_line = GivenLine();
 }
 
 void json_show_entry(TextPosition position) {
   report.searched = true;
   report.found = true;
-  write_entry(nullptr, 0, position, false, -1);
+  write_entry(nullptr, 0, position, nullptr, -1);
 }
 
 void json_list_dictionaries() {
@@ -374,6 +388,61 @@ int json_exit_status() {
   if (report.searched && !report.found) return 1;
   return 0;
 }
+
+namespace {
+
+constexpr int kLineBufferBytes = 162;  // a search line: 161 characters and the NUL
+constexpr int kBatchLineBytes = 1024;  // a line from a program, before it becomes Shift-JIS
+
+// The batch of --json: one search line or command per line of standard input until its end.
+// What a command prints goes to standard error with the rest of the program's output.
+void json_batch() {
+  if (settings.non) return;
+  char raw[kBatchLineBytes];
+  char line[kLineBufferBytes];
+  for (;;) {
+    int n = read_batch_line(raw, sizeof raw);
+    if (n < 0) return;
+    size_t length = static_cast<size_t>(n);
+    if (length > 0 && raw[length - 1] == '\n') --length;
+    if (length > 0 && raw[length - 1] == '\r') --length;
+    if (length == 0) continue;
+    size_t converted = utf8_to_sjis(raw, length, line, sizeof line - 1, nullptr);
+    line[converted] = '\0';
+    if (line[0] == '/') {
+      if (run_command(line) != 0) return;
+      fflush(stdout);
+      continue;
+    }
+    json_search_line(raw, length, line);
+  }
+}
+
+// The end of the run: what its searches came to; objects that could not be written are a
+// failure, whatever was found.
+void finish() {
+  flush_json_output();
+  if (int error = json_output_error()) {
+    fputs("kot: can't write standard output\n", stderr);
+    report_system_reason(error);
+    exit(2);
+  }
+  exit(json_exit_status());
+}
+
+}  // namespace
+
+const FrontEnd kJsonFrontEnd = {
+    json_list_dictionaries,
+    json_dump_gaiji_fonts,
+    json_list_indexes,
+    json_show_copyright,
+    json_show_menu,
+    json_show_entry,
+    json_search_line,
+    json_batch,
+    finish,
+};
 
 void reset_json_report_state() {
   report.searched = false;

@@ -7,6 +7,10 @@
 #include <cstddef>
 
 #include "base/text_position.h"
+#include "driver/front_end.h"
+
+// The JSON front end: the functions below, the batch of standard input and the run's status.
+extern const FrontEnd kJsonFrontEnd;
 
 // Runs one search line in the open dictionary, or in each selected one in turn. query (n bytes)
 // is the line as given, for the objects; line is its Shift-JIS form, searched.

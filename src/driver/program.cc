@@ -12,18 +12,15 @@
 #include "dictionary/index_table.h"
 #include "disc/compressed_writer.h"
 #include "disc/sector_source.h"
-#include "display/pager.h"
 #include "display/window_size.h"
-#include "driver/commands.h"
 #include "driver/config_file.h"
 #include "driver/help.h"
 #include "driver/json_report.h"
 #include "driver/long_vowel_letters.h"
 #include "driver/options.h"
-#include "driver/selected_search.h"
+#include "driver/text_front_end.h"
 #include "gaiji/gaiji_font.h"
 #include "gaiji/gaiji_map.h"
-#include "lineedit/line_editor.h"
 #include "platform/console.h"
 #include "platform/drives.h"
 #include "platform/file_io.h"
@@ -34,27 +31,11 @@
 
 namespace {
 
-constexpr int kLineBufferBytes = 162;  // 161 characters and the NUL
-
 constexpr size_t kShownNameRoom = 1024;
-constexpr int kBatchLineBytes = 1024;  // a line from a program, before it becomes Shift-JIS
 
 // With --json a start-up failure or usage error ends the run with 2, so that a program can tell
 // it from a search that found nothing.
 int failure_status() { return settings.json ? 2 : 1; }
-
-// How a run that went to its end ends: 0, or with --json what its searches came to; objects
-// that could not be written are a failure, whatever was found.
-[[noreturn]] void finish() {
-  if (!settings.json) exit(0);
-  flush_json_output();
-  if (int error = json_output_error()) {
-    fputs("kot: can't write standard output\n", stderr);
-    report_system_reason(error);
-    exit(2);
-  }
-  exit(json_exit_status());
-}
 
 [[noreturn]] void usage_error() {
   print_usage(settings.program_name);
@@ -205,15 +186,6 @@ int read_options(int count, char** vector) {
   return used - 1;
 }
 
-// Reads one line of input into buffer; a line longer than the buffer is cut and the rest of it
-// dropped, so that it never turns into a second search line. Returns 0, or -1 at end of input.
-int read_loop_line(char* buffer) {
-  if (settings.history) return edit_line(buffer, settings.cols - 2) ? 0 : -1;
-  if (!read_input_line(buffer, kLineBufferBytes)) return -1;
-  drop_rest_if_cut(buffer, kLineBufferBytes);
-  return 0;
-}
-
 // SECTOR:OFFSET in decimal. 0, or -1 when the text is no such pair in range.
 int parse_entry_position(const char* text, TextPosition* position) {
   unsigned long long sector = 0, offset = 0;
@@ -224,26 +196,6 @@ int parse_entry_position(const char* text, TextPosition* position) {
   if (colon[1] < '0' || colon[1] > '9') return -1;
   position->sector = static_cast<uint32_t>(sector);
   position->offset = static_cast<uint16_t>(offset);
-  return 0;
-}
-
-// The entry of --entry: an object with --json, else as a search shows a single entry. -1 when
-// the text could not be shown (its message is out), so that the run does not end as a success.
-int show_entry_option(TextPosition position) {
-  if (settings.json) {
-    json_show_entry(position);
-    return 0;
-  }
-  if (settings.pager) {
-    full_screen_view(&position, 1, 0);
-    return 0;
-  }
-  fputs("\n", stdout);
-  if (show_entries(&position, 1) != 0 && !key_input_ended()) {
-    fprintf(stderr, "kot: Can't read the text at %u:%u\n", static_cast<unsigned>(position.sector),
-            static_cast<unsigned>(position.offset));
-    return -1;
-  }
   return 0;
 }
 
@@ -277,29 +229,6 @@ const char* json_dictionary_answer() {
   return answer;
 }
 
-// The batch of --json: one search line or command per line of standard input until its end.
-// What a command prints goes to standard error with the rest of the program's output.
-void json_batch() {
-  char raw[kBatchLineBytes];
-  char line[kLineBufferBytes];
-  for (;;) {
-    int n = read_batch_line(raw, sizeof raw);
-    if (n < 0) return;
-    size_t length = static_cast<size_t>(n);
-    if (length > 0 && raw[length - 1] == '\n') --length;
-    if (length > 0 && raw[length - 1] == '\r') --length;
-    if (length == 0) continue;
-    size_t converted = utf8_to_sjis(raw, length, line, sizeof line - 1, nullptr);
-    line[converted] = '\0';
-    if (line[0] == '/') {
-      if (run_command(line) != 0) return;
-      fflush(stdout);
-      continue;
-    }
-    json_search_line(raw, length, line);
-  }
-}
-
 // The gaiji font files of --font, for the dictionary of -f; one that cannot be used ends the run.
 void take_font_files() {
   for (int i = 0; i < settings.font_count; ++i) {
@@ -309,44 +238,7 @@ void take_font_files() {
   }
 }
 
-void show_area_of_slot(uint8_t id) {
-  const IndexEntry* entry = slot_entry(id);
-  TextPosition position;
-  position.sector = entry->start;
-  position.offset = 0;
-  show_block(position, settings.menu);
-}
-
 }  // namespace
-
-void interactive_loop() {
-  char line[kLineBufferBytes];
-  for (;;) {
-    follow_window_size(false);
-    const char* prompt = settings.noprompt ? "" : ">";
-    fputs(prompt, stdout);
-    fflush(stdout);
-    if (settings.log) fflush(settings.log);  // all that was shown is in the log while kot waits
-    set_line_prompt(prompt);
-    set_input_prompt(prompt);
-    if (read_loop_line(line) != 0) return;
-    if (char* feed = strchr(line, '\n')) {
-      // Input made on DOS ends its lines with a carriage return and a line feed; the return is no
-      // part of the line, or "/pause on" would not switch anything.
-      if (feed > line && feed[-1] == '\r') --feed;
-      *feed = '\0';
-    }
-    if (line[0] == '/') {
-      if (run_command(line) != 0) return;
-    } else if (line[0] != '\0') {
-      // Keys hold no characters that Shift-JIS lacks: typed ones are searched as the geta mark,
-      // but for the long vowels of romaji when guesses are on.
-      if (!settings.no_guess) spell_carried_long_vowels(line);
-      drop_carried_characters(line);
-      search_selected_dictionaries(line);
-    }
-  }
-}
 
 int run_program(int argc, char** argv) {
   int count = argc;
@@ -444,15 +336,12 @@ int run_program(int argc, char** argv) {
     exit(failure_status());
   }
 
+  const FrontEnd& front_end = settings.json ? kJsonFrontEnd : kTextFrontEnd;
+  bool more = keyword_count > 0 || settings.entry;
   if (settings.catalog) {
-    if (settings.json) {
-      json_list_dictionaries();
-    } else {
-      list_dictionaries();
-    }
-    if (keyword_count == 0 && !settings.copr && !settings.menu && !settings.bitmap && !settings.all_index &&
-        !settings.entry)
-      finish();
+    front_end.list_dictionaries();
+    if (!more && !settings.copr && !settings.menu && !settings.bitmap && !settings.all_index)
+      front_end.finish();
   }
   const char* answer = settings.json ? json_dictionary_answer() : settings.dictionary;
   if (select_dictionary(-1, answer) != 0) {
@@ -466,64 +355,25 @@ int run_program(int argc, char** argv) {
     }
     exit(1);
   }
-  if (settings.bitmap) {
-    if (settings.json) {
-      json_dump_gaiji_fonts();
-    } else {
-      dump_gaiji_fonts();
-    }
-  }
-  if (settings.all_index) {
-    if (settings.json) {
-      json_list_indexes();
-    } else {
-      for (int i = 0; i < index_table.main_count; ++i) printf("\t%s\n", index_name(index_table.entries[i]));
-      print_multi_search_tables();
-    }
-  }
-  bool more = keyword_count > 0 || settings.entry;
+  if (settings.bitmap) front_end.dump_gaiji_fonts();
+  if (settings.all_index) front_end.list_indexes();
   if (settings.copr && slot_entry(0x02)) {
-    if (settings.json) {
-      json_show_copyright();
-    } else {
-      show_area_of_slot(0x02);
-    }
-    if (!more && !settings.menu) finish();
+    front_end.show_copyright();
+    if (!more && !settings.menu) front_end.finish();
   }
   if (settings.menu && slot_entry(0x01)) {
-    if (settings.json) {
-      json_show_menu();
-    } else {
-      show_area_of_slot(0x01);
-    }
-    if (!more) finish();
+    front_end.show_menu();
+    if (!more) front_end.finish();
   }
-  // A read that failed on the way (its message is out) must not end the run as if the entry
-  // had been shown or the keywords had simply not been found.
-  uint32_t failures = failed_read_count();
-  bool entry_failed = false;
   if (settings.entry) {
-    entry_failed = show_entry_option(entry_position) != 0 || failed_read_count() != failures;
-    if (keyword_count == 0 && !settings.json && entry_failed) exit(1);
-    if (keyword_count == 0) finish();
+    front_end.show_entry(entry_position);
+    if (keyword_count == 0) front_end.finish();
   }
-  if (keyword_count > 0) {
-    for (int i = 0; i < keyword_count; ++i) {
-      if (!settings.json) {
-        search_selected_dictionaries(keywords[i]);
-      } else if (i < given_count) {
-        json_search_line(given[i], strlen(given[i]), keywords[i]);
-      }
-    }
-    if (!settings.json && (entry_failed || failed_read_count() != failures)) exit(1);
-    finish();
+  for (int i = 0; i < keyword_count; ++i) {
+    const char* as_given = given ? given[i] : keywords[i];
+    front_end.search_keyword(as_given, strlen(as_given), keywords[i]);
   }
-  if (!settings.non) {
-    if (settings.json) {
-      json_batch();
-    } else {
-      interactive_loop();
-    }
-  }
-  finish();
+  if (keyword_count == 0) front_end.run_input();
+  front_end.finish();
+  exit(0);  // finish does not return
 }

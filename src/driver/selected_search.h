@@ -1,9 +1,21 @@
-// The search of one typed line in the selected dictionaries, and the choice of the display its
-// results go to.
+// The one walk of a search line over the selected dictionaries: the line is searched in the open
+// dictionary, or in each selected one in turn, and each outcome handed to the front end, which
+// also says what a dictionary that cannot be opened means.
 #pragma once
 
-// Runs one search line in the current dictionary, or in each selected one in turn, each preceded
-// by "%2d:%s\n" with its number and title; afterwards the first selected one is open again. The
-// results go to the full-screen view when settings.pager is on, else "\n" and the entries one
-// after another. Ends the program with status 1 when the first cannot be reopened.
-void search_selected_dictionaries(const char* line);
+#include "search/search_outcome.h"
+
+// What a front end does at each step of the walk. number is the dictionary's number in the list,
+// 0 when only the open dictionary is searched (one dictionary selected).
+struct SelectedSearch {
+  // A selected dictionary is open and about to be searched (several selected); may be none.
+  void (*before)(int number);
+  // The outcome of the line in the dictionary (valid until the next walk).
+  void (*searched)(int number, const SearchOutcome& outcome);
+  // A selected dictionary could not be opened (its opening has said why); the walk goes on.
+  void (*not_opened)(int number);
+};
+
+// Runs one search line (Shift-JIS) through the walk; afterwards the first selected dictionary is
+// open again. 0, or -1 when it cannot be reopened.
+int search_selected(const char* line, const SelectedSearch& front_end);

@@ -14,6 +14,7 @@
 #include "disc/sector_source.h"
 #include "disc_builder/disc_builder.h"
 #include "driver/all_units.h"
+#include "driver/text_front_end.h"
 #include "search/search.h"
 #include "temp_dir.h"
 

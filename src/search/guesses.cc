@@ -158,23 +158,6 @@ void guess_dictionary_forms(GuessRun& run, const uint8_t* word, const char* sour
   }
 }
 
-// Writes the keyword with its Latin letters, digits and ASCII marks narrowed back to single
-// bytes, as they were typed.
-void print_typed_keyword(const uint8_t* keyword) {
-  int n = key_length(keyword);
-  for (int i = 0; i < n; ++i) {
-    uint16_t sjis = jis_to_sjis_code(key_code(keyword, i));
-    uint16_t narrow = to_half_width(sjis);
-    // Only what typing that byte gives back: the wave dash is not a "-".
-    if (narrow >= 0x20 && narrow < 0x7F && to_full_width(static_cast<uint8_t>(narrow)) == sjis) {
-      putchar(narrow);
-    } else {
-      putchar(sjis >> 8);
-      putchar(sjis & 0xFF);
-    }
-  }
-}
-
 }  // namespace
 
 int run_guesses(const uint8_t* keyword, const IndexEntry* chosen, bool partial_match, int keyword_number,
@@ -200,19 +183,6 @@ int run_guesses(const uint8_t* keyword, const IndexEntry* chosen, bool partial_m
 int guess_count() { return state.count; }
 
 const SearchGuess& guess_at(int i) { return state.guesses[i]; }
-
-void announce_guesses(int keyword_number) {
-  for (int i = 0; i < state.count; ++i) {
-    const SearchGuess& guess = state.guesses[i];
-    if (guess.keyword_number != keyword_number) continue;
-    print_typed_keyword(guess.keyword);
-    fputs(" \x81\xa8 ", stdout);  // →
-    print_jis(guess.searched, kKeyBytes - 2);
-    printf(" (%s)", guess.reason);
-    if (settings.serach_index) printf(" in %s", index_name(guess.index));
-    fputs("\n", stdout);
-  }
-}
 
 void forget_guesses() { state.count = 0; }
 

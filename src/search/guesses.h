@@ -53,10 +53,6 @@ int run_guesses(const uint8_t* keyword, const IndexEntry* chosen, bool partial_m
 int guess_count();
 const SearchGuess& guess_at(int i);
 
-// Writes a line for each guess of keyword_number to the standard output: the keyword, "→", what
-// was searched and why ("ringo → りんご (romaji)"), and with settings.serach_index the index.
-void announce_guesses(int keyword_number);
-
 // Starts a new search line: no guesses recorded.
 void forget_guesses();
 

@@ -140,7 +140,8 @@ int compare_working(const uint8_t* entry_key, int n) {
 
 bool fits(int size) { return cursor.place + size <= kSectorSize; }
 
-// Reads page next_page into the sector buffer and moves next_page on. 0 or -1.
+// Reads page next_page into the sector buffer and moves next_page on. 0, -1 (outside the file)
+// or kReadFailed.
 int read_next_page() {
   uint32_t page = cursor.next_page++;
   return read_dictionary_sector(page);
@@ -150,6 +151,10 @@ int finish(int result) {
   cursor.state = WalkState::finished;
   return result;
 }
+
+// The end of the walk when a page could not be had: a failed read says so, a page outside the
+// file is the end of the index.
+int finish_unread(int read_result) { return finish(read_result == kReadFailed ? kReadFailed : -1); }
 
 // Stores the position at byte `at` of the page as the hit, moves past the record (which ends at
 // `end`) and turns the comparison into the walk's result.
@@ -163,7 +168,7 @@ int report(int at, int end, int r) {
 // The records go on at byte 4 of the next page; its head is not read and the continuation does
 // not count as an entry.
 int continue_on_next_page() {
-  if (read_next_page() != 0) return finish(-1);
+  if (int read = read_next_page(); read != 0) return finish_unread(read);
   cursor.place = kPageHead;
   ++cursor.entries_left;
   return kGoOn;
@@ -219,7 +224,7 @@ int walk_grouped() {
     const uint8_t* key = sector_buffer + at + 2;
     if (type == kSingleEntry) {
       if (n == 0) {
-        if (continue_on_next_page() != kGoOn) return -1;
+        if (int result = continue_on_next_page(); result != kGoOn) return result;
         continue;
       }
       if (!fits(2 + n + cursor.tail_size)) return finish(-1);
@@ -260,7 +265,7 @@ int walk_grouped_word() {
       if (!fits(2)) return finish(-1);
       int n = sector_buffer[at + 1];
       if (n == 0) {
-        if (continue_on_next_page() != kGoOn) return -1;
+        if (int result = continue_on_next_page(); result != kGoOn) return result;
         continue;
       }
       if (!fits(2 + n + 2 * kPositionBytes)) return finish(-1);
@@ -390,18 +395,22 @@ int choose_lower_page(const uint8_t* page) {
   return count > searched ? -1 : 0;
 }
 
-// Reads page next_page of the descent and moves next_page on: a branch page kept from an earlier
-// descent, or the sector read into sector_buffer (and kept when it is a branch page). nullptr
-// when it cannot be read.
-const uint8_t* read_descent_page() {
-  uint32_t page = cursor.next_page++;
+// Reads page next_page of the descent into *page and moves next_page on: a branch page kept from
+// an earlier descent, or the sector read into sector_buffer (and kept when it is a branch page).
+// 0, -1 (outside the file) or kReadFailed.
+int read_descent_page(const uint8_t** page) {
+  uint32_t number = cursor.next_page++;
   uint32_t sector = 0;
-  if (!dictionary_sector_address(page, &sector)) return nullptr;
+  if (!dictionary_sector_address(number, &sector)) return -1;
   int16_t source_id = current_source().source_id;
-  if (const uint8_t* kept = find_kept_page(source_id, sector)) return kept;
-  if (read_dictionary_sector(page) != 0) return nullptr;
+  if (const uint8_t* kept = find_kept_page(source_id, sector)) {
+    *page = kept;
+    return 0;
+  }
+  if (int read = read_dictionary_sector(number); read != 0) return read;
   if ((sector_buffer[0] & kLeafPage) == 0) keep_page(source_id, sector, sector_buffer);
-  return sector_buffer;
+  *page = sector_buffer;
+  return 0;
 }
 
 }  // namespace
@@ -428,8 +437,8 @@ int begin_index_search(const IndexEntry& index, const uint8_t* normalised_key, c
   cursor.state = WalkState::descending;
   int depth = 0;
   for (;;) {
-    const uint8_t* page = read_descent_page();
-    if (!page) return finish(-1);
+    const uint8_t* page = nullptr;
+    if (int read = read_descent_page(&page); read != 0) return finish_unread(read);
     uint8_t flags = page[0];
     if (flags & kLeafPage) {
       // A leaf is never kept, so it is in sector_buffer where the walk reads it.
@@ -454,7 +463,7 @@ int next_hit() {
     switch (cursor.state) {
       case WalkState::reading_next_page:
         if (cursor.page_flags & kLastOfLevel) return finish(-1);
-        if (read_next_page() != 0) return finish(-1);
+        if (int read = read_next_page(); read != 0) return finish_unread(read);
         cursor.state = WalkState::parsing_head;
         break;
       case WalkState::parsing_head: result = parse_page_head(); break;

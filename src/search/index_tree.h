@@ -24,18 +24,21 @@ int compare_key(const uint8_t* key, const uint8_t* entry_key, int n);
 // 0x0000; at most 80 codes are kept): descends the branch pages, following the next page of a
 // level when the key sorts after every entry of a page, down to the first leaf page that can hold
 // the normalised key. Discards any walk in progress.
-// 0: the walk is ready for next_hit. -1: a page cannot be read, a branch page has key length 0 or
-// entries running past its end, the descent is deeper than kMaxTreeDepth, or the key sorts after
-// every key of the index; next_hit then returns -1.
+// 0: the walk is ready for next_hit. kReadFailed (disc_file.h): a page could not be read. -1: a
+// page lies outside the file, a branch page has key length 0 or entries running past its end,
+// the descent is deeper than kMaxTreeDepth, or the key sorts after every key of the index. After
+// either failure next_hit returns -1.
 int begin_index_search(const IndexEntry& index, const uint8_t* normalised_key, const uint8_t* working_key,
                        bool partial_match);
 
 // Continues the walk.
 //  0: an entry matches; its text position is in hit_position(). Call again for the next.
 //  1: the first entry beyond the key; its text position is in hit_position(). The walk is over.
-// -1: the last leaf page is passed, a page cannot be read, a page is not a valid leaf (no leaf
-//     bit, unknown record type, a record or entry count running past the page). The walk is over
-//     and hit_position() is unchanged; further calls return -1.
+// -1: the last leaf page is passed, a page lies outside the file, a page is not a valid leaf (no
+//     leaf bit, unknown record type, a record or entry count running past the page).
+// kReadFailed: a page could not be read.
+// After -1 or kReadFailed the walk is over and hit_position() is unchanged; further calls
+// return -1.
 int next_hit();
 
 // The text position of the entry reported last by next_hit.

@@ -81,7 +81,7 @@ class IndexTreeTest : public ::testing::Test {
     std::string text;
     for (int guard = 0; guard < 10000; ++guard) {
       int result = next_hit();
-      if (result == -1) return text + ".";
+      if (result == -1 || result == kReadFailed) return text + ".";  // a page past the image too
       TextPosition hit = hit_position();
       std::string name = hit.sector >= 1 && hit.sector <= names_.size() ? names_[hit.sector - 1] : "?";
       EXPECT_EQ(hit.offset, hit.sector * 2);

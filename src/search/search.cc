@@ -5,6 +5,7 @@
 
 #include "base/jis_conversion.h"
 #include "base/settings.h"
+#include "disc/disc_file.h"
 #include "disc/sector_source.h"
 #include "search/guesses.h"
 #include "search/index_tree.h"
@@ -25,8 +26,6 @@ constexpr uint16_t kFullNine = 0x2339;
 
 constexpr uint8_t kExactEnglishIndex = 0x40;
 
-constexpr int kEchoLimit = 160;
-
 // A key searched for a keyword already, so a guess that comes to the same is not searched again.
 struct SeenKey {
   uint8_t id;
@@ -42,7 +41,7 @@ struct SearchState {
   bool partial_match = false;
   int last_walk_result = -1;  // what next_hit returned last
   TextPosition beyond;        // the entry of the last walk that ended beyond its key
-  bool read_failed = false;   // a sector read failed during the search of the last line
+  int16_t item = -1;          // the multi-search item the keyword's own search selected, or -1
   uint8_t line_key[kKeyBytes] = {};
   uint8_t keyword[kKeyBytes] = {};
   uint8_t working_key[kKeyBytes] = {};
@@ -56,7 +55,7 @@ struct SearchState {
   SeenKey seen[kMostSeenKeys];
   int and_count = 0;
   int and_matched = 0;
-  uint32_t failures_before_guesses = 0;
+  bool guess_read_failed = false;  // a read of a guess's walk failed: no further guess runs
 };
 
 SearchState state;
@@ -126,18 +125,21 @@ bool is_prefix_or_suffix_index(uint8_t id) { return is_suffix_index(id) || (id >
 
 // Stores the hits of the walk in progress after those already in the list, up to 400, dropping a
 // position equal to the one stored last; origin marks the guess they came by (0 for none).
-void collect_hits(uint8_t origin = 0) {
+// 0, or kReadFailed when a page of the walk could not be read.
+int collect_hits(uint8_t origin = 0) {
   while (result_list.count < kResultCapacity) {
     int result = next_hit();
     state.last_walk_result = result;
     if (result == 1) state.beyond = hit_position();
-    if (result != 0) return;
+    if (result == kReadFailed) return kReadFailed;
+    if (result != 0) return 0;
     TextPosition position = hit_position();
     int count = result_list.count;
     if (count > 0 && result_list.positions[count - 1] == position) continue;
     state.origin[result_list.count] = origin;
     result_list.positions[result_list.count++] = position;
   }
+  return 0;
 }
 
 bool position_before(const TextPosition& a, const TextPosition& b) {
@@ -205,13 +207,17 @@ void sort_results(int count) {
 }
 
 // Matches the hits of the walk in progress against list positions matched .. count-1 (sorted),
-// moving each one found to the front. Returns the number of hits; *matched grows by the matches.
-int match_hits(int count, int* matched) {
+// moving each one found to the front. *hits receives the number of hits; *matched grows by the
+// matches. 0, or kReadFailed when a page of the walk could not be read.
+int match_hits(int count, int* matched, int* hits) {
   TextPosition* positions = result_list.positions;
-  int hits = 0;
-  while (next_hit() == 0) {
+  *hits = 0;
+  for (;;) {
+    int result = next_hit();
+    if (result == kReadFailed) return kReadFailed;
+    if (result != 0) return 0;
     TextPosition hit = hit_position();
-    ++hits;
+    ++*hits;
     int p = find_position(positions, *matched, count, hit);
     if (p < 0) continue;
     uint8_t origin = state.origin[p];
@@ -223,7 +229,6 @@ int match_hits(int count, int* matched) {
     state.origin[0] = origin;
     ++*matched;
   }
-  return hits;
 }
 
 // Remembers that the keyword being searched has searched key in index id. False when it had.
@@ -246,8 +251,8 @@ bool first_time_searched(uint8_t id, const uint8_t* key) {
 }
 
 // Begins the walk of one guess, after the same preparation as a keyword's (the current index set
-// is the keyword's): 0, or -1 when no index fits, the key was searched already or the walk cannot
-// begin.
+// is the keyword's): 0; -1 when no index fits, the key was searched already or the walk cannot
+// begin; kReadFailed when its first page could not be read.
 int begin_guess(const GuessAttempt& attempt, IndexEntry* index) {
   next_keyword(state.working_key, attempt.key);
   const IndexEntry* chosen = nullptr;
@@ -265,22 +270,26 @@ int begin_guess(const GuessAttempt& attempt, IndexEntry* index) {
   return begin_index_search(*chosen, state.normalised_key, state.working_key, state.partial_match);
 }
 
-int search_guess_for_first(const GuessAttempt& attempt, IndexEntry* index) {
-  if (begin_guess(attempt, index) != 0) return 0;
-  int before = result_list.count;
-  collect_hits(static_cast<uint8_t>(attempt.number + 1));
-  return result_list.count - before;
-}
 // A failed read during the guesses stops them.
-bool after_failed_read() { return failed_read_count() != state.failures_before_guesses; }
-bool first_list_full() { return result_list.count >= kResultCapacity || after_failed_read(); }
+int search_guess_for_first(const GuessAttempt& attempt, IndexEntry* index) {
+  int begun = begin_guess(attempt, index);
+  int before = result_list.count;
+  if (begun == 0) begun = collect_hits(static_cast<uint8_t>(attempt.number + 1));
+  if (begun == kReadFailed) state.guess_read_failed = true;
+  return begun == 0 ? result_list.count - before : 0;
+}
+bool first_list_full() { return result_list.count >= kResultCapacity || state.guess_read_failed; }
 
 int search_guess_for_narrowing(const GuessAttempt& attempt, IndexEntry* index) {
-  if (begin_guess(attempt, index) != 0) return 0;
-  return match_hits(state.and_count, &state.and_matched);
+  int hits = 0;
+  int begun = begin_guess(attempt, index);
+  if (begun == 0) begun = match_hits(state.and_count, &state.and_matched, &hits);
+  if (begun == kReadFailed) state.guess_read_failed = true;
+  return begun == 0 ? hits : 0;
 }
+bool guess_read_failed() { return state.guess_read_failed; }
 const GuessSearcher kFirstKeywordGuesses = {search_guess_for_first, first_list_full};
-const GuessSearcher kNarrowingGuesses = {search_guess_for_narrowing, after_failed_read};
+const GuessSearcher kNarrowingGuesses = {search_guess_for_narrowing, guess_read_failed};
 
 // What a keyword's own search left, kept while its guesses search.
 struct OwnSearch {
@@ -308,7 +317,8 @@ void restore_own_search(const OwnSearch& own) {
 }
 
 // Runs the guesses for keyword in the index set its multi-search prefix names (selected quietly;
-// none for an item that does not exist), given what its own search chose. Returns what they found.
+// none for an item that does not exist), given what its own search chose. Returns what they
+// found, or kReadFailed when a read of theirs failed.
 int guess_keyword(const uint8_t* keyword, const OwnSearch& own, const GuessSearcher& searcher) {
   int32_t n = 0;
   int prefix = multi_search_prefix(keyword, &n);
@@ -318,45 +328,24 @@ int guess_keyword(const uint8_t* keyword, const OwnSearch& own, const GuessSearc
   if (prefix > 0) select_item_quietly(static_cast<int16_t>(n));
   // The keyword's own key counts as searched.
   state.seen_count = 0;
-  state.failures_before_guesses = failed_read_count();
+  state.guess_read_failed = false;
   if (own.has_chosen) first_time_searched(own.chosen.id, own.normalised_key);
   int found = run_guesses(keyword + 2 * prefix, own.has_chosen ? &own.chosen : nullptr, own.partial_match,
                           state.keyword_number, searcher);
   if (prefix > 0) select_index_range(first, end);
-  return found;
+  return state.guess_read_failed ? kReadFailed : found;
 }
-
-bool nothing_found(int count) { return count == 0; }
-bool too_many(int count) { return count >= kResultCapacity; }
-bool ambiguous_result(int) { return result_list.ambiguous; }
-bool several_found(int count) { return count > 1; }
-
-// The outcome report: the first line that applies is printed; one exact result prints none.
-struct ReportLine {
-  bool (*applies)(int count);
-  const char* format;
-};
 
 // What is left of a search whose sector read failed: nothing, not even a nearest entry, so that
 // the failure is never taken for "not found"; the failure has said why, or is reported here.
+// The guesses of the keywords searched before stay: they were made. Returns kReadFailed.
 int give_up_after_failed_read() {
   report_unreported_read_failure();
-  state.read_failed = true;
-  forget_guesses();
   result_list.count = 0;
   result_list.ambiguous = false;
   state.last_walk_result = -1;
-  return 0;
+  return kReadFailed;
 }
-
-const ReportLine kReportLines[] = {
-    {nothing_found, "<<< \x8c\xa9\x93\x96\x82\xbd\x82\xe8\x82\xdc\x82\xb9\x82\xf1 >>\n"},  // 見当たりません
-    {too_many,
-     "<<< \x82\xbd\x82\xad\x82\xb3\x82\xf1\x82\xa0\x82\xe8\x82\xdc\x82\xb7 >>\n"},  // たくさんあります
-    {ambiguous_result,
-     "<<< \x9e\x42\x96\x86\x82\xc8\x8c\x9f\x8d\xf5\x82\xc5\x82\xb7 >>\n"},  // 曖昧な検索です
-    {several_found, "<<< %d\x8d\x80\x96\xda >>\n"},                         // 項目
-};
 
 }  // namespace
 
@@ -441,6 +430,7 @@ int start_search(const uint8_t* keyword) {
   if (prefix > 0) {
     // A number past the 16-bit range names no item.
     if (n > 0x7FFF || select_multi_search(static_cast<int16_t>(n)) != 0) return -1;
+    state.item = static_cast<int16_t>(n);
   }
   next_keyword(state.working_key, keyword + 2 * prefix);
   const IndexEntry* index = choose_index(state.working_key);
@@ -458,13 +448,14 @@ int first_search(const uint8_t* keyword) {
   result_list.ambiguous = false;
   result_list.count = 0;
   state.last_walk_result = -1;
-  uint32_t failures = failed_read_count();
+  state.item = -1;
   forget_guesses();
   // A walk that cannot begin because the word sorts after every key of a branched index still
   // leaves room for its shorter forms ("zoos" after the last key "zoo"), so the variants are
   // tried whenever the exact English index was chosen.
-  if (start_search(keyword) == 0) collect_hits();
-  if (failed_read_count() != failures) return give_up_after_failed_read();
+  int walked = start_search(keyword);
+  if (walked == 0) walked = collect_hits();
+  if (walked == kReadFailed) return give_up_after_failed_read();
   OwnSearch own = own_search();
   // The variants come from the word as searched (without its "n:" prefix, wildcards, "+" or
   // "@") and are searched in the same index set, which is not announced again.
@@ -476,18 +467,19 @@ int first_search(const uint8_t* keyword) {
     int prefix = multi_search_prefix(keyword, &n);
     if (prefix > 0) select_item_quietly(static_cast<int16_t>(n));
     for (const uint8_t* variant = next_english_variant(); variant; variant = next_english_variant()) {
-      if (start_search(variant) == 0) collect_hits();
-      if (failed_read_count() != failures) break;
+      walked = start_search(variant);
+      if (walked == 0) walked = collect_hits();
+      if (walked == kReadFailed) break;
     }
     if (prefix > 0) select_index_range(first, end);
-    if (failed_read_count() != failures) return give_up_after_failed_read();
+    if (walked == kReadFailed) return give_up_after_failed_read();
   }
   if (result_list.count == 0 && !settings.no_guess) {
     // The nearest entry, should every guess fail, is the one of the keyword's own walk.
     OwnSearch described = own_search();
-    guess_keyword(keyword, own, kFirstKeywordGuesses);
+    int guessed = guess_keyword(keyword, own, kFirstKeywordGuesses);
     restore_own_search(described);
-    if (failed_read_count() != failures) return give_up_after_failed_read();
+    if (guessed == kReadFailed) return give_up_after_failed_read();
   }
   if (result_list.count == 0 && state.last_walk_result == 1) {
     result_list.positions[0] = state.beyond;
@@ -500,75 +492,109 @@ int first_search(const uint8_t* keyword) {
 
 int and_search(const uint8_t* keyword, int count, int* hits) {
   *hits = 0;
-  uint32_t failures = failed_read_count();
+  state.item = -1;
   int matched = 0;
-  bool walked = start_search(keyword) == 0;
-  if (walked) {
+  int walked = start_search(keyword);
+  if (walked == 0) {
     sort_results(count);
-    *hits = match_hits(count, &matched);
+    walked = match_hits(count, &matched, hits);
   }
-  if (failed_read_count() != failures) return give_up_after_failed_read();
+  if (walked == kReadFailed) return give_up_after_failed_read();
   if (*hits == 0 && !settings.no_guess) {
     OwnSearch own = own_search();
-    if (!walked) sort_results(count);
+    if (walked != 0) sort_results(count);
     state.and_count = count;
     state.and_matched = matched;
-    *hits = guess_keyword(keyword, own, kNarrowingGuesses);
+    int guessed = guess_keyword(keyword, own, kNarrowingGuesses);
     matched = state.and_matched;
     restore_own_search(own);
-    if (failed_read_count() != failures) return give_up_after_failed_read();
+    if (guessed == kReadFailed) return give_up_after_failed_read();
+    *hits = guessed;
   }
   return matched;
 }
 
-int search_keywords(const char* line) {
-  state.read_failed = false;
+namespace {
+
+// Copies the keyword just searched into the outcome's next keyword record.
+KeywordOutcome& record_keyword(SearchOutcome& outcome) {
+  KeywordOutcome& k = outcome.keywords[outcome.keyword_count++];
+  copy_key(k.keyword, state.keyword);
+  k.item = state.item;
+  k.item_title[0] = '\0';
+  if (state.item > 0) {
+    const MultiSearchItem* item = multi_search_item(state.item);
+    snprintf(k.item_title, sizeof k.item_title, "%.*s", static_cast<int>(sizeof item->title), item->title);
+  }
+  k.searched = false;
+  k.ambiguous = false;
+  k.found = k.narrowed = k.kept = 0;
+  return k;
+}
+
+// Fills the rest of the outcome from the search's state once the line is searched.
+int finish_outcome(SearchOutcome& outcome, int count, bool read_failed) {
+  outcome.has_index = state.has_chosen;
+  if (state.has_chosen) outcome.index = state.chosen;
+  // A keyword whose read failed made no guess that counts.
+  int searched = outcome.keyword_count - (read_failed ? 1 : 0);
+  outcome.guess_count = 0;
+  for (int g = 0; g < guess_count(); ++g) {
+    if (guess_at(g).keyword_number < searched) outcome.guesses[outcome.guess_count++] = guess_at(g);
+  }
+  outcome.read_failed = read_failed;
+  outcome.failure[0] = '\0';
+  if (read_failed) {
+    snprintf(outcome.failure, sizeof outcome.failure, "%s", last_read_failure());
+    count = 0;
+  }
+  result_list.count = count;
+  outcome.count = count;
+  for (int i = 0; i < count; ++i) {
+    outcome.positions[i] = result_list.positions[i];
+    outcome.origin[i] = state.origin[i];
+  }
+  outcome.too_many = count >= kResultCapacity;
+  outcome.ambiguous = result_list.ambiguous;
+  return read_failed ? -1 : count;
+}
+
+// The search of the line into outcome; the count, or -1 after a failed read.
+int search_line(const char* line, SearchOutcome& outcome) {
   line_to_jis(state.line_key, line);
   const uint8_t* rest = next_keyword(state.keyword, state.line_key);
+  outcome.keyword_count = 0;
+  outcome.several_keywords = key_code(rest, 0) != 0;
   state.keyword_number = 0;
   int count = first_search(state.keyword);
-  announce_guesses(0);
-  if (state.read_failed || key_code(rest, 0) == 0) return count;
-  print_jis(state.keyword, kEchoLimit);
-  if (result_list.ambiguous) {
-    fputs("\t\x9e\x42\x96\x86\x82\xc8\x8c\x9f\x8d\xf5\x82\xc5\x82\xb7\n", stdout);  // 曖昧な検索です
-  } else {
-    printf("\t%d \x8d\x80\x96\xda\n", count);  // 項目
-  }
-  while (count > 0 && key_code(rest, 0) != 0) {
+  KeywordOutcome& first = record_keyword(outcome);
+  if (count < 0) return finish_outcome(outcome, 0, true);
+  first.searched = true;
+  first.found = count;
+  first.ambiguous = result_list.ambiguous;
+  while (count > 0 && key_code(rest, 0) != 0 && outcome.keyword_count < kMostLineKeywords) {
     rest = next_keyword(state.keyword, rest);
     ++state.keyword_number;
     int hits = 0;
     int kept = and_search(state.keyword, count, &hits);
-    if (state.read_failed) return 0;
-    announce_guesses(state.keyword_number);
-    print_jis(state.keyword, kEchoLimit);
-    printf("\t%d/%d:%d \x8d\x80\x96\xda\n", hits, count, kept);  // 項目
+    KeywordOutcome& later = record_keyword(outcome);
+    if (kept < 0) return finish_outcome(outcome, 0, true);
+    later.searched = true;
+    later.found = hits;
+    later.narrowed = count;
+    later.kept = kept;
     count = kept;
   }
-  result_list.count = count;
+  return finish_outcome(outcome, count, false);
+}
+
+}  // namespace
+
+int search_keywords(const char* line, SearchOutcome& outcome) {
+  hold_read_complaints(true);
+  int count = search_line(line, outcome);
+  hold_read_complaints(false);
   return count;
-}
-
-void show_results(int count, ResultDisplay display) {
-  if (settings.serach_index && state.has_chosen) printf("Search Index is %s\n", index_name(state.chosen));
-  if (state.read_failed) return;
-  for (const ReportLine& line : kReportLines) {
-    if (line.applies(count)) {
-      printf(line.format, count);
-      break;
-    }
-  }
-  display(result_list.positions, count);
-}
-
-bool search_read_failed() { return state.read_failed; }
-
-const IndexEntry* chosen_index() { return state.has_chosen ? &state.chosen : nullptr; }
-
-const SearchGuess* guess_of_result(int i) {
-  if (i < 0 || i >= result_list.count || state.origin[i] == 0) return nullptr;
-  return &guess_at(state.origin[i] - 1);
 }
 
 void reset_search_state() {

@@ -12,8 +12,7 @@
 #include "base/text_position.h"
 #include "dictionary/index_table.h"
 #include "search/guesses.h"
-
-constexpr int kResultCapacity = 400;
+#include "search/search_outcome.h"
 
 struct ResultList {
   TextPosition positions[kResultCapacity];
@@ -23,27 +22,12 @@ struct ResultList {
 
 extern ResultList result_list;
 
-// The whole search of one line (Shift-JIS text, zero-terminated): the first keyword fills
-// result_list, each further keyword narrows it, and the echo lines of a line of several keywords
-// go to the standard output, each keyword's guesses announced before its echo line. Returns the
-// count left in result_list.
-int search_keywords(const char* line);
-
-// A display of found entries, the caller's choice: the positions and their count.
-using ResultDisplay = void (*)(const TextPosition* positions, int count);
-
-// Reports the outcome of search_keywords (the index used when settings.serach_index is on, then
-// not found, too many, ambiguous or the count) on the standard output and hands the count entries
-// of result_list to display.
-void show_results(int count, ResultDisplay display);
-
-// Whether a sector read failed during the last search_keywords. Its search then stopped at the
-// failure with an empty result_list (no nearest entry either), and show_results shows nothing
-// but the index line of settings.serach_index: a failed read is never reported as "not found".
-bool search_read_failed();
-
-// The index chosen for the keyword searched last, or none.
-const IndexEntry* chosen_index();
+// The whole search of one line (Shift-JIS text, zero-terminated) in the open dictionary: the
+// first keyword fills result_list, each further keyword narrows it while entries are left.
+// Prints nothing: outcome receives what happened (search_outcome.h). Returns the count left in
+// result_list (and in outcome), or -1 when a sector read failed: the search stopped there with
+// an empty list, and outcome records the failure and the keywords searched up to it.
+int search_keywords(const char* line, SearchOutcome& outcome);
 
 // Copies the keyword at source (a key of JIS codes) into destination (162 bytes), skipping the
 // separators around it; a leading "+" or "@" is kept and ends no keyword, a later one ends it.
@@ -69,21 +53,16 @@ int start_search(const uint8_t* keyword);
 // nothing, also when its walk could not begin; then, unless settings.no_guess, the guesses of
 // guesses.h; else the nearest entry of the keyword's own walk as the ambiguous result).
 // The variants and guesses are made from the word without its "n:" prefix and are searched in
-// the index set the prefix named. Returns the count; 0 and an empty list when a read failed
-// (search_read_failed), after which no guess runs.
+// the index set the prefix named. Returns the count; kReadFailed (disc_file.h) and an empty list
+// when a read failed, after which no guess runs.
 int first_search(const uint8_t* keyword);
 
 // Keeps of result_list's first count positions those that keyword finds too, moved to the front
 // (the most recently matched first); the list is sorted by position first. When the keyword
 // finds nothing, its guesses narrow instead (unless settings.no_guess). hits receives the number
-// of entries the keyword (or its guesses) found. Returns the number kept; 0 when a read failed
-// (search_read_failed).
+// of entries the keyword (or its guesses) found. Returns the number kept; kReadFailed and an
+// empty list when a read failed.
 int and_search(const uint8_t* keyword, int count, int* hits);
-
-// The guess that brought result i of result_list (by the line's first keyword), or none when the
-// keyword itself found it. A guess of a later keyword (keyword_number above 0, see guess_at)
-// narrowed the whole list. Valid until the next search line.
-const SearchGuess* guess_of_result(int i);
 
 // Test support: empty result list, no chosen index, no partial match.
 void reset_search_state();

@@ -11,6 +11,7 @@
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
 #include "driver/all_units.h"
+#include "driver/outcome_lines.h"
 #include "search/search_test_dictionary.h"
 
 namespace {
@@ -205,10 +206,11 @@ class SearchTest : public ::testing::Test {
     ASSERT_EQ(load_index_table(), 0);
   }
 
-  // search_keywords with its echo lines captured; the names of the entries left in the list.
+  // search_keywords with the echo lines of its outcome; the names of the entries left in the list.
   std::vector<std::string> search(const std::string& line, std::string* echo = nullptr) {
     testing::internal::CaptureStdout();
-    int count = search_keywords(sjis(line).c_str());
+    int count = search_keywords(sjis(line).c_str(), outcome_);
+    write_keyword_lines(outcome_);
     std::string out = testing::internal::GetCapturedStdout();
     if (echo) *echo = out;
     std::vector<std::string> names;
@@ -216,7 +218,11 @@ class SearchTest : public ::testing::Test {
     return names;
   }
 
+  // The index chosen for the keyword searched last, or none.
+  const IndexEntry* chosen_index() const { return outcome_.has_index ? &outcome_.index : nullptr; }
+
   SearchDictionary dictionary_;
+  SearchOutcome outcome_;
 };
 
 using Names = std::vector<std::string>;

@@ -104,7 +104,8 @@ struct DecoderState {
   // A byte failed to read: the stream is not asked again until the next open_text, so a damaged
   // or missing sector ends the text once instead of being retried sector after sector.
   bool stream_failed = false;
-  int attributes = 0;  // bit 0 emphasis, bit 1 reference
+  bool read_failed = false;  // and it failed because the source could not read its sector
+  int attributes = 0;        // bit 0 emphasis, bit 1 reference
   int pushed_byte = kNone;
   int pushed_code = kNone;
   // The gaiji replacement is copied: the text gaiji_text returns lives in a shared buffer.
@@ -144,6 +145,7 @@ int read_byte() {
     b = next_stream_byte();
     if (b < 0) {
       state.stream_failed = true;
+      state.read_failed = b == kReadFailed;
       return kNone;
     }
   } else {
@@ -266,6 +268,8 @@ int open_text(TextPosition position) {
   reset_text_state();
   return open_byte_stream(position.sector, position.offset);
 }
+
+bool text_read_failed() { return state.read_failed; }
 
 int next_text_code() {
   if (state.ended) return kNone;

@@ -50,7 +50,8 @@ struct MenuCandidate {
 // Resets the decoder state (separation, half-width mode, indentation, the end flag, attributes,
 // given-back byte and code, gaiji text, candidates and references; the last position argument is
 // kept) and positions the byte stream at the position's dictionary sector and offset.
-// 0, or -1 when the sector lies outside the dictionary or cannot be read (nothing is printed).
+// 0; -1 when the sector lies outside the dictionary, kReadFailed (disc_file.h) when it cannot be
+// read (nothing more is printed than the source's complaint).
 int open_text(TextPosition position);
 
 // The next code of the text: a Shift-JIS character (below 256 for one byte, else high byte first),
@@ -58,6 +59,10 @@ int open_text(TextPosition position);
 // on every call after it until the next open_text. A byte that cannot be read ends the text.
 // Unknown control codes print their message to the standard output and come back as '?'.
 int next_text_code();
+
+// Whether the text opened last ended early because a sector of it could not be read (the source
+// has said why), rather than at its end or the dictionary's.
+bool text_read_failed();
 
 // The next next_text_code returns code first (one code is kept; a second push replaces it).
 void push_back_code(int code);

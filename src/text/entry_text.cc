@@ -1,5 +1,6 @@
 #include "text/entry_text.h"
 
+#include "disc/disc_file.h"
 #include "text/decoder.h"
 
 namespace {
@@ -136,7 +137,7 @@ int read_entry_text(TextPosition position, EntryText& out) {
   int opened = open_text(position);
   if (opened != 0) {
     set_gaiji_marks(false);
-    return -1;
+    return opened == kReadFailed ? kReadFailed : -1;
   }
   Reading r;
   r.out = &out;
@@ -151,7 +152,7 @@ int read_entry_text(TextPosition position, EntryText& out) {
   }
   close_emphasis(r);
   set_gaiji_marks(false);
-  return 0;
+  return text_read_failed() ? kReadFailed : 0;
 }
 
 void entry_heading(const EntryText& entry, uint32_t* start, uint32_t* end) {

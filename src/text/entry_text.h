@@ -45,7 +45,9 @@ struct EntryText {
 // Reads the text at position to its end (as the displays end it: at the next entry's heading
 // unless settings.noseparate) into out. An empty reference shows "#" and an empty menu item the
 // mark the menu shows. A gaiji's replacement is text, control bytes in it included. The decoder's other state
-// is that of the text afterwards. 0, or -1 when the text cannot be opened (out is then empty).
+// is that of the text afterwards. 0; -1 when the text cannot be opened (out is then empty);
+// kReadFailed (disc_file.h) when a sector of it could not be read, at its opening or on the way
+// (out then holds what was read).
 int read_entry_text(TextPosition position, EntryText& out);
 
 // The first line of the text without its indentation: *start and *end (exclusive) in out.text.

@@ -1,0 +1,30 @@
+// A front end says what the run finds: the text front end for people (text_front_end.h), the
+// JSON Lines of --json for programs (json_report.h). After its start-up the program only calls
+// the chosen one; each action of the run is one entry here. A search line's outcome reaches a
+// front end as a value (search/search_outcome.h) through the walk of selected_search.h.
+#pragma once
+
+#include <cstddef>
+
+#include "base/text_position.h"
+
+struct FrontEnd {
+  // -A, before the selection: the dictionary list.
+  void (*list_dictionaries)();
+  // -B: both gaiji fonts of the open dictionary.
+  void (*dump_gaiji_fonts)();
+  // -a: the indexes and multi-search items of the open dictionary.
+  void (*list_indexes)();
+  // -C and -m: the copyright notice or the menu (its slot names an entry).
+  void (*show_copyright)();
+  void (*show_menu)();
+  // --entry: the entry whose text begins at position.
+  void (*show_entry)(TextPosition position);
+  // One keyword of the command line as one search line: given (n bytes) as it came, line its
+  // Shift-JIS form, which is searched.
+  void (*search_keyword)(const char* given, size_t n, const char* line);
+  // Without keywords: the interactive loop, or the lines of standard input.
+  void (*run_input)();
+  // Ends the run with the status it has earned; does not return.
+  void (*finish)();
+};

@@ -1,0 +1,160 @@
+#include "driver/text_front_end.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/settings.h"
+#include "dictionary/catalog.h"
+#include "dictionary/index_table.h"
+#include "display/pager.h"
+#include "display/window_size.h"
+#include "driver/commands.h"
+#include "driver/long_vowel_letters.h"
+#include "driver/outcome_lines.h"
+#include "driver/selected_search.h"
+#include "gaiji/gaiji_font.h"
+#include "lineedit/line_editor.h"
+#include "platform/console.h"
+#include "platform/sjis_utf8.h"
+
+namespace {
+
+constexpr int kLineBufferBytes = 162;  // 161 characters and the NUL
+
+struct TextFrontEndState {
+  // A keyword or --entry could not be read: the run ends with 1 rather than as a success.
+  bool failed = false;
+  bool read_failed = false;  // a read failed in the search line being shown
+};
+
+TextFrontEndState text;
+
+void show_in_view(const SearchOutcome& outcome) { full_screen_view(outcome.positions, outcome.count, 0); }
+
+void show_one_after_another(const SearchOutcome& outcome) {
+  fputs("\n", stdout);
+  show_entries(outcome.positions, outcome.count);
+}
+
+void announce_dictionary(int number) { printf("%2d:%s\n", number, current_dictionary()->title); }
+
+void show_searched(int, const SearchOutcome& outcome) {
+  show_search_outcome(outcome);
+  // Without a failed read of the search the display ran, and tells its own.
+  if (outcome.read_failed || display_read_failed()) text.read_failed = true;
+}
+
+void not_opened(int) {}  // its opening has said why
+
+const SelectedSearch kTextWalk = {announce_dictionary, show_searched, not_opened};
+
+void show_area_of_slot(uint8_t id) {
+  const IndexEntry* entry = slot_entry(id);
+  TextPosition position;
+  position.sector = entry->start;
+  position.offset = 0;
+  show_block(position, settings.menu);
+}
+
+void show_copyright() { show_area_of_slot(0x02); }
+void show_menu() { show_area_of_slot(0x01); }
+
+void list_indexes() {
+  for (int i = 0; i < index_table.main_count; ++i) printf("\t%s\n", index_name(index_table.entries[i]));
+  print_multi_search_tables();
+}
+
+void list_all_dictionaries() { list_dictionaries(); }
+
+void dump_both_fonts() { dump_gaiji_fonts(); }
+
+// The entry of --entry as a search shows a single entry. When the text could not be shown (its
+// message is out), the run does not end as a success.
+void show_entry(TextPosition position) {
+  if (settings.pager) {
+    full_screen_view(&position, 1, 0);
+  } else {
+    fputs("\n", stdout);
+    if (show_entries(&position, 1) != 0 && !key_input_ended()) {
+      fprintf(stderr, "kot: Can't read the text at %u:%u\n", static_cast<unsigned>(position.sector),
+              static_cast<unsigned>(position.offset));
+      text.failed = true;
+    }
+  }
+  if (display_read_failed()) text.failed = true;
+}
+
+void search_keyword(const char*, size_t, const char* line) {
+  text.read_failed = false;
+  search_selected_dictionaries(line);
+  if (text.read_failed) text.failed = true;
+}
+
+void run_input() {
+  if (!settings.non) interactive_loop();
+}
+
+void finish() { exit(text.failed ? 1 : 0); }
+
+// Reads one line of input into buffer; a line longer than the buffer is cut and the rest of it
+// dropped, so that it never turns into a second search line. Returns 0, or -1 at end of input.
+int read_loop_line(char* buffer) {
+  if (settings.history) return edit_line(buffer, settings.cols - 2) ? 0 : -1;
+  if (!read_input_line(buffer, kLineBufferBytes)) return -1;
+  drop_rest_if_cut(buffer, kLineBufferBytes);
+  return 0;
+}
+
+}  // namespace
+
+const FrontEnd kTextFrontEnd = {
+    list_all_dictionaries, dump_both_fonts, list_indexes, show_copyright, show_menu, show_entry,
+    search_keyword,        run_input,       finish,
+};
+
+void show_search_outcome(const SearchOutcome& outcome) {
+  write_keyword_lines(outcome);
+  write_report_lines(outcome);
+  if (outcome.read_failed) return;
+  if (settings.pager) {
+    show_in_view(outcome);
+  } else {
+    show_one_after_another(outcome);
+  }
+}
+
+void search_selected_dictionaries(const char* line) {
+  if (search_selected(line, kTextWalk) != 0) exit(1);
+}
+
+void interactive_loop() {
+  char line[kLineBufferBytes];
+  for (;;) {
+    follow_window_size(false);
+    const char* prompt = settings.noprompt ? "" : ">";
+    fputs(prompt, stdout);
+    fflush(stdout);
+    if (settings.log) fflush(settings.log);  // all that was shown is in the log while kot waits
+    set_line_prompt(prompt);
+    set_input_prompt(prompt);
+    if (read_loop_line(line) != 0) return;
+    if (char* feed = strchr(line, '\n')) {
+      // Input made on DOS ends its lines with a carriage return and a line feed; the return is no
+      // part of the line, or "/pause on" would not switch anything.
+      if (feed > line && feed[-1] == '\r') --feed;
+      *feed = '\0';
+    }
+    if (line[0] == '/') {
+      if (run_command(line) != 0) return;
+    } else if (line[0] != '\0') {
+      // Keys hold no characters that Shift-JIS lacks: typed ones are searched as the geta mark,
+      // but for the long vowels of romaji when guesses are on.
+      if (!settings.no_guess) spell_carried_long_vowels(line);
+      drop_carried_characters(line);
+      search_selected_dictionaries(line);
+    }
+  }
+}
+
+void reset_text_front_end_state() { text = TextFrontEndState(); }
