@@ -16,16 +16,17 @@ namespace {
 
 constexpr size_t kBlockBytes = 16384;
 constexpr size_t kFlushAbove = kBlockBytes / 2;
-constexpr int kDepthCapacity = 32;
+constexpr int kDepthCapacity = kMostJsonDepth + 1;  // depth 0 is outside every container
 
 struct JsonOutputState {
   int fd = -1;  // the objects' descriptor; -1 until open_json_output
   char block[kBlockBytes];
   size_t used = 0;
   bool first[kDepthCapacity] = {true};  // no member written yet at this depth
-  int depth = 0;
-  bool after_key = false;  // the next value belongs to the key just written
-  int write_error = 0;     // why a write of the objects failed; 0 while all were written
+  char closer[kDepthCapacity] = {};     // what ends the container open at this depth, '}' or ']'
+  int depth = 0;                        // 0: no container open
+  bool after_key = false;               // the next value belongs to the key just written
+  int write_error = 0;                  // why a write of the objects failed; 0 while all were written
 };
 
 JsonOutputState json;
@@ -67,16 +68,21 @@ void before_value() {
   json.first[json.depth] = false;
 }
 
-void open_container(char c) {
+int open_container(char c, char closer) {
+  if (json.depth + 1 >= kDepthCapacity) return -1;
   before_value();
   put(c);
-  if (json.depth + 1 < kDepthCapacity) ++json.depth;
+  ++json.depth;
   json.first[json.depth] = true;
+  json.closer[json.depth] = closer;
+  return 0;
 }
 
-void close_container(char c) {
+int close_container(char c) {
+  if (json.depth == 0 || json.closer[json.depth] != c) return -1;
   put(c);
-  if (json.depth > 0) --json.depth;
+  --json.depth;
+  return 0;
 }
 
 const char kHexDigits[] = "0123456789abcdef";
@@ -139,10 +145,10 @@ int read_batch_line(char* buffer, int size) {
   return static_cast<int>(strlen(buffer));
 }
 
-void json_begin_object() { open_container('{'); }
-void json_end_object() { close_container('}'); }
-void json_begin_array() { open_container('['); }
-void json_end_array() { close_container(']'); }
+int json_begin_object() { return open_container('{', '}'); }
+int json_end_object() { return close_container('}'); }
+int json_begin_array() { return open_container('[', ']'); }
+int json_end_array() { return close_container(']'); }
 
 void json_key(const char* name) {
   before_value();

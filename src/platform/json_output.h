@@ -27,10 +27,14 @@ int read_batch_line(char* buffer, int size);
 
 // Containers and values. A comma goes in front of a member or element that is not the first;
 // json_key writes "name": and the next value belongs to it.
-void json_begin_object();
-void json_end_object();
-void json_begin_array();
-void json_end_array();
+// Containers nest up to 31 deep. A begin returns 0, or -1 with nothing written when 31 are open
+// already; an end returns 0, or -1 with nothing written when no container is open or the open
+// one is of the other kind.
+constexpr int kMostJsonDepth = 31;
+int json_begin_object();
+int json_end_object();
+int json_begin_array();
+int json_end_array();
 void json_key(const char* name);
 void json_number(int64_t value);
 void json_bool(bool value);
