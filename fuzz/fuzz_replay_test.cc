@@ -21,10 +21,13 @@ FUZZ_ENTRY(index_tree)
 FUZZ_ENTRY(decoder)
 FUZZ_ENTRY(gaiji_map)
 FUZZ_ENTRY(gaiji_font)
+FUZZ_ENTRY(replacement_escapes)
 FUZZ_ENTRY(config_file)
 FUZZ_ENTRY(options)
 FUZZ_ENTRY(sjis_utf8)
 FUZZ_ENTRY(message_language)
+FUZZ_ENTRY(romaji)
+FUZZ_ENTRY(dictionary_forms)
 #undef FUZZ_ENTRY
 
 namespace {
@@ -48,6 +51,9 @@ const Target kTargets[] = {
     {"options", fuzz_options},
     {"sjis_utf8", fuzz_sjis_utf8},
     {"message_language", fuzz_message_language},
+    {"replacement_escapes", fuzz_replacement_escapes},
+    {"romaji", fuzz_romaji},
+    {"dictionary_forms", fuzz_dictionary_forms},
 };
 
 // Test names and failure messages show the target by its name.

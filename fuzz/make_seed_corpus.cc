@@ -253,6 +253,15 @@ bool text_seeds() {
        "\x8c\xa9\x93\x96\x82\xbd\x82\xe8\x82\xdc\x82\xb9\x82\xf1 \xb1\xb2 \x81"},  // 見当たりません
       {"sjis_utf8", "utf8",
        "\xe8\xa6\x8b\xe5\xbd\x93\xe3\x80\x9c\xef\xbd\x9e\xf0\x9f\x98\x80\xed\xa0\x80\xc0\xaf"},
+      {"replacement_escapes", "escapes",
+       "T\\u014Dkaid\\u014d \\U0001F600 \\u266D \\uD800 \\u12 \x95\x5cu014D"},
+      {"romaji", "spellings", "shimbunkon'yamatchakittextsulyajaa-chinn"},
+      {"romaji", "long_vowels", "tokyoosakaryokobyoinkyushu"},
+      {"romaji", "long", std::string(100, 'a')},
+      // 食べさせられなかった, 勉強しています
+      {"dictionary_forms", "chains",
+       "\x90\x48\x82\xd7\x82\xb3\x82\xb9\x82\xe7\x82\xea\x82\xc8\x82\xa9\x82\xc1\x82\xbd"},
+      {"dictionary_forms", "suru", "\x95\xd7\x8b\xad\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7"},
   };
   bool ok = true;
   for (const TextSeed& t : kTexts) ok = seed(t.target, t.name, text_bytes(t.text)) && ok;
