@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "base/jis_conversion.h"
 #include "dictionary/index_table.h"
 #include "disc/disc_file.h"
@@ -19,8 +23,7 @@ constexpr size_t kBlockBytes = kFullTextBlockSectors * kSectorSize;
 constexpr size_t kLookahead = 4096;
 constexpr size_t kBackRoom = 64;
 constexpr size_t kCarryBytes = kLookahead + kBackRoom;
-constexpr size_t kVectorBytes = 16;
-constexpr size_t kPadding = 2 * kVectorBytes;  // zeros after the data, for the last vector loads
+constexpr size_t kPadding = 64;  // zeros after the data, for the last vector loads
 
 uint8_t buffer[kCarryBytes + kBlockBytes + kPadding];
 
@@ -67,11 +70,19 @@ const ControlRule kControlRules[] = {
     {0x1FFE, 0, Kind::markup},  {0x1FFF, 0, Kind::markup},
 };
 
+// The rule of a control code, or none: the codes 0x1Fxx by their low byte, looked up in a table
+// made from kControlRules at the first call.
 const ControlRule* find_control_rule(uint16_t code) {
-  for (const ControlRule& rule : kControlRules) {
-    if (rule.code == code) return &rule;
+  static const ControlRule* by_low_byte[256];
+  static bool made = false;
+  if (!made) {
+    for (const ControlRule& rule : kControlRules) {
+      if ((rule.code >> 8) == 0x1F) by_low_byte[rule.code & 0xFF] = &rule;
+    }
+    made = true;
   }
-  return nullptr;
+  if ((code >> 8) == 0x1F) return by_low_byte[code & 0xFF];
+  return code == 0x0000 ? &kControlRules[0] : nullptr;
 }
 
 // Codes a match step gives besides folded characters.
@@ -87,11 +98,15 @@ struct WordAnchor {
   int second_count = 0;
 };
 
-// The entry the scan is in.
+constexpr uint64_t kUnknown = ~0ull;
+
+// The entry of the last match. Entries are found only around matches: its heading start by a
+// look back from the match, its end by a look ahead to the next entry's heading start (kUnknown
+// when that lies beyond the data in the buffer).
 struct Entry {
-  uint64_t start = 0;         // byte in the area
+  uint64_t start = kUnknown;  // byte in the area
+  uint64_t end = 0;           // byte in the area of the next entry's heading start
   uint64_t first_match = 0;   // byte in the area of its first match
-  bool line_end_seen = true;  // since its heading; the next heading then begins an entry
   uint32_t found = 0;         // bit w: word w found
   bool counted = false;
 };
@@ -105,6 +120,7 @@ struct Scan {
   uint64_t base;        // byte in the area of buffer[0]
   size_t end;           // bytes of data in the buffer
   Entry entry;
+  uint64_t start_before_buffer;  // start of the last entry begun before the buffer's data
 };
 
 inline uint16_t unit_at(size_t i) { return static_cast<uint16_t>(buffer[i] << 8 | buffer[i + 1]); }
@@ -116,33 +132,52 @@ TextPosition area_position(const Scan& scan, uint64_t byte) {
   return position;
 }
 
+// Whether the heading start at byte i begins an entry: a line end (or a text end) lies between
+// it and the heading start before it, or none comes before it in the area. Read backwards over
+// the units, which the layouts make short (the line end of the previous entry's last line comes
+// right before its opening codes); a look back that reaches the start of the buffer without an
+// answer takes it for an entry.
+bool heading_begins_entry(size_t i) {
+  while (i >= 2) {
+    i -= 2;
+    uint16_t u = unit_at(i);
+    if (u == kLineEnd || u == kTextEnd) return true;
+    if (u == kHeadingStart && unit_at(i + 2) != kUnrecordedHeading) return false;
+  }
+  return true;
+}
+
+// Whether the unit at byte i is a heading start that begins an entry.
+bool entry_heading_at(const Scan& scan, size_t i) {
+  if (unit_at(i) != kHeadingStart || i + 4 > scan.end) return false;
+  return unit_at(i + 2) != kUnrecordedHeading && heading_begins_entry(i);
+}
+
 // A cursor that reads the text from a place on as the codes a match compares: folded characters,
 // kBlank for a line end, the codes of a gaiji's mapped text, kUnmatchable, or kStop.
 struct Cursor {
   size_t at;
-  bool line_end_seen;  // in the entry, before the cursor
   uint16_t pending[kKeyCodes];
   int pending_count = 0;
   int pending_next = 0;
 };
 
-// Half-width mode at byte i: the last mode code since the entry's start (the decoder begins each
-// entry in full width).
-bool half_width_at(const Scan& scan, size_t i) {
-  size_t floor = scan.entry.start > scan.base ? static_cast<size_t>(scan.entry.start - scan.base) : 0;
-  while (i >= floor + 2) {
+// Half-width mode at byte i: the last mode code since the heading start before it (the decoder
+// begins each entry in full width).
+bool half_width_at(size_t i) {
+  while (i >= 2) {
     i -= 2;
     uint16_t u = unit_at(i);
     if (u == kHalfWidthOn) return true;
-    if (u == kHalfWidthOff) return false;
+    if (u == kHalfWidthOff || u == kHeadingStart) return false;
   }
   return false;
 }
 
 // The folded codes of the text a gaiji stands for, into the cursor's pending codes; false when it
 // stands for none.
-bool load_gaiji_text(const Scan& scan, size_t i, uint16_t code, Cursor& cursor) {
-  if (half_width_at(scan, i)) code |= 0x0080;
+bool load_gaiji_text(size_t i, uint16_t code, Cursor& cursor) {
+  if (half_width_at(i)) code |= 0x0080;
   const char* text = gaiji_text(code);
   if (!text) return false;
   uint8_t key[kKeyBytes];
@@ -166,20 +201,20 @@ int next_match_code(const Scan& scan, Cursor& cursor) {
     if (u >= kFirstCharacter && u < kFirstGaiji) return fold_text_code(u);
     if (u == kEndUnit) return kStop;
     if (u >= kFirstGaiji) {
-      if (!load_gaiji_text(scan, here, u, cursor)) return kUnmatchable;
+      if (!load_gaiji_text(here, u, cursor)) return kUnmatchable;
       continue;
     }
     const ControlRule* rule = find_control_rule(u);
     if (!rule) return kUnmatchable;  // shown as "?"
     switch (rule->kind) {
       case Kind::markup: cursor.at += rule->argument_bytes; break;
-      case Kind::line_end: cursor.line_end_seen = true; return kBlank;
+      case Kind::line_end: return kBlank;
       case Kind::end: return kStop;
       case Kind::heading: {
         if (cursor.at + 2 > scan.end) return kStop;
         uint16_t argument = unit_at(cursor.at);
         cursor.at += 2;
-        if (argument != kUnrecordedHeading && cursor.line_end_seen) return kStop;
+        if (argument != kUnrecordedHeading && heading_begins_entry(here)) return kStop;
         break;
       }
       case Kind::run:
@@ -213,16 +248,14 @@ bool word_matches_at(const Scan& scan, const FullTextWord& word, size_t i) {
   uint16_t u = unit_at(i);
   if (inside_argument(i)) return false;
   Cursor cursor;
-  cursor.line_end_seen = scan.entry.line_end_seen;
   if (u >= kFirstGaiji) {
     Cursor text;
-    if (!load_gaiji_text(scan, i, u, text)) return false;
+    if (!load_gaiji_text(i, u, text)) return false;
     // A match may begin anywhere in the mapped text.
     for (int s = 0; s < text.pending_count; ++s) {
       if (text.pending[s] != word.codes[0]) continue;
       cursor = text;
       cursor.at = i + 2;
-      cursor.line_end_seen = scan.entry.line_end_seen;
       cursor.pending_next = s + 1;
       if (rest_matches(scan, cursor, word, 1)) return true;
     }
@@ -231,7 +264,6 @@ bool word_matches_at(const Scan& scan, const FullTextWord& word, size_t i) {
   int first = u == kLineEnd ? kBlank : fold_text_code(u);
   if (first != word.codes[0]) return false;
   cursor.at = i + 2;
-  if (u == kLineEnd) cursor.line_end_seen = true;
   return rest_matches(scan, cursor, word, 1);
 }
 
@@ -257,10 +289,10 @@ bool is_first_code(const WordAnchor& anchor, uint16_t u) {
   return u >= kFirstGaiji && u != kEndUnit;
 }
 
-// A heading start at byte i: a new entry when a line end came since the last one. The entry
-// begins with the codes that open it (an indentation, markup without arguments) right before the
-// heading start, as the indexes point at it.
-void begin_entry_at(Scan& scan, size_t i) {
+// The start of the entry whose heading start is at byte i: the codes that open it (an
+// indentation, markup without arguments) right before the heading start are its own, as the
+// indexes point at it.
+size_t entry_start(size_t i) {
   size_t start = i;
   for (int k = 0; k < kEntryStartLookBack; ++k) {
     if (start >= 4 && unit_at(start - 4) == kIndentation) {
@@ -273,40 +305,62 @@ void begin_entry_at(Scan& scan, size_t i) {
     if (!rule || rule->kind != Kind::markup || rule->argument_bytes != 0) break;
     start -= 2;
   }
-  scan.entry = Entry();
-  scan.entry.start = scan.base + start;
-  scan.entry.line_end_seen = false;
+  return start;
 }
 
-void visit_structure(Scan& scan, size_t i, uint16_t u) {
-  if (u == kLineEnd || u == kTextEnd) {
-    scan.entry.line_end_seen = true;
-    return;
+// The start of the entry that holds byte i: a look back to its heading start, or, when none lies
+// in the buffer, the entry begun before it.
+uint64_t start_of_entry_holding(const Scan& scan, size_t i) {
+  for (size_t h = i & ~static_cast<size_t>(1); h >= 2;) {
+    h -= 2;
+    if (entry_heading_at(scan, h)) return scan.base + entry_start(h);
   }
-  if (u != kHeadingStart || i + 4 > scan.end) return;
-  if (unit_at(i + 2) == kUnrecordedHeading || !scan.entry.line_end_seen) return;
-  begin_entry_at(scan, i);
+  return scan.start_before_buffer;
 }
 
-// The unit at byte i, as the scan meets it in text order: the words it may begin, then what it
-// says about the entries.
+// Byte (in the area) of the first entry heading start after byte i, or kUnknown when none lies in
+// the buffer's data.
+uint64_t next_entry_after(const Scan& scan, size_t i);
+
+// Makes the entry that holds the match at byte i the scan's entry.
+void enter_entry_of(Scan& scan, size_t i) {
+  uint64_t start = start_of_entry_holding(scan, i);
+  if (start != scan.entry.start) {
+    scan.entry = Entry();
+    scan.entry.start = start;
+  }
+  scan.entry.end = next_entry_after(scan, i);
+}
+
+// The unit at byte i, a possible first code of a word: a match makes its entry the scan's.
 void visit_unit(Scan& scan, size_t i) {
+  uint64_t at = scan.base + i;
+  bool in_entry = at >= scan.entry.start && at < scan.entry.end;
+  if (in_entry && scan.entry.counted) return;
   uint16_t u = unit_at(i);
   const FullTextQuery& query = *scan.query;
   for (int w = 0; w < query.word_count; ++w) {
-    if (scan.entry.found & (1u << w)) continue;
+    if (in_entry && (scan.entry.found & (1u << w))) continue;
     if (!is_first_code(scan.anchors[w], u)) continue;
-    if (word_matches_at(scan, query.words[w], i)) record_match(scan, w, i);
+    if (!word_matches_at(scan, query.words[w], i)) continue;
+    if (!in_entry) {
+      enter_entry_of(scan, i);
+      in_entry = true;
+    }
+    record_match(scan, w, i);
   }
-  visit_structure(scan, i, u);
 }
 
-// The filter in front of visit_unit: eight units at a time, compared as 16-bit lanes.
-// Body text is big-endian; a lane holds a unit's bytes as they lie in memory.
-typedef uint16_t Lanes __attribute__((vector_size(kVectorBytes)));
-constexpr int kLanes = kVectorBytes / 2;
+uint64_t next_entry_after(const Scan& scan, size_t i) {
+  for (size_t h = (i & ~static_cast<size_t>(1)) + 2; h + 4 <= scan.end; h += 2) {
+    if (entry_heading_at(scan, h)) return scan.base + h;
+  }
+  return kUnknown;
+}
 
-inline uint16_t as_lane(uint16_t code) {
+// The filter in front of visit_unit: the units of a vector compared as 16-bit lanes at once.
+// Body text is big-endian; a lane holds a unit's bytes as they lie in memory.
+constexpr uint16_t as_lane(uint16_t code) {
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   return static_cast<uint16_t>(code >> 8 | code << 8);
 #else
@@ -314,69 +368,96 @@ inline uint16_t as_lane(uint16_t code) {
 #endif
 }
 
-inline Lanes load_lanes(size_t i) {
-  Lanes v;
-  memcpy(&v, buffer + i, sizeof v);
-  return v;
-}
-
-inline uint8_t high_byte_of_lane(uint16_t lane) {
+// The lanes that a unit's high byte (the first in memory) occupies.
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  return static_cast<uint8_t>(lane & 0xFF);
+constexpr uint16_t kHighByteOfLane = 0x00FF;
 #else
-  return static_cast<uint8_t>(lane >> 8);
+constexpr uint16_t kHighByteOfLane = 0xFF00;
 #endif
-}
+constexpr uint16_t kFirstPlainHigh = as_lane(0x2100) & kHighByteOfLane;
+constexpr uint16_t kFirstGaijiHigh = as_lane(0xA100) & kHighByteOfLane;
 
-inline Lanes high_bytes(Lanes v) {
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  return v & static_cast<uint16_t>(0x00FF);
+typedef uint16_t Lanes16 __attribute__((vector_size(16)));
+typedef uint16_t Lanes32 __attribute__((vector_size(32)));
+
+// A bit for each byte of a vector of lanes that are all ones or zero: the top bit of each byte.
+#if defined(__x86_64__)
+inline uint32_t byte_mask(Lanes16 v) { return static_cast<uint32_t>(_mm_movemask_epi8((__m128i)v)); }
+[[gnu::target("avx2")]] inline uint32_t byte_mask(Lanes32 v) {
+  return static_cast<uint32_t>(_mm256_movemask_epi8((__m256i)v));
+}
 #else
-  return v >> 8;
-#endif
+template <typename Lanes>
+uint32_t byte_mask(Lanes v) {
+  uint8_t bytes[sizeof v];
+  memcpy(bytes, &v, sizeof v);
+  uint32_t bits = 0;
+  for (size_t k = 0; k < sizeof v; ++k) bits |= static_cast<uint32_t>(bytes[k] >> 7) << k;
+  return bits;
 }
+#endif
 
+// One word's lanes: its first code in both folded forms, its second (when it has one).
 struct LaneFilter {
-  Lanes first_a, first_b, second_a, second_b;
+  uint16_t first_a, first_b, second_a, second_b;
   bool has_second;
 };
 
-inline bool any_lane(Lanes m) {
-  uint64_t halves[2];
-  memcpy(halves, &m, sizeof halves);
-  return (halves[0] | halves[1]) != 0;
+// Marks the units of the vector at byte i that may begin a word (a first code followed by the
+// word's second code or by a unit that is no plain character, that is a control code or a gaiji)
+// and every gaiji, whose mapped text may hold any word; visits the marked ones in text order.
+template <typename Lanes>
+[[gnu::always_inline]] inline void filter_vector(Scan& scan, const LaneFilter* filters, int words, size_t i) {
+  Lanes v, next;
+  memcpy(&v, buffer + i, sizeof v);
+  memcpy(&next, buffer + i + 2, sizeof next);
+  Lanes high = v & kHighByteOfLane;
+  Lanes next_high = next & kHighByteOfLane;
+  Lanes next_plain = (Lanes)((next_high >= kFirstPlainHigh) & (next_high < kFirstGaijiHigh));
+  Lanes marked = (Lanes)(high >= kFirstGaijiHigh);
+  for (int w = 0; w < words; ++w) {
+    const LaneFilter& f = filters[w];
+    Lanes first = (Lanes)((v == f.first_a) | (v == f.first_b));
+    if (f.has_second) first &= (Lanes)((next == f.second_a) | (next == f.second_b)) | ~next_plain;
+    marked |= first;
+  }
+  // Two bits a lane, one a byte; the lanes are all ones or zero.
+  for (uint32_t bits = byte_mask(marked); bits != 0; bits &= bits - 1) {
+    int byte = __builtin_ctz(bits);
+    bits &= bits - 1;
+    visit_unit(scan, i + static_cast<size_t>(byte));
+  }
 }
 
-void scan_range(Scan& scan, const LaneFilter* filters, size_t from, size_t to) {
+template <typename Lanes>
+[[gnu::always_inline]] inline size_t filter_vectors(Scan& scan, const LaneFilter* filters, size_t from,
+                                                    size_t to) {
   const int words = scan.query->word_count;
-  const Lanes heading = Lanes{} + as_lane(kHeadingStart);
-  const Lanes line_end = Lanes{} + as_lane(kLineEnd);
-  const Lanes text_end = Lanes{} + as_lane(kTextEnd);
   size_t i = from;
-  for (; i + kVectorBytes <= to; i += kVectorBytes) {
-    Lanes v = load_lanes(i);
-    Lanes next = load_lanes(i + 2);
-    Lanes high = high_bytes(v);
-    // A unit that is no plain character: a control code or a gaiji (high byte below 0x21 or
-    // from 0xA1 on). Gaiji are always looked at, their mapped text may hold any word.
-    Lanes next_high = high_bytes(next);
-    Lanes next_plain =
-        (Lanes)((next_high >= static_cast<uint16_t>(0x21)) & (next_high < static_cast<uint16_t>(0xA1)));
-    Lanes marked =
-        (Lanes)((v == heading) | (v == line_end) | (v == text_end) | (high >= static_cast<uint16_t>(0xA1)));
-    for (int w = 0; w < words; ++w) {
-      const LaneFilter& f = filters[w];
-      Lanes first = (Lanes)((v == f.first_a) | (v == f.first_b));
-      if (f.has_second) first &= (Lanes)((next == f.second_a) | (next == f.second_b)) | ~next_plain;
-      marked |= first;
-    }
-    if (!any_lane(marked)) continue;
-    uint16_t lanes[kLanes];
-    memcpy(lanes, &marked, sizeof lanes);
-    for (int k = 0; k < kLanes; ++k) {
-      if (lanes[k]) visit_unit(scan, i + 2 * static_cast<size_t>(k));
-    }
-  }
+  for (; i + sizeof(Lanes) <= to; i += sizeof(Lanes)) filter_vector<Lanes>(scan, filters, words, i);
+  return i;
+}
+
+size_t filter_plain(Scan& scan, const LaneFilter* filters, size_t from, size_t to) {
+  return filter_vectors<Lanes16>(scan, filters, from, to);
+}
+
+// Twice the lanes where the processor has them: the scan is bound by these comparisons.
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] size_t filter_wide(Scan& scan, const LaneFilter* filters, size_t from, size_t to) {
+  return filter_vectors<Lanes32>(scan, filters, from, to);
+}
+bool wide_lanes() { return __builtin_cpu_supports("avx2"); }
+#else
+size_t filter_wide(Scan& scan, const LaneFilter* filters, size_t from, size_t to) {
+  return filter_plain(scan, filters, from, to);
+}
+bool wide_lanes() { return false; }
+#endif
+
+void scan_range(Scan& scan, const LaneFilter* filters, size_t from, size_t to) {
+  static const bool wide = wide_lanes();
+  size_t i = wide ? filter_wide(scan, filters, from, to) : filter_plain(scan, filters, from, to);
   for (; i < to; i += 2) visit_unit(scan, i);
 }
 
@@ -387,16 +468,16 @@ void prepare_anchors(Scan& scan, LaneFilter* filters) {
     const FullTextWord& word = query.words[w];
     WordAnchor& anchor = scan.anchors[w];
     anchor.first_count = fold_variants(word.codes[0], anchor.first);
+    // A blank begins at a line end too.
     if (word.codes[0] == kBlank) anchor.first[anchor.first_count++] = kLineEnd;
     LaneFilter& f = filters[w];
-    f.first_a = Lanes{} + as_lane(anchor.first[0]);
-    f.first_b = Lanes{} + as_lane(anchor.first[anchor.first_count - 1]);
-    if (anchor.first_count > 2) f.first_b = f.first_a;  // a blank's line end: not filtered here
-    f.has_second = word.length > 1 && anchor.first_count <= 2;
+    f.first_a = as_lane(anchor.first[0]);
+    f.first_b = as_lane(anchor.first[anchor.first_count - 1]);
+    f.has_second = word.length > 1;
     if (f.has_second) {
       anchor.second_count = fold_variants(word.codes[1], anchor.second);
-      f.second_a = Lanes{} + as_lane(anchor.second[0]);
-      f.second_b = Lanes{} + as_lane(anchor.second[anchor.second_count - 1]);
+      f.second_a = as_lane(anchor.second[0]);
+      f.second_b = as_lane(anchor.second[anchor.second_count - 1]);
     }
     scan.all_words |= 1u << w;
   }
@@ -412,6 +493,7 @@ int scan_area(Scan& scan, const LaneFilter* filters, AreaScan area, const FullTe
   scan.area_first = area.first;
   scan.base = 0;
   scan.entry = Entry();
+  scan.start_before_buffer = 0;
   size_t carried = 0;
   size_t begin = 0;
   for (uint32_t s = 0; s < area.count;) {
@@ -427,9 +509,12 @@ int scan_area(Scan& scan, const LaneFilter* filters, AreaScan area, const FullTe
     s += n;
     bool last = s == area.count;
     size_t limit = last ? scan.end : scan.end - kLookahead;
+    // The entry of the last match may end in the data just read.
+    if (scan.entry.end == kUnknown && begin >= 2) scan.entry.end = next_entry_after(scan, begin - 2);
     scan_range(scan, filters, begin, limit);
     if (!last) {
       size_t keep_from = limit - kBackRoom;
+      scan.start_before_buffer = start_of_entry_holding(scan, keep_from);
       memmove(buffer, buffer + keep_from, scan.end - keep_from);
       scan.base += keep_from;
       carried = scan.end - keep_from;

@@ -230,6 +230,24 @@ TEST_F(FullTextSearchTest, FindsMatchesAcrossTheEndsOfBlocks) {
   for (int k = 0; k < result_.shown; ++k) ASSERT_EQ(numbers[static_cast<size_t>(k)], k);
 }
 
+// Entries longer than a block: their words in different blocks, a first match far from the
+// heading start.
+TEST_F(FullTextSearchTest, KeepsEntriesLongerThanABlockWhole) {
+  auto long_entry = [](const char* first, const char* last) {
+    TextWriter text = entry("long");
+    text.text(first).line_end();
+    for (int line = 0; line < 12000; ++line) text.text("filler text").line_end();
+    return text.text(last).line_end();
+  };
+  std::vector<TextPosition> positions = load({entry("a").text("water"), long_entry("cold", "water"),
+                                              long_entry("dry", "ice water"), entry("b").text("cold")});
+  ASSERT_GT(image_.size(), 2 * kFullTextBlockSectors * kSectorSize);
+  EXPECT_EQ(found(positions, "cold water"), std::vector<int>{1});
+  EXPECT_EQ(found(positions, "water"), std::vector<int>({0, 1, 2}));
+  EXPECT_EQ(found(positions, "\"ice water\""), std::vector<int>{2});
+  EXPECT_EQ(found(positions, "cold"), std::vector<int>({1, 3}));
+}
+
 uint32_t progress_calls = 0;
 uint32_t last_done = 0;
 uint32_t last_total = 0;
