@@ -24,6 +24,7 @@ TerminalModeState state;
 volatile sig_atomic_t settings_saved = 0;
 volatile sig_atomic_t continued_after_stop = 0;
 volatile sig_atomic_t line_read_waiting = 0;
+volatile sig_atomic_t work_interruptible = 0;
 volatile sig_atomic_t interrupted = 0;
 
 // Signals that end the program: the terminal is restored before the default action runs.
@@ -39,7 +40,7 @@ void on_ending_signal(int signal_number) {
 }
 
 void on_interrupt(int signal_number) {
-  if (line_read_waiting) {
+  if (line_read_waiting || work_interruptible) {
     interrupted = 1;
     return;
   }
@@ -141,10 +142,20 @@ void begin_interruptible_read() { line_read_waiting = 1; }
 void end_interruptible_read() { line_read_waiting = 0; }
 bool interrupt_pending() { return interrupted != 0; }
 
+void begin_interruptible_work() { work_interruptible = 1; }
+void end_interruptible_work() { work_interruptible = 0; }
+
+bool take_interrupt() {
+  bool was = interrupted != 0;
+  interrupted = 0;
+  return was;
+}
+
 void reset_terminal_mode_state() {
   restore_terminal();
   settings_saved = 0;
   line_read_waiting = 0;
+  work_interruptible = 0;
   interrupted = 0;
   continued_after_stop = 0;
   state.mode = Mode::original;

@@ -36,8 +36,16 @@ void install_terminal_handlers();
 // still reach their files. Outside such a read SIGINT restores the terminal and ends at once.
 void begin_interruptible_read();
 void end_interruptible_read();
-// Whether Ctrl-C came during an interruptible read.
+// Whether Ctrl-C came during an interruptible read or piece of work.
 bool interrupt_pending();
+
+// A long piece of work that the user may stop (a full-text scan in the interactive loop): in
+// between, Ctrl-C (SIGINT) only sets the flag of interrupt_pending, which the work looks at and
+// take_interrupt clears (true when it was set), so that the loop goes on. Outside such work and
+// reads SIGINT ends the program as before.
+void begin_interruptible_work();
+void end_interruptible_work();
+bool take_interrupt();
 
 // Test support: restores the terminal and forgets the saved settings and the flags.
 void reset_terminal_mode_state();

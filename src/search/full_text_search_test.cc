@@ -12,8 +12,10 @@
 #include "disc_builder/body_text_writer.h"
 #include "disc_builder/disc_builder.h"
 #include "driver/all_units.h"
+#include "full_text_fixture.h"
 #include "gaiji/gaiji_map.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -154,6 +156,29 @@ TEST_F(FullTextSearchTest, FindsTheEntriesThatHoldEveryWord) {
     std::vector<TextPosition> positions = load(c.texts);
     EXPECT_EQ(found(positions, c.line), c.expected) << c.name;
     EXPECT_EQ(result_.matched, static_cast<int>(c.expected.size())) << c.name;
+  }
+}
+
+// The committed fixture: a few dozen entries written to be found by known words.
+TEST_F(FullTextSearchTest, FindsTheKnownMatchesOfTheFixture) {
+  const testing_support::FullTextFixture& fixture = testing_support::full_text_fixture();
+  testing_support::TempDir dir;
+  std::string map = dir.path() + "/gaiji.map";
+  FILE* file = fopen(map.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  fputs(testing_support::kFullTextFixtureMap, file);
+  fclose(file);
+  ASSERT_EQ(load_map_file(map.c_str()), 0);
+  image_ = fixture.image;
+  ASSERT_EQ(open_memory_source(image_.data(), image_.size(), 0), 0);
+  disc_file.last = static_cast<uint32_t>(image_.size() / kSectorSize) - 1;
+  ASSERT_EQ(load_index_table(), 0);
+  for (const testing_support::FullTextExpectation& e : testing_support::full_text_expectations()) {
+    std::vector<std::string> headings;
+    for (int n : found(fixture.positions, e.words)) {
+      headings.push_back(n >= 0 ? fixture.headings[static_cast<size_t>(n)] : "?");
+    }
+    EXPECT_EQ(headings, e.headings) << e.words;
   }
 }
 
