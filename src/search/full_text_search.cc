@@ -382,13 +382,13 @@ typedef uint16_t Lanes32 __attribute__((vector_size(32)));
 
 // A bit for each byte of a vector of lanes that are all ones or zero: the top bit of each byte.
 #if defined(__x86_64__)
-inline uint32_t byte_mask(Lanes16 v) { return static_cast<uint32_t>(_mm_movemask_epi8((__m128i)v)); }
-[[gnu::target("avx2")]] inline uint32_t byte_mask(Lanes32 v) {
+inline uint32_t byte_mask(const Lanes16& v) { return static_cast<uint32_t>(_mm_movemask_epi8((__m128i)v)); }
+[[gnu::target("avx2")]] inline uint32_t byte_mask(const Lanes32& v) {
   return static_cast<uint32_t>(_mm256_movemask_epi8((__m256i)v));
 }
 #else
 template <typename Lanes>
-uint32_t byte_mask(Lanes v) {
+uint32_t byte_mask(const Lanes& v) {
   uint8_t bytes[sizeof v];
   memcpy(bytes, &v, sizeof v);
   uint32_t bits = 0;
