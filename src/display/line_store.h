@@ -40,6 +40,11 @@ void write_display_line(const char* line, FILE* destination);
 // reverse video; the reverse video is switched off again before the line's end.
 void write_highlighted_line(const char* line, int from, int to);
 
+// A copy of line in buffer (kLineBufferBytes) with at most columns text columns: whole
+// characters, every marker byte kept, the line feed kept. Returns buffer, or line itself when
+// it fits.
+const char* cut_to_columns(const char* line, int columns, char* buffer);
+
 // Test support: makes the n-th record allocation from now fail (n >= 1; 0 switches it off), and
 // the whole store back to its start values.
 void fail_line_allocation_after(int n);

@@ -8,8 +8,3 @@ void follow_window_size(bool at_start);
 // Rows written in the full-screen view and the menu are cut to this many text columns, so that a
 // line built for a wider window never runs over the window's edge: settings.cols - 1, at least 1.
 int drawn_columns();
-
-// A copy of line in buffer (kLineBufferBytes) with at most columns text columns: whole
-// characters, every marker byte kept, the line feed kept. Returns buffer, or line itself when
-// it fits.
-const char* cut_to_columns(const char* line, int columns, char* buffer);

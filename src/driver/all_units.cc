@@ -8,8 +8,9 @@
 #include "disc/disc_file.h"
 #include "disc/font_file.h"
 #include "disc/sector_source.h"
+#include "display/display_scope.h"
 #include "display/line_store.h"
-#include "display/pager.h"
+#include "display/menu_selection.h"
 #include "driver/json_report.h"
 #include "driver/text_front_end.h"
 #include "gaiji/gaiji_font.h"
@@ -30,7 +31,8 @@ void reset_all_units() {
   reset_json_report_state();
   reset_text_front_end_state();
   reset_line_editor_state();  // with the edit buffers, the history and the key push-back
-  reset_pager_state();
+  reset_menu_selection_state();
+  reset_display_scope_state();
   reset_line_store_state();  // with the kept references
   reset_decoder_state();
   reset_search_state();  // with the index tree's walk

@@ -7,6 +7,8 @@
 #include "base/settings.h"
 #include "dictionary/catalog.h"
 #include "dictionary/index_table.h"
+#include "display/display_scope.h"
+#include "display/full_screen_view.h"
 #include "display/pager.h"
 #include "display/window_size.h"
 #include "driver/commands.h"
