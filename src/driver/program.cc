@@ -250,12 +250,11 @@ int run_program(int argc, char** argv) {
   settings.json = option_requested(count, vector, kJsonOption);
   // Programs speak UTF-8, whatever the locale: keywords, standard input and every message.
   settings.utf8 = settings.json || option_requested(count, vector, 'u') || locale_is_utf8();
-  init_console(settings.utf8);
+  // With --json the objects have standard output to themselves; the program's text and
+  // messages go to standard error.
+  init_console(settings.utf8, settings.json ? 2 : 1);
   init_message_catalog(settings.utf8);
-  if (settings.json && open_json_output() != 0) {
-    fputs("kot: can't keep standard output for --json\n", stderr);
-    exit(failure_status());
-  }
+  if (settings.json) open_json_output();
 
   int keyword_count = read_options(count, vector);
   char** keywords = vector + 1;

@@ -33,6 +33,7 @@ struct ConsoleState {
   int line_pending_count = 0;
   bool keys_ended = false;             // the keyboard's input has ended; keys read as ESC from now on
   bool utf8 = false;                   // the terminal speaks UTF-8 (init_console)
+  int text_fd = 1;                     // where the program's text goes (init_console)
   const char* input_prompt = nullptr;  // set_input_prompt, for the next line read only
 };
 
@@ -297,12 +298,12 @@ void put_console_byte(int byte) {
   fflush(stdout);
   unsigned char b = static_cast<unsigned char>(byte);
   if (!console.utf8) {
-    write_all(1, &b, 1);
+    write_all(console.text_fd, &b, 1);
     return;
   }
   char out[sjis_to_utf8_room(1)];
   size_t n = sjis_to_utf8(console.console_converter, &b, 1, out);
-  write_all(1, out, n);
+  write_all(console.text_fd, out, n);
 }
 
 namespace {
@@ -386,17 +387,28 @@ FILE* open_log_stream(const char* path, const char* mode) {
   return converted ? converted : file;
 }
 
-void init_console(bool utf8) {
+void init_console(bool utf8, int text_fd) {
   console.utf8 = utf8;
+  console.text_fd = text_fd;
   fflush(stdout);
   if (utf8) {
-    if (FILE* out = open_utf8_descriptor_stream(1)) stdout = out;
+    if (FILE* out = open_utf8_descriptor_stream(text_fd)) stdout = out;
     if (FILE* err = open_utf8_descriptor_stream(2)) {
       setvbuf(err, nullptr, _IONBF, 0);
       stderr = err;
     }
+  } else if (text_fd != 1) {
+    int copy = dup(text_fd);
+    FILE* out = copy >= 0 ? fdopen(copy, "w") : nullptr;
+    if (out) stdout = out;
   }
-  setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
+  if (text_fd == 1) {
+    setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
+  } else {
+    // The text shares standard error with the messages: by lines, so that the two keep their
+    // order.
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+  }
   if (is_terminal(0)) setvbuf(stdin, nullptr, _IONBF, 0);  // see read_input_line
   install_terminal_handlers();
   install_signal_handlers();

@@ -70,10 +70,12 @@ void drop_rest_if_cut(const char* line, int size);
 FILE* open_log_stream(const char* path, const char* mode);
 
 // Called once at start-up with utf8 true when the terminal speaks UTF-8; the console keeps the
-// flag (UTF-8 on below). Makes standard output fully buffered with 512 bytes and, with UTF-8 on,
-// puts the UTF-8 conversion on standard output and standard error; installs the handlers that
-// restore the terminal on every way out.
-void init_console(bool utf8);
+// flag (UTF-8 on below). text_fd is the descriptor that the program's text (the standard output
+// stream and put_console_byte) goes to: 1, or 2 when descriptor 1 carries the objects of --json.
+// Makes the standard output stream fully buffered with 512 bytes (line-buffered when it goes to
+// standard error) and, with UTF-8 on, puts the UTF-8 conversion on it and on standard error;
+// installs the handlers that restore the terminal on every way out.
+void init_console(bool utf8, int text_fd = 1);
 
 // A Shift-JIS copy of a UTF-8 text (command-line and ZAVIZE words), allocated for the run;
 // unconvertible characters become the geta mark. None when memory runs out.

@@ -111,20 +111,9 @@ void put_ascii(unsigned char b) {
 
 static void flush_at_exit() { write_block(); }
 
-int open_json_output() {
-  fflush(stdout);
-  int fd = dup(1);
-  if (fd < 0) return -1;
-  if (dup2(2, 1) < 0) {
-    close(fd);
-    return -1;
-  }
-  json.fd = fd;
+void open_json_output() {
+  json.fd = 1;
   atexit(flush_at_exit);
-  // The program's own output now shares standard error with the messages: by lines, so that
-  // the two keep their order.
-  setvbuf(stdout, nullptr, _IOLBF, 0);
-  return 0;
 }
 
 void flush_json_output() { write_block(); }

@@ -1,16 +1,15 @@
 // JSON Lines on standard output: the objects are built in one block buffer and leave in blocks of
-// a few kilobytes, never per line. From open_json_output on, what the rest of the program writes
-// to its standard output stream goes to standard error, so standard output carries the objects
-// and nothing else. Texts from inside the program are Shift-JIS and leave as UTF-8 here (U+FFFD
-// for bytes that are no Shift-JIS character); texts from outside are checked UTF-8.
+// a few kilobytes, never per line, on descriptor 1, which carries them and nothing else (the
+// console sends the program's text to standard error with --json). Texts from inside the program
+// are Shift-JIS and leave as UTF-8 here (U+FFFD for bytes that are no Shift-JIS character); texts
+// from outside are checked UTF-8.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-// Keeps standard output for the objects and sends the descriptor behind the standard output
-// stream to standard error. 0, or -1 when the descriptors cannot be moved (nothing changed).
-int open_json_output();
+// From now on the objects leave on descriptor 1; what the block buffer holds at exit is written.
+void open_json_output();
 
 // Writes what the block buffer holds. Called before the program waits for input and at exit.
 void flush_json_output();
