@@ -28,3 +28,16 @@ struct FrontEnd {
   // Ends the run with the status it has earned; does not return.
   void (*finish)();
 };
+
+// What the command line asks of the front end after the selection.
+struct FrontEndRun {
+  int keyword_count = 0;
+  char** keywords = nullptr;  // Shift-JIS, searched
+  char** given = nullptr;     // the same as given on the command line
+  TextPosition entry;         // --entry's position, when settings.entry is set
+};
+
+// The one-shot actions in their order (-B, -a, -C, -m, --entry), then each keyword as a search
+// line, or without keywords the input; the run ends where the settings say, with the front
+// end's status. Does not return.
+[[noreturn]] void run_front_end(const FrontEnd& front_end, const FrontEndRun& run);

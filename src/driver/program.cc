@@ -238,9 +238,8 @@ void take_font_files() {
   }
 }
 
-}  // namespace
-
-int run_program(int argc, char** argv) {
+// Environment, console and options: the settings of the run; the keywords into *request.
+void take_options(int argc, char** argv, FrontEndRun* request) {
   int count = argc;
   char** vector = argv;
   insert_environment_options(count, vector, 1, getenv("ZAVIZE"));
@@ -258,8 +257,7 @@ int run_program(int argc, char** argv) {
 
   int keyword_count = read_options(count, vector);
   char** keywords = vector + 1;
-  TextPosition entry_position;
-  if (settings.entry && parse_entry_position(settings.entry, &entry_position) != 0) {
+  if (settings.entry && parse_entry_position(settings.entry, &request->entry) != 0) {
     fprintf(stderr, "%s: option `--entry' needs SECTOR:OFFSET, not %s\n", settings.program_name,
             settings.entry);
     usage_error();
@@ -268,12 +266,10 @@ int run_program(int argc, char** argv) {
     fprintf(stderr, "%s: option `-W' cannot be used with `--json'\n", settings.program_name);
     usage_error();
   }
-  // The keywords as given, for the objects of --json.
-  char** given = settings.json
-                     ? static_cast<char**>(calloc(static_cast<size_t>(keyword_count) + 1, sizeof(char*)))
-                     : nullptr;
-  int given_count = given ? keyword_count : 0;
-  for (int i = 0; i < given_count; ++i) given[i] = keywords[i];
+  // The keywords as given stay for the objects of --json; the searched ones are Shift-JIS.
+  char** given = static_cast<char**>(calloc(static_cast<size_t>(keyword_count) + 1, sizeof(char*)));
+  if (!given) given = keywords;
+  for (int i = 0; i < keyword_count && given != keywords; ++i) given[i] = keywords[i];
   if (settings.utf8) {
     for (int i = 0; i < keyword_count; ++i) {
       // Spelled out in a copy: the keyword as given stays for --json.
@@ -286,7 +282,15 @@ int run_program(int argc, char** argv) {
       if (char* converted = utf8_to_sjis_copy(settings.dictionary)) settings.dictionary = converted;
     }
   }
+  request->keyword_count = keyword_count;
+  request->keywords = keywords;
+  request->given = given;
+}
 
+// The sources: the drive asked for when no file or configuration names the dictionaries, the
+// sector cache, and what a terminal (or none) allows. Returns whether the configuration file is
+// the remembered one.
+bool open_sources() {
   bool remembered = use_remembered_config();
   if (!settings.file && !remembered) {
     int drive = query_cd_drive();
@@ -314,7 +318,11 @@ int run_program(int argc, char** argv) {
     settings.line_from_window = false;
   }
   follow_window_size(true);
+  return remembered;
+}
 
+// The dictionary list: from the configuration file, the image file or the drive's catalog.
+void build_dictionary_list(bool remembered) {
   if (settings.config) {
     if (read_config_file(settings.config) != 0) {
       if (remembered) {
@@ -334,45 +342,41 @@ int run_program(int argc, char** argv) {
     print_no_disc_hint();
     exit(failure_status());
   }
+}
 
-  const FrontEnd& front_end = settings.json ? kJsonFrontEnd : kTextFrontEnd;
-  bool more = keyword_count > 0 || settings.entry;
-  if (settings.catalog) {
-    front_end.list_dictionaries();
-    if (!more && !settings.copr && !settings.menu && !settings.bitmap && !settings.all_index)
-      front_end.finish();
-  }
+// The dictionary or dictionaries to search: -D, the question, or with --json every one.
+void select_dictionaries() {
   const char* answer = settings.json ? json_dictionary_answer() : settings.dictionary;
   if (select_dictionary(-1, answer) != 0) {
     fputs("kot: kot select error\n", stderr);
     exit(failure_status());
   }
-  if (settings.makkot) {
-    if (write_compressed_image(true, settings.makkot) != 0) {
-      char shown[kShownNameRoom];
-      fprintf(stderr, "kot: makkot error %s\n", outside_text_to_shown(settings.makkot, shown, sizeof shown));
-    }
-    exit(1);
+}
+
+// -W: the compressed image of the selected dictionary; the run always ends with 1.
+[[noreturn]] void write_image_and_end() {
+  if (write_compressed_image(true, settings.makkot) != 0) {
+    char shown[kShownNameRoom];
+    fprintf(stderr, "kot: makkot error %s\n", outside_text_to_shown(settings.makkot, shown, sizeof shown));
   }
-  if (settings.bitmap) front_end.dump_gaiji_fonts();
-  if (settings.all_index) front_end.list_indexes();
-  if (settings.copr && slot_entry(0x02)) {
-    front_end.show_copyright();
-    if (!more && !settings.menu) front_end.finish();
+  exit(1);
+}
+
+}  // namespace
+
+int run_program(int argc, char** argv) {
+  FrontEndRun request;
+  take_options(argc, argv, &request);
+  bool remembered = open_sources();
+  build_dictionary_list(remembered);
+  const FrontEnd& front_end = settings.json ? kJsonFrontEnd : kTextFrontEnd;
+  if (settings.catalog) {
+    front_end.list_dictionaries();
+    bool more = request.keyword_count > 0 || settings.entry;
+    if (!more && !settings.copr && !settings.menu && !settings.bitmap && !settings.all_index)
+      front_end.finish();
   }
-  if (settings.menu && slot_entry(0x01)) {
-    front_end.show_menu();
-    if (!more) front_end.finish();
-  }
-  if (settings.entry) {
-    front_end.show_entry(entry_position);
-    if (keyword_count == 0) front_end.finish();
-  }
-  for (int i = 0; i < keyword_count; ++i) {
-    const char* as_given = given ? given[i] : keywords[i];
-    front_end.search_keyword(as_given, strlen(as_given), keywords[i]);
-  }
-  if (keyword_count == 0) front_end.run_input();
-  front_end.finish();
-  exit(0);  // finish does not return
+  select_dictionaries();
+  if (settings.makkot) write_image_and_end();
+  run_front_end(front_end, request);
 }
