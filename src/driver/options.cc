@@ -8,41 +8,68 @@
 #include "platform/console.h"
 
 const OptionSpec kOptionTable[] = {
-    {'A', "catalog", false, nullptr, "list the dictionaries (of the disc, -q or -f)"},
-    {'B', "bitmap", false, nullptr, "draw every gaiji bitmap of both fonts"},
-    {'C', "copr", false, nullptr, "show the copyright notice"},
-    {'D', "dictionary", true, "N", "answer the dictionary question (several, all: each)"},
+    {'A', "catalog", false, nullptr, "list the dictionaries (of the disc, -q or -f)", &Settings::catalog},
+    {'B', "bitmap", false, nullptr, "draw every gaiji bitmap of both fonts", &Settings::bitmap},
+    {'C', "copr", false, nullptr, "show the copyright notice", &Settings::copr},
+    {'D', "dictionary", true, "N", "answer the dictionary question (several, all: each)", nullptr, true,
+     &Settings::dictionary},
     {'L', "log", true, "FILE", "copy the text shown to FILE (appended)"},
     {'M', "map", true, "FILE", "load a gaiji map file (/map adds to it, rewrites it)"},
-    {'N', "non", false, nullptr, "no interactive loop when there are no keywords"},
-    {'P', "noprompt", false, nullptr, "no > prompt"},
-    {'S', "noseparate", false, nullptr, "let a text run on into the following entries"},
+    {'N', "non", false, nullptr, "no interactive loop when there are no keywords", &Settings::non},
+    {'P', "noprompt", false, nullptr, "no > prompt", &Settings::noprompt},
+    {'S', "noseparate", false, nullptr, "let a text run on into the following entries",
+     &Settings::noseparate},
     {'V', "version", false, nullptr, "print the version banner (on standard error) and end"},
-    {'W', "makkot", true, "FILE", "write a compressed image of the dictionary, end"},
-    {'X', "pager", false, nullptr, "full-screen view of the results"},
-    {'a', "all_index", false, nullptr, "list every index of the dictionary"},
+    {'W', "makkot", true, "FILE", "write a compressed image of the dictionary, end", nullptr, true,
+     &Settings::makkot},
+    {'X', "pager", false, nullptr, "full-screen view of the results", &Settings::pager},
+    {'a', "all_index", false, nullptr, "list every index of the dictionary", &Settings::all_index},
     {'c', "cols", true, "N", "screen width (the window's, else 80)"},
-    {'d', "device", true, "HEX", "CD-ROM drive (replaced by the first drive found)"},
-    {'f', "file", true, "FILE", "a dictionary image (raw, compressed) or disc image"},
-    {'g', "gaiji", false, nullptr, "locate the gaiji fonts of each dictionary opened"},
-    {'h', "history", false, nullptr, "line editor with history"},
+    {'d', "device", true, "HEX", "CD-ROM drive (replaced by the first drive found)", nullptr, true,
+     &Settings::device},
+    {'f', "file", true, "FILE", "a dictionary image (raw, compressed) or disc image", nullptr, true,
+     &Settings::file},
+    {'g', "gaiji", false, nullptr, "locate the gaiji fonts of each dictionary opened", &Settings::gaiji},
+    {'h', "history", false, nullptr, "line editor with history", &Settings::history},
     {'l', "line", true, "N", "screen height (the window's, else 24)"},
-    {'m', "menu", false, nullptr, "show the menu and choose its items"},
-    {'n', "no_towns", false, nullptr, "accepted, no effect"},
-    {'p', "pause", false, nullptr, "pause after each screenful"},
-    {'q', "config", true, "FILE", "build the dictionary list from a configuration file"},
-    {'s', "serach_index", false, nullptr, "announce the index searched"},
-    {'x', "extcolor", false, nullptr, "ANSI colours for emphasis and references"},
-    {'t', "tex", false, nullptr, "TeX-like markup in the log (and the output without -x)"},
-    {'Z', "debug", false, nullptr, "debug output of the text decoder"},
-    {'u', "utf8", false, nullptr, "UTF-8 whatever the locale (convert in and out)"},
+    {'m', "menu", false, nullptr, "show the menu and choose its items", &Settings::menu},
+    {'n', "no_towns", false, nullptr, "accepted, no effect", &Settings::no_towns, false},
+    {'p', "pause", false, nullptr, "pause after each screenful", &Settings::pause},
+    {'q', "config", true, "FILE", "build the dictionary list from a configuration file", nullptr, true,
+     &Settings::config},
+    {'s', "serach_index", false, nullptr, "announce the index searched", &Settings::serach_index},
+    {'x', "extcolor", false, nullptr, "ANSI colours for emphasis and references", &Settings::extcolor},
+    {'t', "tex", false, nullptr, "TeX-like markup in the log (and the output without -x)", &Settings::tex},
+    {'Z', "debug", false, nullptr, "debug output of the text decoder", &Settings::debug},
+    {'u', "utf8", false, nullptr, "UTF-8 whatever the locale (convert in and out)", &Settings::utf8},
     {kHelpOption, "help", false, nullptr, "print this help and end"},
-    {kJsonOption, "json", false, nullptr, "JSON Lines for programs on standard output"},
-    {kEntryOption, "entry", true, "S:O", "show the entry at dictionary sector S, offset O"},
+    {kJsonOption, "json", false, nullptr, "JSON Lines for programs on standard output", &Settings::json},
+    {kEntryOption, "entry", true, "S:O", "show the entry at dictionary sector S, offset O", nullptr, true,
+     &Settings::entry},
     {kFontOption, "font", true, "FILE", "a gaiji font file of the -f dictionary (once or twice)"},
-    {kNoGuessOption, "no-guess", false, nullptr, "no guesses (romaji, kana, word forms) on a miss"},
+    {kNoGuessOption, "no-guess", false, nullptr, "no guesses (romaji, kana, word forms) on a miss",
+     &Settings::no_guess},
 };
 const int kOptionCount = static_cast<int>(sizeof kOptionTable / sizeof kOptionTable[0]);
+
+const OptionSpec* find_option(int letter) {
+  for (int i = 0; i < kOptionCount; ++i) {
+    if (kOptionTable[i].letter == letter) return &kOptionTable[i];
+  }
+  return nullptr;
+}
+
+bool set_plain_option(const OptionSpec& option, const char* argument) {
+  if (option.flag) {
+    settings.*option.flag = option.flag_value;
+    return true;
+  }
+  if (option.text) {
+    settings.*option.text = argument;
+    return true;
+  }
+  return false;
+}
 
 namespace {
 
@@ -53,20 +80,13 @@ const char* message_name(char** vector) {
   return program_basename(name);
 }
 
-const OptionSpec* find_letter(int letter) {
-  for (int i = 0; i < kOptionCount; ++i) {
-    if (kOptionTable[i].letter == letter) return &kOptionTable[i];
-  }
-  return nullptr;
-}
-
 bool takes_next_argument(const OptionReader& reader, int count, char** vector) {
   return reader.index < count && vector[reader.index][0] != '-';
 }
 
 int next_short_option(OptionReader& reader, int count, char** vector) {
   char letter = *reader.group++;
-  const OptionSpec* option = find_letter(static_cast<unsigned char>(letter));
+  const OptionSpec* option = find_option(static_cast<unsigned char>(letter));
   if (!option) {
     if (!reader.quiet) fprintf(stderr, "%s: unrecognized option `-%c'\n", message_name(vector), letter);
     return static_cast<unsigned char>(letter);

@@ -2,6 +2,8 @@
 // the words of ZAVIZE put ahead of the arguments, the program's base name and the usage text.
 #pragma once
 
+#include "base/settings.h"
+
 // Options that have a long name only get a code from here up instead of a letter.
 constexpr int kLongOnlyOption = 0x100;
 constexpr int kHelpOption = kLongOnlyOption + 0;
@@ -16,7 +18,18 @@ struct OptionSpec {
   bool has_argument;
   const char* argument_name;  // how --help names the argument (none without one)
   const char* help;           // a few words for --help
+  // The setting that a plain option sets: a flag (to flag_value) or, for an option with an
+  // argument, a text (to the argument). None for the options with handling of their own.
+  bool Settings::*flag = nullptr;
+  bool flag_value = true;
+  const char* Settings::*text = nullptr;
 };
+
+// Applies option to the settings when it is a plain one (see OptionSpec). Returns whether it was.
+bool set_plain_option(const OptionSpec& option, const char* argument);
+
+// The table entry of letter, or none.
+const OptionSpec* find_option(int letter);
 
 // The option table in its fixed order; long names are looked up in this order.
 extern const OptionSpec kOptionTable[];

@@ -148,3 +148,35 @@ TEST(InsertEnvironmentOptions, NothingToInsertLeavesTheVector) {
 }
 
 }  // namespace
+
+namespace {
+
+// The plain options set their setting from the table; the rest have handling of their own.
+TEST(OptionTable, PlainOptionsSetTheirSettingFromTheTable) {
+  struct Case {
+    int letter;
+    const char* argument;
+    bool plain;
+  } cases[] = {{'A', nullptr, true},         {'n', nullptr, true},          {'D', "2 3", true},
+               {kJsonOption, nullptr, true}, {'L', "log", false},           {'c', "60", false},
+               {kFontOption, "f", false},    {kHelpOption, nullptr, false}, {'V', nullptr, false},
+               {kEntryOption, "1:2", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.letter);
+    reset_settings();
+    const OptionSpec* option = find_option(c.letter);
+    ASSERT_NE(option, nullptr);
+    EXPECT_EQ(set_plain_option(*option, c.argument), c.plain);
+  }
+  reset_settings();
+  set_plain_option(*find_option('n'), nullptr);
+  EXPECT_FALSE(settings.no_towns);  // the one flag an option turns off
+  set_plain_option(*find_option('D'), "2 3");
+  EXPECT_STREQ(settings.dictionary, "2 3");
+  set_plain_option(*find_option('s'), nullptr);
+  EXPECT_TRUE(settings.serach_index);
+  reset_settings();
+  EXPECT_EQ(find_option('Q'), nullptr);
+}
+
+}  // namespace

@@ -103,49 +103,26 @@ void open_log_option(const char* path) {
   memcpy(settings.log_name, shown, length + 1);
 }
 
-// Applies one option letter. Returns 0, or -1 for a letter that is no option.
+// Applies one option letter: a plain one through its table entry, the others here. Returns 0, or
+// -1 for a letter that is no option.
 int apply_option(int letter, const char* argument) {
+  const OptionSpec* option = find_option(letter);
+  if (option && set_plain_option(*option, argument)) return 0;
   switch (letter) {
-    case 'A': settings.catalog = true; break;
-    case 'B': settings.bitmap = true; break;
-    case 'C': settings.copr = true; break;
-    case 'D': settings.dictionary = argument; break;
     case 'L': open_log_option(argument); break;
     case 'M': load_map_file(argument); break;
-    case 'N': settings.non = true; break;
-    case 'P': settings.noprompt = true; break;
-    case 'S': settings.noseparate = true; break;
     case 'V':
       fprintf(stderr, "%s version 0.23 1993.12.15 Quorvel + 0.0001(for DOS)\n", settings.program_name);
       exit(0);
-    case 'W': settings.makkot = argument; break;
-    case 'X': settings.pager = true; break;
-    case 'a': settings.all_index = true; break;
     case 'c':
       settings.cols_from_window = false;  // the given size holds
       return number_option(letter, argument, &settings.cols);
-    case 'd': settings.device = argument; break;
-    case 'f': settings.file = argument; break;
-    case 'g': settings.gaiji = true; break;
-    case 'h': settings.history = true; break;
     case 'l': settings.line_from_window = false; return number_option(letter, argument, &settings.line);
-    case 'm': settings.menu = true; break;
-    case 'n': settings.no_towns = false; break;
-    case 'p': settings.pause = true; break;
-    case 'q': settings.config = argument; break;
-    case 's': settings.serach_index = true; break;
-    case 'x': settings.extcolor = true; break;
-    case 't': settings.tex = true; break;
-    case 'Z': settings.debug = true; break;
-    case 'u': settings.utf8 = true; break;
     case kHelpOption: print_help(settings.program_name); exit(0);
-    case kJsonOption: settings.json = true; break;
-    case kEntryOption: settings.entry = argument; break;
     case kFontOption:
       if (settings.font_count == 2) return -1;  // a dictionary has two fonts
       settings.font[settings.font_count++] = argument;
       break;
-    case kNoGuessOption: settings.no_guess = true; break;
     default: return -1;
   }
   return 0;
