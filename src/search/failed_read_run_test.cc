@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "disc_builder/body_text_writer.h"
 #include "disc_builder/catalog_writer.h"
+#include "disc_builder/disc_builder.h"
 #include "search/search_test_dictionary.h"
 #include "temp_dir.h"
 
@@ -97,6 +99,37 @@ TEST(FailedReadThroughBinary, ADriveThatCannotReadIsReportedToo) {
   EXPECT_EQ(r.out, sjis("\nａｂｃ\n"));
   EXPECT_EQ(r.err, std::string(kCutShort) + kCutShort);
   EXPECT_EQ(r.status, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// An entry whose text runs on into a sector that the image no longer holds: what was read is
+// shown, the failure is told, and the run does not end as a success.
+TEST(FailedReadThroughBinary, AnEntryCutShortByAFailedReadFailsTheRun) {
+  disc_builder::Dictionary dictionary;
+  disc_builder::BodyArea body(dictionary.next_sector());
+  std::string words;
+  for (int i = 0; i < 60; ++i) words += "line " + std::to_string(i) + " of a long entry ";
+  TextPosition entry = body.add(disc_builder::TextWriter().text(words).line_end().end());
+  dictionary.add_indexed_area(0x00, body.data());
+  disc_builder::Bytes bytes = dictionary.bytes();
+  ASSERT_GT(bytes.size(), 2 * disc_builder::kSector);  // the text's second sector is the last
+  testing_support::TempDir folder;
+  std::string path = write_cut(folder.path() + "/entry.img", bytes);
+  std::string position = std::to_string(entry.sector) + ":" + std::to_string(entry.offset);
+
+  RunResult text = run_kot({"-f", path, "--entry", position});
+  EXPECT_NE(text.out.find(sjis("ｌｉｎｅ　０")), std::string::npos);  // its first sector is shown
+  EXPECT_EQ(text.out.find(sjis("ｌｉｎｅ　５９")), std::string::npos);
+  EXPECT_EQ(text.err, kCutShort);
+  EXPECT_EQ(text.status, 1);
+
+  RunResult json = run_kot({"--json", "-f", path, "--entry", position});
+  EXPECT_NE(json.out.find("\"message\":\"unexpected end of image file\""), std::string::npos);
+  EXPECT_EQ(json.err, kCutShort);
+  EXPECT_EQ(json.status, 2);
 }
 
 }  // namespace

@@ -389,3 +389,69 @@ TEST_F(SearchTest, AndSearchSortsThenMovesMatchesToTheFront) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SearchTest, TheOutcomeRecordsTheKeywordsItemsAndGuesses) {
+  SearchDictionary d = search_testing::standard_dictionary();
+  open(d);
+  EXPECT_EQ(search("1:abc 0:abc"), Names{});
+  ASSERT_EQ(outcome_.keyword_count, 2);
+  EXPECT_TRUE(outcome_.several_keywords);
+  const KeywordOutcome& first = outcome_.keywords[0];
+  EXPECT_EQ(key_text(first.keyword), sjis("１：ａｂｃ"));
+  EXPECT_EQ(first.item, 1);
+  EXPECT_STREQ(first.item_title, multi_search_item(1)->title);
+  EXPECT_TRUE(first.searched);
+  EXPECT_EQ(first.found, 1);
+  const KeywordOutcome& second = outcome_.keywords[1];
+  EXPECT_EQ(second.item, 0);
+  EXPECT_EQ(second.found, 3);  // abc-1..3, none of them item-abc
+  EXPECT_EQ(second.narrowed, 1);
+  EXPECT_EQ(second.kept, 0);
+  EXPECT_EQ(outcome_.count, 0);
+
+  EXPECT_EQ(search("kana"), Names{"kana"});  // romaji for the kana index
+  EXPECT_EQ(outcome_.keywords[0].item, -1);
+  ASSERT_EQ(outcome_.guess_count, 1);
+  ASSERT_NE(guess_of_entry(outcome_, 0), nullptr);
+  EXPECT_STREQ(guess_of_entry(outcome_, 0)->reason, "romaji");
+  EXPECT_EQ(guess_of_entry(outcome_, 1), nullptr);
+  EXPECT_FALSE(outcome_.read_failed);
+
+  EXPECT_EQ(search("abc"), (Names{"abc-1", "abc-2", "abc-3"}));
+  EXPECT_EQ(outcome_.guess_count, 0);
+  EXPECT_EQ(guess_of_entry(outcome_, 0), nullptr);
+  EXPECT_TRUE(outcome_.has_index);
+  EXPECT_EQ(outcome_.index.id, 0x40);
+  EXPECT_FALSE(outcome_.too_many);
+}
+
+TEST_F(SearchTest, AFailedReadFailsTheSearchAndIsRecorded) {
+  // A kana index of two leaf pages whose second lies past the end of the image.
+  SearchDictionary d;
+  d.index({0x40, LeafLayout::variable, {{"abc", "abc"}}});
+  std::vector<std::pair<std::string, std::string>> kana;
+  for (int i = 0; i < 10; ++i) kana.push_back({"か", "e" + std::to_string(i)});
+  d.index({0x30, LeafLayout::variable, kana});
+  dictionary_ = d;
+  disc_builder::Bytes image = dictionary_.bytes();
+  image.resize(image.size() - disc_builder::kSector);
+  ASSERT_EQ(open_memory_source(image.data(), image.size(), 0), 0);
+  ASSERT_EQ(load_index_table(), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(search_keywords(sjis("abc か").c_str(), outcome_), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // the front end tells it
+  EXPECT_TRUE(outcome_.read_failed);
+  EXPECT_STREQ(outcome_.failure, "unexpected end of image file");
+  EXPECT_EQ(outcome_.count, 0);
+  ASSERT_EQ(outcome_.keyword_count, 2);
+  EXPECT_TRUE(outcome_.keywords[0].searched);
+  EXPECT_FALSE(outcome_.keywords[1].searched);
+  EXPECT_EQ(result_list.count, 0);
+  // The next line searches afresh.
+  EXPECT_EQ(search("abc"), Names{"abc"});
+  EXPECT_FALSE(outcome_.read_failed);
+}
+
+}  // namespace
