@@ -1,8 +1,6 @@
 #include "gaiji/gaiji_map.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -11,6 +9,8 @@
 #include <cstring>
 
 #include "base/text_words.h"
+#include "platform/console.h"
+#include "platform/file_replacement.h"
 
 namespace {
 
@@ -52,25 +52,37 @@ GaijiMapEntry* new_entry(uint16_t code, uint8_t kind, const char* replacement) {
   entry->next = nullptr;
   entry->code = code;
   entry->kind = kind;
+  entry->from_command = false;
   entry->replacement = reinterpret_cast<char*>(entry + 1);
   memcpy(entry->replacement, replacement, length + 1);
   return entry;
 }
 
-void push_entry(GaijiMapEntry* entry) {
-  GaijiMapEntry** head = &state.buckets[bucket_of(entry->code)];
+void push_entry(GaijiMapEntry** buckets, GaijiMapEntry* entry) {
+  GaijiMapEntry** head = &buckets[bucket_of(entry->code)];
   entry->next = *head;
   *head = entry;
 }
 
-void drop_map() {
-  for (GaijiMapEntry*& head : state.buckets) {
-    while (head) {
-      GaijiMapEntry* next = head->next;
-      free(head);
-      head = next;
+// Disables every entry of exactly code (bit 7 included): it stays in its list but never matches
+// and is never written.
+void disable_code(GaijiMapEntry** buckets, uint16_t code) {
+  for (GaijiMapEntry* e = buckets[bucket_of(code)]; e; e = e->next) {
+    if (e->code == code) e->code = 0;
+  }
+}
+
+void free_entries(GaijiMapEntry** buckets) {
+  for (int b = 0; b < kGaijiBuckets; ++b) {
+    while (GaijiMapEntry* e = buckets[b]) {
+      buckets[b] = e->next;
+      free(e);
     }
   }
+}
+
+void drop_map() {
+  free_entries(state.buckets);
   free(state.name);
   state.name = nullptr;
 }
@@ -96,86 +108,123 @@ int read_map_piece(FILE* file, char* buffer) {
   return n;
 }
 
-// Writes every live entry in bucket order to file. 0, or -1 when a write fails.
+// Reverses a bucket's list in place: newest first becomes oldest first, and back.
+void reverse_list(GaijiMapEntry** head) {
+  GaijiMapEntry* reversed = nullptr;
+  while (GaijiMapEntry* e = *head) {
+    *head = e->next;
+    e->next = reversed;
+    reversed = e;
+  }
+  *head = reversed;
+}
+
+// Writes every live entry to file, bucket by bucket and oldest first within a bucket, so that
+// reading the file back (the later line wins) gives the mappings the map has. 0, or -1 when a
+// write fails.
 int write_entries(FILE* file) {
-  for (GaijiMapEntry* head : state.buckets) {
-    for (GaijiMapEntry* e = head; e; e = e->next) {
+  int result = 0;
+  for (GaijiMapEntry*& head : state.buckets) {
+    reverse_list(&head);
+    for (GaijiMapEntry* e = head; e && result == 0; e = e->next) {
       if (e->code == 0) continue;
       const char* letter = e->kind < 4 ? kWrittenLetter[e->kind] : "";
-      if (fprintf(file, "%04X%s=%s\n", e->code & ~0x0080u, letter, e->replacement) < 0) return -1;
+      if (fprintf(file, "%04X%s=%s\n", e->code & ~0x0080u, letter, e->replacement) < 0) result = -1;
     }
+    reverse_list(&head);
+  }
+  return result;
+}
+
+// Reads the map file's lines into buckets (newest at the head). 0, or -1 when memory runs out
+// (the message is out; the entries read so far stay).
+int read_entries(FILE* file, GaijiMapEntry** buckets) {
+  char line[kMapLineLimit + 1];
+  while (read_map_piece(file, line) > 0) {
+    size_t n = strlen(line);
+    if (n > 0 && line[n - 1] == '\n') line[n - 1] = '\0';
+    uint16_t code;
+    uint8_t kind;
+    const char* replacement;
+    if (!parse_map_line(line, &code, &kind, &replacement)) continue;
+    GaijiMapEntry* entry = new_entry(code, kind, replacement);
+    if (!entry) {
+      fputs(kAllocError, stderr);
+      return -1;
+    }
+    push_entry(buckets, entry);
   }
   return 0;
 }
 
-// The permissions a new file would get from fopen: 0666 less the umask.
-mode_t default_file_mode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-// Empties the file and writes the map into it. 0 or -1.
-int write_map_in_place(const char* name) {
-  FILE* file = fopen(name, "w");
-  if (!file) return -1;
-  bool ok = write_entries(file) == 0;
-  ok = fclose(file) == 0 && ok;
-  return ok ? 0 : -1;
-}
-
-// Writes the map into a temporary file in the map file's folder and renames it over the map
-// file, so that a full disk or a crash leaves the old file as it was. 0 or -1 (the old file is
-// untouched and the temporary file is gone). What is not a plain file (a device, a pipe) is
-// written in place, never replaced; so is a file in a folder that lets no new file be made.
-int rewrite_map_file(const char* name) {
-  // Write beside the file a symbolic link points at, so the link itself stays.
-  char resolved[PATH_MAX];
-  const char* target = realpath(name, resolved) ? resolved : name;
-  struct stat old;
-  bool exists = stat(target, &old) == 0;
-  if (exists && !S_ISREG(old.st_mode)) return write_map_in_place(target);
-
-  size_t target_length = strlen(target);
-  const char* slash = strrchr(target, '/');
-  size_t folder_length = slash ? static_cast<size_t>(slash - target) + 1 : 0;
-  static const char kTempName[] = ".kotmap.XXXXXX";
-  char* temp = static_cast<char*>(malloc(folder_length + sizeof kTempName));
-  if (!temp || target_length == 0) {
-    free(temp);
-    return -1;
+// Another run may have rewritten the file since it was read: its lines become the map again,
+// with this run's settings on top in the order they were made, so that neither run loses what the
+// other set and this run wins for a code it set itself. A file that is gone counts as empty; one
+// that cannot be read leaves the map as it is.
+void merge_with_file(const char* target) {
+  GaijiMapEntry* merged[kGaijiBuckets] = {};
+  FILE* file = fopen(target, "r");
+  if (!file && errno != ENOENT) return;
+  int read = file ? read_entries(file, merged) : 0;
+  if (file) fclose(file);
+  if (read != 0) {
+    free_entries(merged);
+    return;
   }
-  memcpy(temp, target, folder_length);
-  memcpy(temp + folder_length, kTempName, sizeof kTempName);
-
-  int fd = mkstemp(temp);
-  if (fd < 0) {
-    free(temp);
-    // Only a folder closed to new files: a full disk must not cost the old file.
-    if (errno == EACCES || errno == EPERM) return write_map_in_place(target);
-    return -1;
-  }
-  if (exists) {
-    fchmod(fd, old.st_mode & 07777);
-    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-      // Not the owner's to give away: the file keeps its permissions, owned by the writer.
+  for (int b = 0; b < kGaijiBuckets; ++b) {
+    reverse_list(&state.buckets[b]);
+    while (GaijiMapEntry* e = state.buckets[b]) {
+      state.buckets[b] = e->next;
+      if (e->code == 0 || !e->from_command) {
+        free(e);
+        continue;
+      }
+      disable_code(merged, e->code);
+      push_entry(merged, e);
     }
-  } else {
-    fchmod(fd, default_file_mode());
   }
-  int result = -1;
-  FILE* file = fdopen(fd, "w");
-  if (!file) {
-    close(fd);
-  } else {
-    bool ok = write_entries(file) == 0;
-    ok = fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    ok = fclose(file) == 0 && ok;
-    if (ok && rename(temp, target) == 0) result = 0;
+  memcpy(state.buckets, merged, sizeof merged);
+}
+
+// "kot: PATH: reason" for the map file.
+void report_map_file_error(int error) {
+  char shown[PATH_MAX];
+  fprintf(stderr, "kot: %s: %s\n", outside_text_to_shown(state.name, shown, sizeof shown), strerror(error));
+}
+
+// Rewrites the map file under the lock beside it: merges what the file holds now, then writes
+// the whole map to a temporary file that replaces the old one (a device is written into; a file
+// in a folder that lets no new file be made, in place). 0, or -1 with the message out (the old file
+// is as it was and the mappings stay in memory).
+int rewrite_map_file() {
+  char target[PATH_MAX];
+  if (resolve_link_target(state.name, target, sizeof target) != 0) {
+    report_map_file_error(errno);
+    return -1;
   }
-  if (result != 0) unlink(temp);
-  free(temp);
+  // A device or a pipe is written into, and nothing is put beside it. Where no lock file can be
+  // made, no file can be put beside the map either: it is written in place, and alone.
+  struct stat info;
+  bool plain = stat(target, &info) != 0 || S_ISREG(info.st_mode);
+  int lock = plain ? lock_beside(target) : -1;
+  if (lock < 0 && plain && errno != EACCES && errno != EPERM && errno != EROFS) {
+    report_map_file_error(errno);
+    return -1;
+  }
+  merge_with_file(target);
+  FileReplacement replacement;
+  int result = begin_file_replacement(&replacement, target, InPlace::when_folder_closed);
+  if (result == 0) {
+    if (write_entries(replacement.stream) != 0) {
+      replacement.error = errno;
+      abandon_file_replacement(&replacement);
+      result = -1;
+    } else {
+      result = commit_file_replacement(&replacement);
+    }
+  }
+  unlock_beside(lock);
+  if (result != 0) report_map_file_error(replacement.error);
   return result;
 }
 
@@ -223,39 +272,29 @@ int load_map_file(const char* path) {
 
   FILE* file = fopen(name, "r");
   if (!file) return -1;
-  char line[kMapLineLimit + 1];
-  while (read_map_piece(file, line) > 0) {
-    size_t n = strlen(line);
-    if (n > 0 && line[n - 1] == '\n') line[n - 1] = '\0';
-    uint16_t code;
-    uint8_t kind;
-    const char* replacement;
-    if (!parse_map_line(line, &code, &kind, &replacement)) continue;
-    GaijiMapEntry* entry = new_entry(code, kind, replacement);
-    if (!entry) {
-      fputs(kAllocError, stderr);
-      fclose(file);
-      return -1;
-    }
-    push_entry(entry);
-  }
+  int result = read_entries(file, state.buckets);
   fclose(file);
-  return 0;
+  return result;
 }
 
 int set_gaiji_mapping(uint16_t code, const char* replacement) {
+  // The reader takes a line in pieces of kMapLineLimit characters: a longer line would come
+  // back cut, its tail read as a mapping of its own.
+  if (state.name && strlen(replacement) > kLongestMapReplacement) {
+    fprintf(stderr, "kot: a replacement in the map file holds at most %d bytes\n", kLongestMapReplacement);
+    return -1;
+  }
   uint8_t kind = (code & 0x0080) ? kGaijiHalf : kGaijiFull;
   GaijiMapEntry* entry = new_entry(code, kind, replacement);
   if (!entry) {
     fputs(kAllocError, stderr);
     return -1;
   }
-  for (GaijiMapEntry* e = state.buckets[bucket_of(code)]; e; e = e->next) {
-    if (e->code == code) e->code = 0;
-  }
-  push_entry(entry);
+  entry->from_command = true;
+  disable_code(state.buckets, code);
+  push_entry(state.buckets, entry);
   if (!state.name) return 0;
-  return rewrite_map_file(state.name);
+  return rewrite_map_file();
 }
 
 const char* find_gaiji_mapping(uint16_t code) {

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -30,10 +31,11 @@ std::string found(uint16_t code) {
   return text ? text : "(none)";
 }
 
-// The names in a folder other than . and .., to see that no temporary file is left behind.
+// The names in a folder other than . and .. and the lock files beside map files, to see that no
+// temporary file is left behind.
 int entries_in(const std::string& folder) {
   int n = 0;
-  std::string command = "ls -A '" + folder + "' | wc -l";
+  std::string command = "ls -A '" + folder + "' | grep -v '[.]lock$' | wc -l";
   FILE* p = popen(command.c_str(), "r");
   if (!p) return -1;
   if (fscanf(p, "%d", &n) != 1) n = -1;
@@ -181,12 +183,12 @@ TEST_F(GaijiMapTest, WriteBackOrderReplacesAndKinds) {
   ASSERT_EQ(set_gaiji_mapping(0xA121, "one"), 0);
   ASSERT_EQ(set_gaiji_mapping(0xA1A1, "half again"), 0);  // replaces A1A1=h
   ASSERT_EQ(set_gaiji_mapping(0xA141, "full again"), 0);  // replaces ZA141=f
-  // Bucket by bucket (low four bits of the code), newest first within a bucket.
+  // Bucket by bucket (low four bits of the code), oldest first within a bucket.
   EXPECT_EQ(read_file(path),
-            "A141z=full again\n"
-            "A121h=half again\n"
-            "A121z=one\n"
             "A131=e\n"
+            "A121z=one\n"
+            "A121h=half again\n"
+            "A141z=full again\n"
             "A122z=two\n");
   EXPECT_EQ(found(0xA1A1), "half again");
   EXPECT_EQ(found(0xA141), "full again");
@@ -256,19 +258,130 @@ TEST_F(GaijiMapTest, RewriteInAClosedFolderWritesInPlace) {
   EXPECT_EQ(entries_in(folder), 1);
 }
 
-TEST_F(GaijiMapTest, FailedWritesKeepTheOldFileAndTheMappingInMemory) {
-  // The folder does not exist: no file can be written beside the map file.
-  std::string missing = dir_.path() + "/no/such/folder/map.txt";
-  load_map_file(missing.c_str());
-  EXPECT_EQ(set_gaiji_mapping(0xA121, "X"), -1);
-  EXPECT_EQ(found(0xA121), "X");
+// Reading a rewritten file back gives the mappings the session had: the newest line of a code
+// is written last, where the reader lets it win.
+TEST_F(GaijiMapTest, RewrittenFileReadsBackAsTheSessionHadIt) {
+  std::string path = dir_.path() + "/map.txt";
+  write_text(path, "A121=x\nA122=first\nA122=second\n");
+  ASSERT_EQ(load_map_file(path.c_str()), 0);
+  ASSERT_EQ(set_gaiji_mapping(0xA1A1, "y"), 0);  // beside the either-width A121=x
+  std::string session[] = {found(0xA121), found(0xA1A1), found(0xA122)};
+  EXPECT_EQ(session[1], "y");
+  ASSERT_EQ(load_map_file(path.c_str()), 0);
+  EXPECT_EQ(found(0xA121), session[0]);
+  EXPECT_EQ(found(0xA1A1), session[1]);
+  EXPECT_EQ(found(0xA122), session[2]);
+  EXPECT_EQ(session[2], "second");
+}
 
-  // The name is a folder: the new file cannot be renamed over it, and is removed again.
+// A replacement the reader would cut is refused while a map file is defined; the old one stays.
+TEST_F(GaijiMapTest, ReplacementsLongerThanALineAreRefused) {
+  std::string path = dir_.path() + "/map.txt";
+  write_text(path, "A121=old\n");
+  ASSERT_EQ(load_map_file(path.c_str()), 0);
+  std::string longest(kLongestMapReplacement, 'x');
+  longest.replace(longest.size() - 5, 5, "BE6Fh");  // a tail that would read as a mapping
+  ASSERT_EQ(set_gaiji_mapping(0xA1A1, longest.c_str()), 0);
+  ASSERT_EQ(load_map_file(path.c_str()), 0);
+  EXPECT_EQ(found(0xA1A1), longest);
+  EXPECT_EQ(found(0xBEEF), "(none)");
+
+  std::string too_long = longest + "y";
+  std::string before = read_file(path);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(set_gaiji_mapping(0xA121, too_long.c_str()), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "kot: a replacement in the map file holds at most 121 bytes\n");
+  EXPECT_EQ(found(0xA121), "old");
+  EXPECT_EQ(read_file(path), before);
+
+  // Without a map file nothing is cut.
+  reset_gaiji_map_state();
+  std::string in_memory(300, 'z');
+  ASSERT_EQ(set_gaiji_mapping(0xA121, in_memory.c_str()), 0);
+  EXPECT_EQ(found(0xA121), in_memory);
+}
+
+// A map file that is not to be written, or cannot be: "kot: PATH: reason", the old file as it
+// was, the mapping in memory and no temporary file left.
+TEST_F(GaijiMapTest, FailedWritesSayWhyAndKeepTheOldFileAndTheMappingInMemory) {
   std::string folder = dir_.path() + "/folder.map";
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
-  load_map_file(folder.c_str());
-  EXPECT_EQ(set_gaiji_mapping(0xA122, "Y"), -1);
-  EXPECT_EQ(found(0xA122), "Y");
+  std::string read_only = dir_.path() + "/read-only.map";
+  write_text(read_only, "A121=kept\n");
+  ASSERT_EQ(chmod(read_only.c_str(), 0444), 0);
+  struct Case {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {dir_.path() + "/no/such/folder/map.txt", "No such file or directory"},
+      {folder, "Is a directory"},
+      {read_only, "Permission denied"},
+  };
+  int entries = entries_in(dir_.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    load_map_file(c.path.c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(set_gaiji_mapping(0xA122, "Y"), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "kot: " + c.path + ": " + c.reason + "\n");
+    EXPECT_EQ(found(0xA122), "Y");
+    EXPECT_EQ(entries_in(dir_.path()), entries);
+  }
+  EXPECT_EQ(read_file(read_only), "A121=kept\n");
+  EXPECT_EQ(entries_in(folder), 0);
+}
+
+// A link whose target does not exist yet stays a link; the file is made beside the target.
+TEST_F(GaijiMapTest, DanglingLinkGetsItsTargetWritten) {
+  std::string folder = dir_.path() + "/maps";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  std::string link = dir_.path() + "/link.map";
+  ASSERT_EQ(symlink("maps/real.map", link.c_str()), 0);
+  load_map_file(link.c_str());
+  ASSERT_EQ(set_gaiji_mapping(0xA121, "X"), 0);
+  struct stat st;
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(read_file(folder + "/real.map"), "A121z=X\n");
+}
+
+// Two runs that set mappings in the same map file at once: each rewrite takes in what the other
+// wrote, so that no mapping of either is lost.
+TEST_F(GaijiMapTest, TwoWritersLoseNothingOfEachOther) {
+  std::string path = dir_.path() + "/shared.map";
+  write_text(path, "A121=old\n");
+  constexpr int kEach = 60;
+  const uint16_t firsts[] = {0xB021, 0xC021};
+  pid_t children[2];
+  for (int w = 0; w < 2; ++w) {
+    children[w] = fork();
+    ASSERT_GE(children[w], 0);
+    if (children[w] == 0) {
+      load_map_file(path.c_str());
+      int failed = 0;
+      for (int i = 0; i < kEach; ++i) {
+        std::string text = std::to_string(w) + ":" + std::to_string(i);
+        if (set_gaiji_mapping(static_cast<uint16_t>(firsts[w] + i), text.c_str()) != 0) ++failed;
+      }
+      // This run's own mapping of a code wins over the file's.
+      if (set_gaiji_mapping(0xA121, w == 0 ? "zero" : "one") != 0) ++failed;
+      _exit(failed);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  ASSERT_EQ(load_map_file(path.c_str()), 0);
+  for (int w = 0; w < 2; ++w) {
+    for (int i = 0; i < kEach; ++i) {
+      EXPECT_EQ(found(static_cast<uint16_t>(firsts[w] + i)), std::to_string(w) + ":" + std::to_string(i));
+    }
+  }
+  std::string last = found(0xA121);
+  EXPECT_TRUE(last == "zero" || last == "one") << last;
   EXPECT_EQ(entries_in(dir_.path()), 1);
 }
 
