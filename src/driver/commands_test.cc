@@ -171,11 +171,12 @@ TEST_F(CommandsTest, MapAndMapfile) {
   EXPECT_EQ(command("/map A1A1 half").err, "");
   EXPECT_EQ(read_file(path), "A121h=half\n");
 
-  // A map file that cannot be written: the command says so and the mapping stays in memory.
+  // A map file that cannot be written: the command says so after the reason, and the mapping
+  // stays in memory.
   std::string folder = dir_.path() + "/folder.map";
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   command("/mapfile " + folder);
-  EXPECT_EQ(command("/map a122 text").err, "Error ? A122 > text\n");
+  EXPECT_EQ(command("/map a122 text").err, "kot: " + folder + ": Is a directory\nError ? A122 > text\n");
   EXPECT_STREQ(find_gaiji_mapping(0xA122), "text");
 }
 

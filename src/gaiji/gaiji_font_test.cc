@@ -517,5 +517,5 @@ TEST_F(GaijiFontTest, EscapesOfAMapFileThroughTheBinary) {
   }
   auto result = run_kot({"-M", map, "-f", image}, "/map A122 x\n");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(testing_support::read_file(map), "A121h=\\U000000E9!\nA121z=T\\u014Dkaid\\u014d\nA122z=x\n");
+  EXPECT_EQ(testing_support::read_file(map), "A121z=T\\u014Dkaid\\u014d\nA121h=\\U000000E9!\nA122z=x\n");
 }
