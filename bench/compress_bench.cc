@@ -177,7 +177,8 @@ void BM_ReadCompressedImage(benchmark::State& state) {
     int saved = dup(1);
     int devnull = open("/dev/null", O_WRONLY);
     dup2(devnull, 1);
-    int written = write_compressed_image(false, g_image_path.c_str());
+    int error = 0;
+    int written = write_compressed_image(false, g_image_path.c_str(), &error);
     fflush(stdout);
     dup2(saved, 1);
     close(devnull);

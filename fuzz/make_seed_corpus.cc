@@ -129,8 +129,9 @@ bool compressed_seeds() {
   for (int omit = 0; omit < 2; ++omit) {
     if (omit) dictionary.add_indexed_area(0xD0, Bytes(2 * disc_builder::kSector, 0x55));
     reset_fuzz_units();
+    int error = 0;
     if (dictionary.write(raw) != 0 || open_source(SourceKind::file, raw.c_str()) != 0 ||
-        write_compressed_image(omit != 0, packed.c_str()) != 0) {
+        write_compressed_image(omit != 0, packed.c_str(), &error) != 0) {
       fprintf(stderr, "make_seed_corpus: cannot write a compressed image\n");
       ok = false;
       continue;

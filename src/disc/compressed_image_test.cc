@@ -1,9 +1,13 @@
 #include "disc/compressed_image.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -107,7 +111,7 @@ class CompressedImageTest : public disc_testing::SourceTest {
   int write_image(const std::string& path, std::string* progress = nullptr, bool omit = true) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    int r = write_compressed_image(omit, path.c_str());
+    int r = write_compressed_image(omit, path.c_str(), &last_error_);
     std::string out = testing::internal::GetCapturedStdout();
     last_err_ = testing::internal::GetCapturedStderr();
     if (progress) *progress = out;
@@ -115,6 +119,7 @@ class CompressedImageTest : public disc_testing::SourceTest {
   }
 
   std::string last_err_;
+  int last_error_ = 0;  // the reason the writer gave
 };
 
 // A dictionary of four sectors: the index table, zeros, a picture area (0xD5, left out) and an
@@ -411,6 +416,61 @@ TEST_F(CompressedImageTest, WriterFailures) {
   EXPECT_EQ(write_image(dir_.path() + "/empty.ekot"), -1);
 }
 
+// Whatever stops the writer, an existing file at the path is as it was and no temporary file
+// stays beside it; a whole image replaces the old one with its permissions, also through a link.
+TEST_F(CompressedImageTest, FailedWritesLeaveTheOldFile) {
+  std::string source = write("small.img", small_dictionary().bytes());
+  Bytes short_raw = small_dictionary().bytes();
+  short_raw.resize(short_raw.size() - 100);
+  std::string short_source = write("short.img", short_raw);
+  std::string out = write("out.ekot", Bytes(5000, 'o'));
+  std::string old_text = testing_support::read_file(out);
+  std::string folder_of = "ls -A '" + dir_.path() + "' | wc -l";
+  std::string names = testing_support::command_output(folder_of);
+
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+  struct Case {
+    const char* name;
+    std::string source;
+    rlim_t file_size_limit;  // 0: none
+    mode_t mode;
+    int error;
+  } cases[] = {
+      {"full disk", source, 100, 0644, EFBIG},
+      {"source read fails", short_source, 0, 0644, 0},
+      {"read-only file", source, 0, 0444, EACCES},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open_file(c.source);
+    ASSERT_EQ(chmod(out.c_str(), c.mode), 0);
+    struct rlimit small = saved;
+    if (c.file_size_limit) small.rlim_cur = c.file_size_limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int result = write_image(out);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(last_error_, c.error);
+    EXPECT_EQ(testing_support::read_file(out), old_text);
+    EXPECT_EQ(testing_support::command_output(folder_of), names);
+  }
+  signal(SIGXFSZ, old_handler);
+
+  ASSERT_EQ(chmod(out.c_str(), 0640), 0);
+  std::string link = dir_.path() + "/link.ekot";
+  ASSERT_EQ(symlink("out.ekot", link.c_str()), 0);
+  open_file(source);
+  ASSERT_EQ(write_image(link), 0) << last_err_;
+  struct stat st;
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(stat(out.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(testing_support::read_file(out).substr(0, 4), "EKOT");
+}
+
 TEST_F(CompressedImageTest, EmptySourceWithoutLeftOutAreas) {
   open_file(write("empty.img", Bytes()));
   std::string out = dir_.path() + "/empty.ekot";
@@ -558,7 +618,7 @@ TEST(CompressedImageEndToEnd, ReadsLikeTheRawImage) {
 
   auto failed = testing_support::run_kot({"-f", raw, "-W", "/dev/full"});
   EXPECT_EQ(failed.status, 1);
-  EXPECT_EQ(failed.err, "kot: makkot error /dev/full\n");
+  EXPECT_EQ(failed.err, "kot: makkot error /dev/full\nkot: No space left on device\n");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "disc/index_entry.h"
 #include "disc/sector_source.h"
 #include "platform/drives.h"
+#include "platform/file_replacement.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ struct Writer {
   uint32_t sectors = 0;   // N
   uint32_t end = 0;       // D: where the next record goes
   uint32_t written = 0;   // W: table entries written to the file
+  int error = 0;          // errno of a failed write or seek of the output
 };
 
 bool is_left_out_id(uint8_t id) {
@@ -109,12 +111,16 @@ int collect_left_out_ranges(Writer& w) {
   return 0;
 }
 
-int seek_output(FILE* out, uint32_t offset) {
-  return fseeko(out, static_cast<off_t>(offset), SEEK_SET) == 0 ? 0 : -1;
+int seek_output(Writer& w, uint32_t offset) {
+  if (fseeko(w.out, static_cast<off_t>(offset), SEEK_SET) == 0) return 0;
+  w.error = errno;
+  return -1;
 }
 
-int write_output(FILE* out, const void* bytes, size_t size) {
-  return fwrite(bytes, 1, size, out) == size ? 0 : -1;
+int write_output(Writer& w, const void* bytes, size_t size) {
+  if (fwrite(bytes, 1, size, w.out) == size) return 0;
+  w.error = errno;
+  return -1;
 }
 
 // Writes the entries held in the table buffer at their place in the table and comes back to the
@@ -128,8 +134,8 @@ int flush_table(Writer& w) {
     raw[4 * k + 2] = static_cast<uint8_t>(v >> 16);
     raw[4 * k + 3] = static_cast<uint8_t>(v >> 24);
   }
-  if (seek_output(w.out, 4 + 4 * w.written) != 0) return -1;
-  if (write_output(w.out, raw, static_cast<size_t>(w.table_count) * 4) != 0) return -1;
+  if (seek_output(w, 4 + 4 * w.written) != 0) return -1;
+  if (write_output(w, raw, static_cast<size_t>(w.table_count) * 4) != 0) return -1;
   w.written += static_cast<uint32_t>(w.table_count);
   w.table_count = 0;
   return 0;
@@ -158,13 +164,13 @@ int copy_sectors(Writer& w) {
         fputs("kot: compressed image would exceed 4 GB\n", stderr);
         return -1;
       }
-      if (write_output(w.out, record, static_cast<size_t>(size)) != 0) return -1;
+      if (write_output(w, record, static_cast<size_t>(size)) != 0) return -1;
       entry = w.end;
       w.end += static_cast<uint32_t>(size);
     }
     w.table[w.table_count++] = entry;
     if (w.table_count == kOffsetGroupEntries) {
-      if (flush_table(w) != 0 || seek_output(w.out, w.end) != 0) return -1;
+      if (flush_table(w) != 0 || seek_output(w, w.end) != 0) return -1;
       print_progress(w, "\r");
     }
   }
@@ -181,7 +187,7 @@ int write_image(Writer& w, bool omit_picture_areas) {
   }
   if (omit_picture_areas && collect_left_out_ranges(w) != 0) return -1;
   w.end = 4 + 4 * w.sectors;
-  if (write_output(w.out, "EKOT", 4) != 0 || seek_output(w.out, w.end) != 0) return -1;
+  if (write_output(w, "EKOT", 4) != 0 || seek_output(w, w.end) != 0) return -1;
   printf("Dictonary Size %ld - %ld = %ld Byte\n", as_long32(w.sectors * 2048u), as_long32(w.left_out * 2048u),
          as_long32((w.sectors - w.left_out) * 2048u));
   printf("compress   0%%\r");
@@ -206,22 +212,32 @@ bool is_the_source(const char* path) {
 
 }  // namespace
 
-int write_compressed_image(bool omit_picture_areas, const char* path) {
+int write_compressed_image(bool omit_picture_areas, const char* path, int* error) {
   Writer w;
   w.chains = static_cast<MatchChains*>(malloc(sizeof(MatchChains)));
   w.table = static_cast<uint32_t*>(malloc(kOffsetGroupEntries * sizeof(uint32_t)));
   int result = -1;
-  if (w.chains && w.table && is_the_source(path)) {
+  *error = 0;
+  FileReplacement out;
+  if (!w.chains || !w.table) {
+    *error = ENOMEM;
+  } else if (is_the_source(path)) {
     fputs("kot: the image being read cannot be its own output\n", stderr);
-  } else if (w.chains && w.table) {
-    w.out = fopen(path, "wb");
-    if (w.out) {
-      static char out_buffer[1 << 16];
-      setvbuf(w.out, out_buffer, _IOFBF, sizeof out_buffer);
-      result = write_image(w, omit_picture_areas);
-      // Buffered bytes reach the file only here: a full disk may show up at the close.
-      if (fclose(w.out) != 0) result = -1;
+  } else if (begin_file_replacement(&out, path, InPlace::never) != 0) {
+    *error = out.error;
+  } else {
+    w.out = out.stream;
+    static char out_buffer[1 << 16];
+    setvbuf(w.out, out_buffer, _IOFBF, sizeof out_buffer);
+    result = write_image(w, omit_picture_areas);
+    if (result == 0) {
+      // Buffered bytes reach the file only here: a full disk may show up now.
+      result = commit_file_replacement(&out);
+      w.error = out.error;
+    } else {
+      abandon_file_replacement(&out);
     }
+    *error = w.error;
   }
   free(w.chains);
   free(w.table);

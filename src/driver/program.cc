@@ -332,9 +332,11 @@ void select_dictionaries() {
 
 // -W: the compressed image of the selected dictionary; the run always ends with 1.
 [[noreturn]] void write_image_and_end() {
-  if (write_compressed_image(true, settings.makkot) != 0) {
+  int error = 0;
+  if (write_compressed_image(true, settings.makkot, &error) != 0) {
     char shown[kShownNameRoom];
     fprintf(stderr, "kot: makkot error %s\n", outside_text_to_shown(settings.makkot, shown, sizeof shown));
+    report_system_reason(error);
   }
   exit(1);
 }

@@ -273,7 +273,8 @@ TEST_F(ProgramTest, NonEndsAfterStartUp) {
 TEST_F(ProgramTest, WritingACompressedImageAlwaysEndsWithStatusOne) {
   RunResult r = run_kot({"-f", dictionary_, "-W", dir_.path() + "/no/such/dir/out.ekot"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "kot: makkot error " + dir_.path() + "/no/such/dir/out.ekot\n");
+  EXPECT_EQ(r.err,
+            "kot: makkot error " + dir_.path() + "/no/such/dir/out.ekot\nkot: No such file or directory\n");
 }
 
 TEST_F(ProgramTest, OneShotActionsKeywordsAndTheLoopInOrder) {
