@@ -52,6 +52,8 @@ int read_font_file_sector(int handle, uint32_t k, uint8_t* buffer) {
   return 0;
 }
 
+uint64_t font_file_size(int handle) { return is_handle(handle) ? state.sizes[handle] : 0; }
+
 uint32_t font_file_sector_count(int handle) {
   if (!is_handle(handle)) return 0;
   uint64_t sectors = (state.sizes[handle] + kSectorSize - 1) / kSectorSize;

@@ -15,6 +15,9 @@ int open_font_file(const char* path);
 // "kot: %s\n" (the system's error text; "unexpected end of image file" when the file ends first).
 int read_font_file_sector(int handle, uint32_t k, uint8_t* buffer);
 
+// The size in bytes of font file handle; 0 for no such handle.
+uint64_t font_file_size(int handle);
+
 // The number of sectors of font file handle, a last partial one included; 0 for no such handle.
 uint32_t font_file_sector_count(int handle);
 

@@ -92,6 +92,7 @@ void dump_font(const FontShape& shape, GaijiBitmapSink sink) {
   int height = state.buffer[9];
   uint16_t code = static_cast<uint16_t>(get_be16(state.buffer + 10) & ~shape.code_bit);
   int remaining = static_cast<int16_t>(get_be16(state.buffer + 12));
+  if (static_cast<uint32_t>(remaining) > area.whole_glyphs) remaining = static_cast<int>(area.whole_glyphs);
   const int per_sector = kSectorSize / shape.bitmap_bytes;
   // 64-bit, so that a last sector of 0xFFFFFFFF cannot wrap the loop.
   for (uint64_t s = static_cast<uint64_t>(area.first) + 1; s <= area.last && remaining > 0; ++s) {
@@ -151,13 +152,22 @@ int take_gaiji_font_file(const char* path, const char* shown) {
   if (read_font_file_sector(file, 0, state.buffer) != 0) return -1;
   int width = state.buffer[8];
   int font = width == 16 ? 0 : width == 8 ? 1 : -1;
-  if (font < 0) {
+  int characters = static_cast<int16_t>(get_be16(state.buffer + 12));
+  // The bitmaps follow the header sector back to back (none straddles a sector).
+  uint64_t size = font_file_size(file);
+  uint64_t whole = font >= 0 && size > kSectorSize ? (size - kSectorSize) / kShapes[font].bitmap_bytes : 0;
+  if (font < 0 || characters <= 0 || whole == 0) {
     fprintf(stderr, "kot: %s: not a gaiji font file\n", shown);
     return -1;
+  }
+  if (whole < static_cast<uint64_t>(characters)) {
+    fprintf(stderr, "kot: %s: %d of %d glyphs missing: the file is cut short\n", shown,
+            characters - static_cast<int>(whole), characters);
   }
   state.own[font].first = 0;
   state.own[font].last = sectors - 1;
   state.own[font].file = file;
+  state.own[font].whole_glyphs = static_cast<uint32_t>(whole);
   return 0;
 }
 
@@ -212,6 +222,7 @@ int locate_gaiji_bitmap(uint16_t code, uint32_t* sector, int* offset) {
   int first = area.first_code;
   int n = ((code >> 8) - (first >> 8)) * kCellsPerRow + ((code & 0xFF) - (first & 0xFF));
   if (n < 0) return -1;  // a first code whose cell is out of its range
+  if (static_cast<uint32_t>(n) >= area.whole_glyphs) return -1;
   const int per_sector = kSectorSize / shape.bitmap_bytes;
   uint64_t s = static_cast<uint64_t>(area.first) + 1 + static_cast<uint64_t>(n / per_sector);
   if (s < area.first || s > area.last) return -1;

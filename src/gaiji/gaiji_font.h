@@ -20,6 +20,7 @@ struct GaijiFontArea {
   uint32_t last = 0;
   uint16_t first_code = 0;
   int file = -1;  // the font file of its own (disc/font_file.h) that holds it, or -1: the source
+  uint32_t whole_glyphs = 0xFFFFFFFF;  // the bitmaps a font file cut short still holds whole
 };
 
 struct GaijiFontAreas {
@@ -51,7 +52,9 @@ void locate_gaiji_fonts(uint16_t full_font_file, uint16_t half_font_file);
 // is the full-width or the half-width font. Every later locate_gaiji_fonts makes it that font,
 // in place of what the dictionary has. shown is the name for messages. 0; -1 after
 // "kot: %s: %s\n" (the system's text) when it cannot be opened, or "kot: %s: not a gaiji font
-// file\n" when it is empty or its width is neither.
+// file\n" when its width is neither, its header claims no character or the file holds no whole
+// bitmap. A file that ends before the header's last character gives "kot: %s: %d of %d glyphs
+// missing: the file is cut short\n" and keeps the bitmaps it holds whole (0).
 int take_gaiji_font_file(const char* path, const char* shown);
 
 // locate_gaiji_fonts with the font files taken last (none before any was taken).

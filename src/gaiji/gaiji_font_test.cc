@@ -419,6 +419,10 @@ TEST_F(GaijiFontTest, FontFilesOfTheirOwn) {
 TEST_F(GaijiFontTest, FontFilesThatAreNoFonts) {
   GaijiFont twelve = full_font(0xA121, {kGlyphA});
   twelve.width = 12;
+  Bytes header_alone = full_font(0xA121, {kGlyphA}).bytes();
+  header_alone.resize(disc_builder::kSector);
+  GaijiFont none = full_font(0xA121, {kGlyphA});
+  none.count = -1;  // 0xFFFF: a count of 0 or less is no character
   struct Case {
     const char* name;
     bool write;
@@ -428,9 +432,12 @@ TEST_F(GaijiFontTest, FontFilesThatAreNoFonts) {
       {"missing", false, {}, "kot: f: No such file or directory\n"},
       {"empty", true, {}, "kot: f: not a gaiji font file\n"},
       {"width 12", true, twelve.bytes(), "kot: f: not a gaiji font file\n"},
+      {"header alone", true, header_alone, "kot: f: not a gaiji font file\n"},
+      {"count 0xFFFF", true, none.bytes(), "kot: f: not a gaiji font file\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    reset_all_units();  // a run opens at most two font files
     std::string path = dir_.path() + "/" + c.name;
     if (c.write) {
       ASSERT_EQ(disc_builder::write_file(path, c.bytes), 0);
@@ -441,6 +448,22 @@ TEST_F(GaijiFontTest, FontFilesThatAreNoFonts) {
   }
 }
 
+// A file cut inside its bitmaps keeps the ones it holds whole, and says how many are missing.
+TEST_F(GaijiFontTest, FontFileCutShortKeepsItsWholeBitmaps) {
+  Bytes bytes = half_font(0xA121, {kGlyphHalf, kGlyphHalf, kGlyphHalf}).bytes();
+  bytes.resize(disc_builder::kSector + 16 + 8);  // one bitmap whole, the second cut
+  std::string path = dir_.path() + "/cut";
+  ASSERT_EQ(disc_builder::write_file(path, bytes), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(take_gaiji_font_file(path.c_str(), "f"), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "kot: f: 2 of 3 glyphs missing: the file is cut short\n");
+  open_image(dictionary_image(full_font(0xA121, {kGlyphA}), half_font(0xA121, {kGlyphA})));
+  EXPECT_EQ(dump(), drawn(0xA121, kGlyphA, 16) + drawn(0xA1A1, kGlyphHalf, 8));
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(show_gaiji(0xA1A2), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
 TEST_F(GaijiFontTest, FontFileOptionThroughTheBinary) {
   std::string dictionary = dir_.path() + "/dictionary.img";
   Dictionary plain;
@@ -448,6 +471,10 @@ TEST_F(GaijiFontTest, FontFileOptionThroughTheBinary) {
   ASSERT_EQ(plain.write(dictionary), 0);
   std::string font = dir_.path() + "/gai16h";
   ASSERT_EQ(disc_builder::write_file(font, half_font(0xA121, {kGlyphHalf}).bytes()), 0);
+  std::string header_alone = dir_.path() + "/header";
+  Bytes header = half_font(0xA121, {kGlyphHalf}).bytes();
+  header.resize(disc_builder::kSector);
+  ASSERT_EQ(disc_builder::write_file(header_alone, header), 0);
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -458,6 +485,7 @@ TEST_F(GaijiFontTest, FontFileOptionThroughTheBinary) {
       {"dump", {"-B", "-N", "--font", font}, "", drawn(0xA1A1, kGlyphHalf, 8), 0},
       {"bitmap command", {"-P", "--font=" + font}, "/bitmap A1A1\n", drawn(0xA1A1, kGlyphHalf, 8), 0},
       {"without the option", {"-P"}, "/bitmap A1A1\n", "", 0},
+      {"no bitmap in the file", {"-B", "-N", "--font", header_alone}, "", "", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
