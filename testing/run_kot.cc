@@ -45,8 +45,8 @@ std::vector<std::string> kot_environment(const Environment& env) {
   return env_strings;
 }
 
-RunResult run_kot(const std::vector<std::string>& args, const std::string& stdin_text,
-                  const Environment& env) {
+RunResult run_kot(const std::vector<std::string>& args, const std::string& stdin_text, const Environment& env,
+                  const StandardDescriptors& descriptors) {
   RunResult result;
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return result;
@@ -59,6 +59,13 @@ RunResult run_kot(const std::vector<std::string>& args, const std::string& stdin
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
     for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
+    if (!descriptors.output_file.empty()) {
+      int out = open(descriptors.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out < 0) _exit(127);
+      dup2(out, 1);
+      close(out);
+    }
+    if (descriptors.closed >= 0) close(descriptors.closed);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(KOT_BINARY));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -29,9 +29,15 @@ constexpr char kTestConfigHome[] = "/nonexistent/kot-test-config";
 // env on top (an empty LC_ALL lets LANG decide; kUnset removes a variable).
 std::vector<std::string> kot_environment(const Environment& env = {});
 
+// How the standard descriptors of a run differ from the pipes run_kot reads.
+struct StandardDescriptors {
+  int closed = -1;          // this one of 0, 1 and 2 is closed when kot starts
+  std::string output_file;  // standard output goes to this file (its out stays empty)
+};
+
 // Runs kot with args (not counting argument 0) in kot_environment(env). Killed after 20 s.
 RunResult run_kot(const std::vector<std::string>& args, const std::string& stdin_text = "",
-                  const Environment& env = {});
+                  const Environment& env = {}, const StandardDescriptors& descriptors = {});
 
 std::string read_file(const std::string& path);
 

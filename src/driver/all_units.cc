@@ -12,6 +12,7 @@
 #include "display/line_store.h"
 #include "display/menu_selection.h"
 #include "driver/json_report.h"
+#include "driver/output_check.h"
 #include "driver/text_front_end.h"
 #include "gaiji/gaiji_font.h"
 #include "gaiji/gaiji_map.h"
@@ -30,6 +31,7 @@ void reset_all_units() {
   reset_settings();
   reset_json_report_state();
   reset_text_front_end_state();
+  reset_output_check_state();
   reset_line_editor_state();  // with the edit buffers, the history and the key push-back
   reset_menu_selection_state();
   reset_display_scope_state();

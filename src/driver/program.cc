@@ -18,6 +18,7 @@
 #include "driver/json_report.h"
 #include "driver/long_vowel_letters.h"
 #include "driver/options.h"
+#include "driver/output_check.h"
 #include "driver/text_front_end.h"
 #include "gaiji/gaiji_font.h"
 #include "gaiji/gaiji_map.h"
@@ -28,6 +29,7 @@
 #include "platform/locale_charset.h"
 #include "platform/message_catalog.h"
 #include "platform/sjis_utf8.h"
+#include "platform/standard_descriptors.h"
 
 namespace {
 
@@ -217,6 +219,8 @@ void take_font_files() {
 
 // Environment, console and options: the settings of the run; the keywords into *request.
 void take_options(int argc, char** argv, FrontEndRun* request) {
+  // Before anything is opened, so that no file takes the place of a standard stream.
+  int closed_descriptors = open_closed_standard_descriptors();
   int count = argc;
   char** vector = argv;
   insert_environment_options(count, vector, 1, getenv("ZAVIZE"));
@@ -224,6 +228,11 @@ void take_options(int argc, char** argv, FrontEndRun* request) {
   snprintf(own_name, sizeof own_name, "%s", vector[0] ? vector[0] : "kot");
   settings.program_name = program_basename(own_name);
   settings.json = option_requested(count, vector, kJsonOption);
+  if (closed_descriptors & 2) {
+    // Nothing kot would show could reach anyone.
+    fputs("kot: standard output is closed\n", stderr);
+    exit(failure_status());
+  }
   // Programs speak UTF-8, whatever the locale: keywords, standard input and every message.
   settings.utf8 = settings.json || option_requested(count, vector, 'u') || locale_is_utf8();
   // With --json the objects have standard output to themselves; the program's text and
@@ -338,6 +347,7 @@ void select_dictionaries() {
     fprintf(stderr, "kot: makkot error %s\n", outside_text_to_shown(settings.makkot, shown, sizeof shown));
     report_system_reason(error);
   }
+  check_output_streams();
   exit(1);
 }
 

@@ -277,6 +277,84 @@ TEST_F(ProgramTest, WritingACompressedImageAlwaysEndsWithStatusOne) {
             "kot: makkot error " + dir_.path() + "/no/such/dir/out.ekot\nkot: No such file or directory\n");
 }
 
+// A write of the output or the log that fails is said once, the log is closed, and the run ends
+// with status 1 instead of 0.
+TEST_F(ProgramTest, FailedWritesOfTheOutputAndTheLogEndTheRunAsAFailure) {
+  std::string full = write_searchable(dir_.path() + "/full.img", true, true);
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string typed;
+    std::string output_file;
+    std::string err;
+  } cases[] = {
+      {"output", {"apple"}, "", "/dev/full", "kot: can't write standard output: No space left on device\n"},
+      {"log",
+       {"-L", "/dev/full", "apple", "banana"},
+       "",
+       "",
+       "kot: can't write /dev/full: No space left on device\n"},
+      {"UTF-8 log",
+       {"-u", "-L", "/dev/full", "apple"},
+       "",
+       "",
+       "kot: can't write /dev/full: No space left on device\n"},
+      {"log of the command",
+       {},
+       "/log /dev/full\napple\napple\n",
+       "",
+       "kot: can't write /dev/full: No space left on device\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"-f", full};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    testing_support::StandardDescriptors descriptors;
+    descriptors.output_file = c.output_file;
+    RunResult r = run_kot(args, c.typed, {}, descriptors);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out.empty(), !c.output_file.empty()) << r.out;  // what was shown still is
+  }
+}
+
+// A standard descriptor that is closed at start-up is opened on /dev/null before any file is
+// opened, so that neither the image nor the log takes its place.
+TEST_F(ProgramTest, ClosedStandardDescriptors) {
+  std::string full = write_searchable(dir_.path() + "/full.img", true, true);
+  std::string log = dir_.path() + "/kot.log";
+  struct Case {
+    const char* name;
+    int closed;
+    std::vector<std::string> args;
+    std::string typed;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"input: the image is not read as typed lines", 0, {"-f", full}, "", 0, ""},
+      {"output", 1, {"-f", full, "apple"}, "", 1, "kot: standard output is closed\n"},
+      {"output with --json", 1, {"--json", "-f", full, "apple"}, "", 2, "kot: standard output is closed\n"},
+      {"error: messages stay out of the log", 2, {"-f", full, "-L", log}, "/bogus\napple\n", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    remove(log.c_str());
+    testing_support::StandardDescriptors descriptors;
+    descriptors.closed = c.closed;
+    RunResult r = run_kot(c.args, c.typed, {}, descriptors);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    if (c.closed == 0) {
+      EXPECT_EQ(r.out, "");
+    }
+    if (c.closed == 2) {
+      std::string logged = testing_support::read_file(log);
+      EXPECT_EQ(logged.find("Command Error"), std::string::npos) << logged;
+      EXPECT_NE(logged.find(sjis("ａｐｐｌｅ")), std::string::npos) << logged;
+    }
+  }
+}
+
 TEST_F(ProgramTest, OneShotActionsKeywordsAndTheLoopInOrder) {
   std::string full = write_searchable(dir_.path() + "/full.img", true, true);
   std::string bare = write_searchable(dir_.path() + "/bare.img", false, false);

@@ -14,6 +14,7 @@
 #include "driver/commands.h"
 #include "driver/long_vowel_letters.h"
 #include "driver/outcome_lines.h"
+#include "driver/output_check.h"
 #include "driver/selected_search.h"
 #include "gaiji/gaiji_font.h"
 #include "lineedit/line_editor.h"
@@ -91,13 +92,18 @@ void search_keyword(const char*, size_t, const char* line) {
   text.read_failed = false;
   search_selected_dictionaries(line);
   if (text.read_failed) text.failed = true;
+  check_output_streams();
 }
 
 void run_input() {
   if (!settings.non) interactive_loop();
 }
 
-void finish() { exit(text.failed ? 1 : 0); }
+// Text that could not be written is a failure too, whatever was found.
+void finish() {
+  check_output_streams();
+  exit(text.failed || output_write_failed() ? 1 : 0);
+}
 
 // Reads one line of input into buffer; a line longer than the buffer is cut and the rest of it
 // dropped, so that it never turns into a second search line. Returns 0, or -1 at end of input.
@@ -136,8 +142,7 @@ void interactive_loop() {
     follow_window_size(false);
     const char* prompt = settings.noprompt ? "" : ">";
     fputs(prompt, stdout);
-    fflush(stdout);
-    if (settings.log) fflush(settings.log);  // all that was shown is in the log while kot waits
+    check_output_streams();  // flushed: all that was shown is on the screen and in the log while kot waits
     set_line_prompt(prompt);
     set_input_prompt(prompt);
     if (read_loop_line(line) != 0) return;

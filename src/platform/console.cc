@@ -382,25 +382,23 @@ void drop_rest_if_cut(const char* line, int size) {
 
 FILE* open_log_stream(const char* path, const char* mode) {
   FILE* file = fopen(path, mode);
-  if (!file || !console.utf8) return file;
-  FILE* converted = open_utf8_file_stream(file);
-  return converted ? converted : file;
+  if (!file) return nullptr;
+  FILE* checked = open_output_file_stream(file, console.utf8);
+  return checked ? checked : file;
 }
 
 void init_console(bool utf8, int text_fd) {
   console.utf8 = utf8;
   console.text_fd = text_fd;
   fflush(stdout);
+  // The text goes through a stream that keeps the reason a write failed, converted on a UTF-8
+  // terminal.
+  if (FILE* out = open_output_descriptor_stream(text_fd, utf8)) stdout = out;
   if (utf8) {
-    if (FILE* out = open_utf8_descriptor_stream(text_fd)) stdout = out;
-    if (FILE* err = open_utf8_descriptor_stream(2)) {
+    if (FILE* err = open_output_descriptor_stream(2, true)) {
       setvbuf(err, nullptr, _IONBF, 0);
       stderr = err;
     }
-  } else if (text_fd != 1) {
-    int copy = dup(text_fd);
-    FILE* out = copy >= 0 ? fdopen(copy, "w") : nullptr;
-    if (out) stdout = out;
   }
   if (text_fd == 1) {
     setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);

@@ -65,15 +65,17 @@ void wait_for_standard_input();
 // rest never turns into a line of its own. Otherwise reads nothing.
 void drop_rest_if_cut(const char* line, int size);
 
-// Opens a text file for the log with fopen mode; with UTF-8 on, the stream converts the
-// Shift-JIS written to it into UTF-8. None when the file cannot be opened.
+// Opens a text file for the log with fopen mode, through a stream that keeps the reason a write
+// failed (stream_write_error, platform/utf8_stream.h); with UTF-8 on, it converts the Shift-JIS
+// written to it into UTF-8. None when the file cannot be opened.
 FILE* open_log_stream(const char* path, const char* mode);
 
 // Called once at start-up with utf8 true when the terminal speaks UTF-8; the console keeps the
 // flag (UTF-8 on below). text_fd is the descriptor that the program's text (the standard output
 // stream and put_console_byte) goes to: 1, or 2 when descriptor 1 carries the objects of --json.
-// Makes the standard output stream fully buffered with 512 bytes (line-buffered when it goes to
-// standard error) and, with UTF-8 on, puts the UTF-8 conversion on it and on standard error;
+// Makes the standard output stream one that keeps the reason a write failed (stream_write_error),
+// fully buffered with 512 bytes (line-buffered when it goes to standard error) and, with UTF-8
+// on, puts the UTF-8 conversion on it and on standard error;
 // installs the handlers that restore the terminal on every way out.
 void init_console(bool utf8, int text_fd = 1);
 

@@ -45,6 +45,8 @@ void install_signal_handlers() {
   // no longer matters.
   install(SIGTERM, on_end_request, 0);
   install(SIGHUP, on_end_request, 0);
+  // A file grown past the size limit is a failed write, which kot reports, not a silent end.
+  signal(SIGXFSZ, SIG_IGN);
   if (isatty(0) != 1) return;
   // A stop or a resize must not break a write of the output (the stream would lose what it
   // held); the waits for a key or a line are in ppoll, which they break anyway.

@@ -5,7 +5,8 @@
 
 #include <signal.h>
 
-// Installs the handlers, once: SIGTERM and SIGHUP always (they break a blocking call), SIGTSTP
+// Installs the handlers, once: SIGXFSZ is ignored (a write past the file size limit fails
+// instead of ending the run); SIGTERM and SIGHUP always (they break a blocking call), SIGTSTP
 // and SIGWINCH only when the standard input is a terminal (calls go on after them; the waits are
 // in ppoll, which they break).
 void install_signal_handlers();

@@ -10,8 +10,11 @@ namespace {
 
 struct Utf8Cookie {
   SjisToUtf8 converter;
+  bool utf8 = false;       // Shift-JIS in, UTF-8 out; else the bytes pass as they are
   int fd = -1;             // descriptor destination, or -1
   FILE* target = nullptr;  // stream destination, or none
+  FILE* stream = nullptr;  // the stream this cookie serves
+  int error = 0;           // errno of the first write that failed
 };
 
 // At most standard output, standard error and one log are open at a time; the cookies live in
@@ -32,28 +35,37 @@ Utf8Cookie* take_cookie() {
 
 constexpr size_t kChunk = 512;
 
-void write_out(Utf8Cookie& cookie, const char* bytes, size_t n) {
-  if (cookie.target) {
-    fwrite(bytes, 1, n, cookie.target);
-    return;
-  }
-  write_all(cookie.fd, bytes, n);  // write errors on the console are not looked at
+// 0, or -1 with errno set when the destination takes the bytes no more.
+int write_out(Utf8Cookie& cookie, const char* bytes, size_t n) {
+  if (cookie.target) return fwrite(bytes, 1, n, cookie.target) == n ? 0 : -1;
+  return write_all(cookie.fd, bytes, n);
 }
 
+// A failed write fails the converting stream too (its error indicator is set), so that whoever
+// writes through it learns of a full disk or a closed destination.
 ssize_t cookie_write(void* raw, const char* buffer, size_t size) {
   Utf8Cookie& cookie = *static_cast<Utf8Cookie*>(raw);
   const unsigned char* in = reinterpret_cast<const unsigned char*>(buffer);
   char out[sjis_to_utf8_room(kChunk)];
   size_t done = 0;
-  while (done < size) {
+  int result = 0;
+  while (done < size && result == 0) {
     size_t n = size - done < kChunk ? size - done : kChunk;
-    size_t length = sjis_to_utf8(cookie.converter, in + done, n, out);
-    write_out(cookie, out, length);
+    if (cookie.utf8) {
+      size_t length = sjis_to_utf8(cookie.converter, in + done, n, out);
+      result = write_out(cookie, out, length);
+    } else {
+      result = write_out(cookie, buffer + done, n);
+    }
     done += n;
   }
-  // A flush of the converting stream reaches the file, not only the file's buffer: the log holds
-  // what was shown when kot waits, and exit may flush the file before this stream.
-  if (cookie.target) fflush(cookie.target);
+  // A flush of the stream reaches the file, not only the file's buffer: the log holds what was
+  // shown when kot waits, and exit may flush the file before this stream.
+  if (result == 0 && cookie.target && fflush(cookie.target) != 0) result = -1;
+  if (result != 0) {
+    if (cookie.error == 0) cookie.error = errno;
+    return -1;
+  }
   return static_cast<ssize_t>(size);
 }
 
@@ -62,9 +74,9 @@ void release(Utf8Cookie* cookie) { cookie_used[cookie - cookies] = false; }
 int cookie_close(void* raw) {
   Utf8Cookie* cookie = static_cast<Utf8Cookie*>(raw);
   char out[4];
-  size_t length = sjis_to_utf8_finish(cookie->converter, out);
-  write_out(*cookie, out, length);
-  int result = cookie->target ? fclose(cookie->target) : 0;
+  size_t length = cookie->utf8 ? sjis_to_utf8_finish(cookie->converter, out) : 0;
+  int result = length > 0 ? write_out(*cookie, out, length) : 0;
+  if (cookie->target && fclose(cookie->target) != 0) result = -1;
   release(cookie);
   return result;
 }
@@ -75,21 +87,31 @@ FILE* open_cookie(Utf8Cookie* cookie) {
   functions.close = cookie_close;
   FILE* stream = fopencookie(cookie, "w", functions);
   if (!stream) release(cookie);
+  cookie->stream = stream;
   return stream;
 }
 
 }  // namespace
 
-FILE* open_utf8_descriptor_stream(int fd) {
+FILE* open_output_descriptor_stream(int fd, bool utf8) {
   Utf8Cookie* cookie = take_cookie();
   if (!cookie) return nullptr;
   cookie->fd = fd;
+  cookie->utf8 = utf8;
   return open_cookie(cookie);
 }
 
-FILE* open_utf8_file_stream(FILE* target) {
+FILE* open_output_file_stream(FILE* target, bool utf8) {
   Utf8Cookie* cookie = take_cookie();
   if (!cookie) return nullptr;
   cookie->target = target;
+  cookie->utf8 = utf8;
   return open_cookie(cookie);
+}
+
+int stream_write_error(FILE* stream) {
+  for (int slot = 0; slot < kCookies; ++slot) {
+    if (cookie_used[slot] && cookies[slot].stream == stream) return cookies[slot].error;
+  }
+  return 0;
 }
