@@ -11,6 +11,8 @@ test -x "$tmp/prefix/bin/kot"
 test -f "$tmp/prefix/share/man/man1/kot.1"
 test -f "$tmp/prefix/share/locale/en/LC_MESSAGES/kot.mo"
 "$tmp/prefix/bin/kot" --help | grep -q -- '--help'
+KOT_DRIVES= LC_ALL=en_US.UTF-8 KOT_LOCALEDIR="$tmp/prefix/share/locale" "$tmp/prefix/bin/kot" 2>&1 |
+  grep -q 'no CD-ROM drive'
 DESTDIR="$tmp/stage" cmake --install "$build" --prefix /opt/kot >/dev/null
 test -x "$tmp/stage/opt/kot/bin/kot"
 test -f "$tmp/stage/opt/kot/share/man/man1/kot.1"

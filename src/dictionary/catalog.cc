@@ -86,7 +86,7 @@ int select_every_dictionary() {
   for (int w = 0; w < chosen; ++w) state.selection.numbers[w] = static_cast<int16_t>(w + 1);
   state.selection.count = chosen;
   if (state.count > chosen) {
-    fprintf(stderr, "kot: a selection holds %d dictionaries; left out:", kSelectionCapacity);
+    fprintf(stderr, _("kot: a selection holds %d dictionaries; left out:"), kSelectionCapacity);
     for (int n = chosen + 1; n <= state.count; ++n) fprintf(stderr, " %d:%s", n, dictionary_record(n)->title);
     fputc('\n', stderr);
   }
@@ -124,7 +124,7 @@ int ask_for_dictionary(const char* answer) {
       in_range = numbers[w] >= 1 && numbers[w] <= state.count;
     }
     if (!in_range) {
-      fprintf(stderr, "kot: kot select 1-%d\n", state.count);
+      fprintf(stderr, _("kot: kot select 1-%d\n"), state.count);
       continue;
     }
     if (word_count == 1) {
@@ -257,7 +257,7 @@ int list_dictionaries() {
 int open_dictionary(DictionaryRecord* record) {
   if (open_source(record->kind, record->path) != 0) {
     char shown[1024];
-    fprintf(stderr, "Can't open Device %s\n", outside_text_to_shown(record->path, shown, sizeof shown));
+    fprintf(stderr, _("Can't open Device %s\n"), outside_text_to_shown(record->path, shown, sizeof shown));
     report_system_reason(source_open_error());
     return -1;
   }
@@ -266,18 +266,18 @@ int open_dictionary(DictionaryRecord* record) {
   bool on_disc = record->kind == SourceKind::device || record->file_number != 0;
   bool found = record->kind == SourceKind::device || read_image_volume_table() == 0;
   if (on_disc && (!found || read_file_label(record->file_number) != 0)) {
-    fprintf(stderr, "Can't open Dictionary %s\n", record->title);
+    fprintf(stderr, _("Can't open Dictionary %s\n"), record->title);
     return -1;
   }
   int loaded = load_index_table();
   if (loaded == kNotADictionary) {
     char shown[1024];
     const char* name = !on_disc ? outside_text_to_shown(record->path, shown, sizeof shown) : record->title;
-    fprintf(stderr, "kot: %s: not a dictionary file\n", name);
+    fprintf(stderr, _("kot: %s: not a dictionary file\n"), name);
     return -1;
   }
   if (loaded != 0) {
-    fprintf(stderr, "Dictionary Init Error %s\n", record->title);
+    fprintf(stderr, _("Dictionary Init Error %s\n"), record->title);
     return -1;
   }
   take_gaiji_font_files(record->full_font, record->half_font);

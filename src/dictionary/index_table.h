@@ -65,8 +65,11 @@ void select_standard_index();
 int select_multi_search(int16_t n);
 
 // The display name of the entry's identifier, Shift-JIS. A fixed text, or "%02x <class>" in a
-// static buffer that the next call overwrites.
+// static buffer that the next call overwrites. index_name gives it as written (the objects of
+// --json carry it so in every language), shown_index_name in the user's language (the text
+// output).
 const char* index_name(const IndexEntry& entry);
+const char* shown_index_name(const IndexEntry& entry);
 
 // Prints up to four lines naming the search kinds the current slots offer (standard output).
 void print_search_kinds();

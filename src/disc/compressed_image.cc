@@ -9,6 +9,7 @@
 
 #include "disc/sector_source.h"
 #include "platform/file_io.h"
+#include "platform/message_catalog.h"
 
 namespace {
 
@@ -29,12 +30,12 @@ struct ReaderState {
 
 ReaderState state;
 
-constexpr const char* kDamagedTable = "damaged offset table in compressed image";
+constexpr const char* kDamagedTable = N_("damaged offset table in compressed image");
 
 // "kot: %s\n" with the system's text; a failure that set no error number gets a description of
 // its own instead of "Success".
 int fail(int error, const char* description) {
-  report_read_failure(error, description);
+  report_read_failure(error, message_text(description));
   return -1;
 }
 
@@ -50,7 +51,7 @@ int load_group(int fd, uint32_t g) {
   if (state.table_end == 0 && find_compressed_table_end(fd, &state.table_end) != 0) return -1;
   uint8_t raw[kOffsetGroupEntries * 4];
   ssize_t n = read_all_at(fd, raw, sizeof raw, 4 + static_cast<uint64_t>(g) * sizeof raw);
-  if (n < 0) return fail(errno, "cannot read the offset table of the compressed image");
+  if (n < 0) return fail(errno, N_("cannot read the offset table of the compressed image"));
   ++state.table_reads;
   size_t whole = static_cast<size_t>(n) / 4;
   uint64_t group_start = 4 + static_cast<uint64_t>(g) * sizeof raw;
@@ -92,7 +93,7 @@ int read_compressed_sector(int fd, uint32_t sector, uint8_t* buffer) {
   uint32_t g = sector >> 8;
   if (state.offsets.group != static_cast<int64_t>(g) && load_group(fd, g) != 0) return -1;
   uint32_t offset = state.offsets.entries[sector & 0xFF];
-  if (offset == 0) return fail(0, "sector not in the compressed image");
+  if (offset == 0) return fail(0, N_("sector not in the compressed image"));
   if (offset < state.table_end) return fail(0, kDamagedTable);  // a record inside the table
 
   // The record is at most kMaxRecordSize bytes long; the window must hold that much of it, or
@@ -117,9 +118,9 @@ int read_compressed_sector(int fd, uint32_t sector, uint8_t* buffer) {
   if (decompress_sector(buffer, kCodecSectorSize, &reader) == kCodecSectorSize) return 0;
   // Running out of bytes before the longest possible record means the file ended early.
   if (reader.position >= reader.length && reader.length < static_cast<size_t>(kMaxRecordSize)) {
-    return fail(0, "unexpected end of image file");
+    return fail(0, N_("unexpected end of image file"));
   }
-  return fail(0, "damaged sector record in the compressed image");
+  return fail(0, N_("damaged sector record in the compressed image"));
 }
 
 void reset_offset_group() {

@@ -15,6 +15,7 @@
 #include "disc/sector_source.h"
 #include "platform/drives.h"
 #include "platform/file_replacement.h"
+#include "platform/message_catalog.h"
 
 namespace {
 
@@ -75,12 +76,12 @@ int count_sectors(uint32_t* count) {
   if (!whole_image) {
     // A dictionary's file of a disc image: its label's range, as far as the image holds it.
     if (dictionary_sector_count(count) == 0) return 0;
-    fprintf(stderr, "kot: %s\n", strerror(errno));
+    fprintf(stderr, _("kot: %s\n"), strerror(errno));
     return -1;
   }
   struct stat info;
   if (source.image_fd < 0 || fstat(source.image_fd, &info) != 0) {
-    fprintf(stderr, "kot: %s\n", strerror(source.image_fd < 0 ? EBADF : errno));
+    fprintf(stderr, _("kot: %s\n"), strerror(source.image_fd < 0 ? EBADF : errno));
     return -1;
   }
   uint64_t size = static_cast<uint64_t>(info.st_size);
@@ -146,7 +147,7 @@ int flush_table(Writer& w) {
 void print_progress(const Writer& w, const char* end) {
   uint32_t share = w.sectors != 0 ? w.written * 100u / w.sectors : 0;
   uint32_t size = w.written != 0 ? w.end / 20u / w.written : 0;
-  printf("compress %3d%%(%3d%%)%s", static_cast<int>(share), static_cast<int>(size), end);
+  printf(_("compress %3d%%(%3d%%)%s"), static_cast<int>(share), static_cast<int>(size), end);
   fflush(stdout);
 }
 
@@ -161,7 +162,7 @@ int copy_sectors(Writer& w) {
       if (read_dictionary_sector(s) != 0) return -1;
       int size = compress_sector_with(w.chains, sector_buffer, kSectorSize, record);
       if (static_cast<uint64_t>(w.end) + static_cast<uint64_t>(size) > 0xFFFFFFFFu) {
-        fputs("kot: compressed image would exceed 4 GB\n", stderr);
+        fputs(_("kot: compressed image would exceed 4 GB\n"), stderr);
         return -1;
       }
       if (write_output(w, record, static_cast<size_t>(size)) != 0) return -1;
@@ -182,15 +183,15 @@ int copy_sectors(Writer& w) {
 int write_image(Writer& w, bool omit_picture_areas) {
   if (count_sectors(&w.sectors) != 0) return -1;
   if (w.sectors > (0xFFFFFFFFu - 4) / 4) {
-    fputs("kot: dictionary too large for a compressed image\n", stderr);
+    fputs(_("kot: dictionary too large for a compressed image\n"), stderr);
     return -1;
   }
   if (omit_picture_areas && collect_left_out_ranges(w) != 0) return -1;
   w.end = 4 + 4 * w.sectors;
   if (write_output(w, "EKOT", 4) != 0 || seek_output(w, w.end) != 0) return -1;
-  printf("Dictonary Size %ld - %ld = %ld Byte\n", as_long32(w.sectors * 2048u), as_long32(w.left_out * 2048u),
-         as_long32((w.sectors - w.left_out) * 2048u));
-  printf("compress   0%%\r");
+  printf(_("Dictonary Size %ld - %ld = %ld Byte\n"), as_long32(w.sectors * 2048u),
+         as_long32(w.left_out * 2048u), as_long32((w.sectors - w.left_out) * 2048u));
+  printf("%s\r", _("compress   0%"));
   fflush(stdout);
   return copy_sectors(w);
 }
@@ -222,7 +223,7 @@ int write_compressed_image(bool omit_picture_areas, const char* path, int* error
   if (!w.chains || !w.table) {
     *error = ENOMEM;
   } else if (is_the_source(path)) {
-    fputs("kot: the image being read cannot be its own output\n", stderr);
+    fputs(_("kot: the image being read cannot be its own output\n"), stderr);
   } else if (begin_file_replacement(&out, path, InPlace::never) != 0) {
     *error = out.error;
   } else {

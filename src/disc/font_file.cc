@@ -10,6 +10,7 @@
 
 #include "disc/sector_source.h"
 #include "platform/file_io.h"
+#include "platform/message_catalog.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ int read_font_file_sector(int handle, uint32_t k, uint8_t* buffer) {
   ssize_t n = read_all_at(state.fds[handle], buffer, kSectorSize, offset);
   // A file of its own need not be padded to whole sectors: the last one may be cut short.
   if (n <= 0) {
-    fprintf(stderr, "kot: %s\n", n < 0 ? strerror(errno) : "unexpected end of image file");
+    fprintf(stderr, "kot: %s\n", n < 0 ? strerror(errno) : _("unexpected end of image file"));
     return -1;
   }
   memset(buffer + n, 0, kSectorSize - static_cast<size_t>(n));

@@ -15,6 +15,7 @@
 #include "disc/kept_pages.h"
 #include "platform/drives.h"
 #include "platform/file_io.h"
+#include "platform/message_catalog.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ SectorSourceState state;
 
 // A raw image read that failed or came up short. A short read at the end of the file leaves errno
 // at 0, and "Success" would be a confusing complaint.
-void report_image_read_error(int error) { report_read_failure(error, "unexpected end of image file"); }
+void report_image_read_error(int error) { report_read_failure(error, _("unexpected end of image file")); }
 
 int read_raw_image(uint32_t first, uint32_t count, uint8_t* buffer) {
   size_t wanted = static_cast<size_t>(count) * kSectorSize;
@@ -122,7 +123,7 @@ int16_t name_id(const char* path) {
   size_t length = strlen(path);
   auto* entry = static_cast<NameIdEntry*>(malloc(sizeof(NameIdEntry) + length));
   if (!entry) {
-    fputs("kot: Name ID struct memory alloc error\n", stderr);
+    fputs(_("kot: Name ID struct memory alloc error\n"), stderr);
     exit(1);
   }
   memcpy(entry->path, path, length + 1);
@@ -231,7 +232,7 @@ int read_sectors(uint32_t first, uint32_t count, uint8_t* buffer) {
 void report_unreported_read_failure() {
   if (!state.failure_unreported) return;
   state.failure_unreported = false;
-  report_read_failure(state.failure_error, "unexpected end of image file");
+  report_read_failure(state.failure_error, _("unexpected end of image file"));
 }
 
 uint32_t failed_read_count() { return state.failed_reads; }

@@ -9,6 +9,7 @@
 #include "display/menu_selection.h"
 #include "display/pager.h"
 #include "display/window_size.h"
+#include "platform/message_catalog.h"
 #include "platform/terminal_control.h"
 #include "text/decoder.h"
 #include "text/reference_record.h"
@@ -308,7 +309,7 @@ void view_body(const TextPosition* positions, int count, int lines_ready) {
   move_terminal_cursor(status_row(), 1);
   write_terminal_control(TerminalControl::erase_to_row_end);
   fflush(stdout);
-  if (!line_store_storing()) fputs("Memory Alloc Error\n", stderr);
+  if (!line_store_storing()) fputs(_("Memory Alloc Error\n"), stderr);
 }
 
 }  // namespace

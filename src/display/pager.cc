@@ -9,6 +9,7 @@
 #include "display/line_store.h"
 #include "display/menu_selection.h"
 #include "display/window_size.h"
+#include "platform/message_catalog.h"
 #include "platform/signals.h"
 #include "platform/terminal_control.h"
 #include "text/decoder.h"
@@ -45,14 +46,14 @@ int pause_step(int& j) {
   if (j < settings.line) return 0;
   j = 1;
   if (!settings.pause) return 0;
-  int key = prompt_key("--- more ---");
+  int key = prompt_key(_("--- more ---"));
   fputs("\r            \r", stdout);
   fflush(stdout);
   return key == kEscape ? -1 : 0;
 }
 
 void hit_return_prompt() {
-  prompt_key("Hit Return Key >");
+  prompt_key(_("Hit Return Key >"));
   fputs("\r                 \r", stdout);
   fflush(stdout);
 }
@@ -89,7 +90,7 @@ int block_body(TextPosition position, bool menu) {
     int built = 0;
     bool ended = build_lines(built, kMenuCandidateLines);
     if (!line_store_storing()) {
-      fputs("Menu Memory Alloc Error\n", stderr);
+      fputs(_("Menu Memory Alloc Error\n"), stderr);
       return -1;
     }
     // Without candidates the references are the items, unless the selection's lines hold none of
@@ -101,7 +102,7 @@ int block_body(TextPosition position, bool menu) {
     }
     if (!ended) ended = build_lines(built, kBlockLineLimit);
     if (!line_store_storing()) {
-      fputs("Menu Memory Alloc Error\n", stderr);
+      fputs(_("Menu Memory Alloc Error\n"), stderr);
       return -1;
     }
     if (references && candidate_count() > 0) {

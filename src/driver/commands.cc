@@ -15,6 +15,7 @@
 #include "gaiji/gaiji_map.h"
 #include "gaiji/replacement_escapes.h"
 #include "platform/console.h"
+#include "platform/message_catalog.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ struct Command {
 constexpr uint8_t kMenuSlot = 0x01;
 constexpr uint8_t kCopyrightSlot = 0x02;
 
-const char* on_off(bool on) { return on ? "On" : "Off"; }
+const char* on_off(bool on) { return on ? _("On") : _("Off"); }
 
 // The decimal number at the start of text as atoi reads it (blanks, a sign, digits), held within
 // the int range instead of overflowing.
@@ -59,16 +60,16 @@ int command_kotlist(char*) {
 int command_kotselect(char* argument) {
   if (select_dictionary(-1, argument[0] ? argument : nullptr) != 0) return -1;
   const DictionaryRecord* record = current_dictionary();
-  printf("Change Dictionary %s\n", record && record->title ? record->title : "");
+  printf(_("Change Dictionary %s\n"), record && record->title ? record->title : "");
   return 0;
 }
 
 int command_multilist(char*) {
   if (!has_multi_search_tables()) {
-    fputs("Not Multi Index\n", stderr);
+    fputs(_("Not Multi Index\n"), stderr);
     return 0;
   }
-  printf("00:Standard Indexs\n");
+  printf(_("00:Standard Indexs\n"));
   int count = multi_search_item_count();
   for (int n = 1; n <= count; ++n) {
     const MultiSearchItem* item = multi_search_item(n);
@@ -79,21 +80,21 @@ int command_multilist(char*) {
 
 int command_multiselect(char* argument) {
   if (!has_multi_search_tables()) {
-    fputs("Not Multi Index\n", stderr);
+    fputs(_("Not Multi Index\n"), stderr);
     return 0;
   }
   long n = read_decimal(argument);
   if (n < 1) {
     select_standard_index();
-    fputs("Change Standard Index\n", stderr);
+    fputs(_("Change Standard Index\n"), stderr);
     return 0;
   }
   const MultiSearchItem* item = n <= INT_MAX ? multi_search_item(static_cast<int>(n)) : nullptr;
   if (!item) {
-    fputs("Not Multi Index\n", stderr);
+    fputs(_("Not Multi Index\n"), stderr);
     return 0;
   }
-  printf("Change Index %s\n", item->title);
+  printf(_("Change Index %s\n"), item->title);
   select_index_range(item->first, item->end);
   return 0;
 }
@@ -106,7 +107,7 @@ int command_indexlist(char*) {
 int command_menu(char*) {
   const IndexEntry* entry = slot_entry(kMenuSlot);
   if (!entry) {
-    fputs("Not Menu Block\n", stderr);
+    fputs(_("Not Menu Block\n"), stderr);
     return 0;
   }
   // With --json there is no menu selection: the menu's text goes out with the command's output.
@@ -118,7 +119,7 @@ int command_menu(char*) {
 int command_copyright(char*) {
   const IndexEntry* entry = slot_entry(kCopyrightSlot);
   if (!entry) {
-    fputs("Not Copyright Block\n", stderr);
+    fputs(_("Not Copyright Block\n"), stderr);
     return 0;
   }
   show_block(TextPosition{entry->start, 0}, settings.menu);
@@ -142,7 +143,7 @@ int command_log(char* argument) {
       if (!log) error = errno;
     }
     if (!log) {
-      fprintf(stderr, "Can't open %s\n", argument);
+      fprintf(stderr, _("Can't open %s\n"), argument);
       report_system_reason(error);
       return 0;
     }
@@ -150,21 +151,21 @@ int command_log(char* argument) {
     strcpy(settings.log_name, argument);
   }
   if (settings.log)
-    printf("Log Open %s\n", settings.log_name);
+    printf(_("Log Open %s\n"), settings.log_name);
   else
-    printf("Log Close\n");
+    printf(_("Log Close\n"));
   return 0;
 }
 
 int command_bitmap(char* argument) {
-  if (show_gaiji(parse_hex(argument)) != 0) fputs("Not Gaiji Font\n", stderr);
+  if (show_gaiji(parse_hex(argument)) != 0) fputs(_("Not Gaiji Font\n"), stderr);
   return 0;
 }
 
 int command_map(char* argument) {
   uint16_t code = parse_hex(argument);
   if (code == 0) {
-    fputs("Parameter Error ?\n", stderr);
+    fputs(_("Parameter Error ?\n"), stderr);
     return 0;
   }
   const char* typed = argument;
@@ -173,7 +174,7 @@ int command_map(char* argument) {
   // A typed character that Shift-JIS lacks is kept as its escape, which any terminal can show.
   char replacement[kEscapedRoom];
   escape_carried_characters(typed, replacement, sizeof replacement);
-  if (set_gaiji_mapping(code, replacement) != 0) fprintf(stderr, "Error ? %04X > %s\n", code, replacement);
+  if (set_gaiji_mapping(code, replacement) != 0) fprintf(stderr, _("Error ? %04X > %s\n"), code, replacement);
   return 0;
 }
 
@@ -186,15 +187,15 @@ int command_mapfile(char* argument) {
   const char* name = map_file_name();
   char shown[kFileNameRoom];
   if (name)
-    printf("Gaiji Map File is %s\n", outside_text_to_shown(name, shown, sizeof shown));
+    printf(_("Gaiji Map File is %s\n"), outside_text_to_shown(name, shown, sizeof shown));
   else
-    printf("Not Define Gaiji Map File\n");
+    printf(_("Not Define Gaiji Map File\n"));
   return 0;
 }
 
 int command_gaiji(char* argument) {
   if (!current_dictionary() && gaiji_font_areas.present == 0) {
-    fputs("Not Gaiji Font\n", stderr);
+    fputs(_("Not Gaiji Font\n"), stderr);
     return 0;
   }
   settings.gaiji = parse_on_off(settings.gaiji, argument) != 0;
@@ -203,7 +204,7 @@ int command_gaiji(char* argument) {
   } else {
     forget_gaiji_fonts();
   }
-  printf("Gaiji Flag %s\n", on_off(settings.gaiji));
+  printf(_("Gaiji Flag %s\n"), on_off(settings.gaiji));
   return 0;
 }
 
@@ -214,12 +215,14 @@ int switch_flag(bool* setting, const char* format, char* argument) {
   return 0;
 }
 
-int command_color(char* argument) { return switch_flag(&settings.extcolor, "Color Flag %s\n", argument); }
-int command_pager(char* argument) { return switch_flag(&settings.pager, "Pager Flag %s\n", argument); }
-int command_pause(char* argument) { return switch_flag(&settings.pause, "Pause Flag %s\n", argument); }
-int command_history(char* argument) { return switch_flag(&settings.history, "History Flag %s\n", argument); }
+int command_color(char* argument) { return switch_flag(&settings.extcolor, _("Color Flag %s\n"), argument); }
+int command_pager(char* argument) { return switch_flag(&settings.pager, _("Pager Flag %s\n"), argument); }
+int command_pause(char* argument) { return switch_flag(&settings.pause, _("Pause Flag %s\n"), argument); }
+int command_history(char* argument) {
+  return switch_flag(&settings.history, _("History Flag %s\n"), argument);
+}
 int command_separate(char* argument) {
-  return switch_flag(&settings.noseparate, "Separate Flag %s\n", argument);
+  return switch_flag(&settings.noseparate, _("Separate Flag %s\n"), argument);
 }
 
 // The switches kept as their opposite ("noprompt" for the prompt on or off).
@@ -230,10 +233,10 @@ int switch_opposite_flag(bool* opposite, const char* format, char* argument) {
 }
 
 int command_prompt(char* argument) {
-  return switch_opposite_flag(&settings.noprompt, "Prompt Flag %s\n", argument);
+  return switch_opposite_flag(&settings.noprompt, _("Prompt Flag %s\n"), argument);
 }
 int command_guess(char* argument) {
-  return switch_opposite_flag(&settings.no_guess, "Guess Flag %s\n", argument);
+  return switch_opposite_flag(&settings.no_guess, _("Guess Flag %s\n"), argument);
 }
 
 int command_quit(char*) { return -1; }
@@ -241,34 +244,34 @@ int command_quit(char*) { return -1; }
 int command_help(char*);
 
 const Command kCommandTable[] = {
-    {"kotlist", "\t\t\tDictionary List\n", command_kotlist},
-    {"kotselect", " <no>\t\tDictionary Select\n", command_kotselect},
-    {"multilist", "\t\tMulti Index List\n", command_multilist},
-    {"multiselect", " <no>\tMulti Index Select\n", command_multiselect},
-    {"indexlist", " \t\tAll Index List\n", command_indexlist},
-    {"menu", "\t\t\tMenu Select\n", command_menu},
-    {"copyright", "\t\tDictionary Copyright\n", command_copyright},
-    {"log", " <File Name>\t\tLog File Set\n", command_log},
-    {"bitmap", " <Code>\t\tGaiji Bitmap Display\n", command_bitmap},
-    {"map", " <Code> <Strings>\tGaiji String Maping\n", command_map},
-    {"mapfile", " <File Name>\tGaiji Convert File\n", command_mapfile},
-    {"gaiji", " [on/off]\t\tGaiji On/Off\n", command_gaiji},
-    {"color", " [on/off]\t\tColor Disp On/Off\n", command_color},
-    {"pager", " [on/off]\t\tPager Disp On/Off\n", command_pager},
-    {"pause", " [on/off]\t\tDisplay Pause On/Off\n", command_pause},
-    {"prompt", " [on/off]\t\tPrompt On/Off\n", command_prompt},
-    {"separate", " [on/off]\tSeparate On/Off\n", command_separate},
-    {"history", " [on/off]\tHistory Input On/Off\n", command_history},
-    {"quit", "\t\t\tEnd of Kot\n", command_quit},
+    {"kotlist", N_("\t\t\tDictionary List\n"), command_kotlist},
+    {"kotselect", N_(" <no>\t\tDictionary Select\n"), command_kotselect},
+    {"multilist", N_("\t\tMulti Index List\n"), command_multilist},
+    {"multiselect", N_(" <no>\tMulti Index Select\n"), command_multiselect},
+    {"indexlist", N_(" \t\tAll Index List\n"), command_indexlist},
+    {"menu", N_("\t\t\tMenu Select\n"), command_menu},
+    {"copyright", N_("\t\tDictionary Copyright\n"), command_copyright},
+    {"log", N_(" <File Name>\t\tLog File Set\n"), command_log},
+    {"bitmap", N_(" <Code>\t\tGaiji Bitmap Display\n"), command_bitmap},
+    {"map", N_(" <Code> <Strings>\tGaiji String Maping\n"), command_map},
+    {"mapfile", N_(" <File Name>\tGaiji Convert File\n"), command_mapfile},
+    {"gaiji", N_(" [on/off]\t\tGaiji On/Off\n"), command_gaiji},
+    {"color", N_(" [on/off]\t\tColor Disp On/Off\n"), command_color},
+    {"pager", N_(" [on/off]\t\tPager Disp On/Off\n"), command_pager},
+    {"pause", N_(" [on/off]\t\tDisplay Pause On/Off\n"), command_pause},
+    {"prompt", N_(" [on/off]\t\tPrompt On/Off\n"), command_prompt},
+    {"separate", N_(" [on/off]\tSeparate On/Off\n"), command_separate},
+    {"history", N_(" [on/off]\tHistory Input On/Off\n"), command_history},
+    {"quit", N_("\t\t\tEnd of Kot\n"), command_quit},
     {"end", nullptr, command_quit},
     {"help", nullptr, command_help},
     {"?", nullptr, command_help},
-    {"guess", " [on/off]\t\tGuess Other Forms On/Off\n", command_guess},
+    {"guess", N_(" [on/off]\t\tGuess Other Forms On/Off\n"), command_guess},
 };
 
 int command_help(char*) {
   for (const Command& command : kCommandTable) {
-    if (command.help_text) printf("%s%s", command.name, command.help_text);
+    if (command.help_text) printf("%s%s", command.name, _(command.help_text));
   }
   return 0;
 }
@@ -287,7 +290,7 @@ int run_command(char* line) {
   for (const Command& command : kCommandTable) {
     if (strcmp(command.name, word) == 0) return command.handler(argument);
   }
-  fprintf(stderr, "Command Error %s\n", word);
+  fprintf(stderr, _("Command Error %s\n"), word);
   return 0;
 }
 

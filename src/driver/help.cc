@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "driver/options.h"
+#include "platform/message_catalog.h"
 
 namespace {
 
@@ -11,41 +12,41 @@ constexpr int kFormWidth = 24;  // the few words of each option begin after this
 
 const char* const kAfterOptions[] = {
     "",
-    "Keywords (several narrow what the first found; separated by blanks, tabs or =):",
-    "  word*  prefix search       *word  suffix search       +word  word index",
-    "  @word  cross index         n:word  multi-search item n (see /multilist)",
-    "A keyword that finds nothing is tried again, each guess announced: a wildcard",
-    "on a mixed key, the other kana script, romaji (ringo) and the dictionary forms",
-    "of a conjugated word. --no-guess or /guess off searches only as typed.",
-    "Commands begin with / (/help lists them, /quit ends).",
+    N_("Keywords (several narrow what the first found; separated by blanks, tabs or =):"),
+    N_("  word*  prefix search       *word  suffix search       +word  word index"),
+    N_("  @word  cross index         n:word  multi-search item n (see /multilist)"),
+    N_("A keyword that finds nothing is tried again, each guess announced: a wildcard"),
+    N_("on a mixed key, the other kana script, romaji (ringo) and the dictionary forms"),
+    N_("of a conjugated word. --no-guess or /guess off searches only as typed."),
+    N_("Commands begin with / (/help lists them, /quit ends)."),
     "",
-    "Keys:",
-    "  view    j Enter: line on, k: line back, space f: page on, b: page back,",
-    "          s: screen to the log, q ESC: leave, Tab Shift-Tab: next, previous",
-    "          reference, Enter: show it, left: back where the view was",
-    "  menu    n j space: next item, p k u: previous, Enter: show it, q ESC: leave",
-    "  pause   any key goes on at --- more ---, ESC stops the listing",
-    "  editor  left right, Backspace, Delete, Ctrl-A: end (takes back earlier text),",
-    "          Ctrl-X: clear, Ctrl-R Ctrl-E: history, up down: search the history,",
-    "          Ctrl-D: the other line, Home End: start and end of the text,",
-    "          Ctrl-L: draw again",
-    "  all     Ctrl-L draws the view and the menu again, Ctrl-Z stops kot (then fg),",
-    "          Ctrl-C ends kot",
+    N_("Keys:"),
+    N_("  view    j Enter: line on, k: line back, space f: page on, b: page back,"),
+    N_("          s: screen to the log, q ESC: leave, Tab Shift-Tab: next, previous"),
+    N_("          reference, Enter: show it, left: back where the view was"),
+    N_("  menu    n j space: next item, p k u: previous, Enter: show it, q ESC: leave"),
+    N_("  pause   any key goes on at --- more ---, ESC stops the listing"),
+    N_("  editor  left right, Backspace, Delete, Ctrl-A: end (takes back earlier text),"),
+    N_("          Ctrl-X: clear, Ctrl-R Ctrl-E: history, up down: search the history,"),
+    N_("          Ctrl-D: the other line, Home End: start and end of the text,"),
+    N_("          Ctrl-L: draw again"),
+    N_("  all     Ctrl-L draws the view and the menu again, Ctrl-Z stops kot (then fg),"),
+    N_("          Ctrl-C ends kot"),
     "",
-    "Without -f, -q and KOT_DRIVES, $XDG_CONFIG_HOME/kot/kot.conf (or",
-    "~/.config/kot/kot.conf) is read as the configuration file of -q.",
+    N_("Without -f, -q and KOT_DRIVES, $XDG_CONFIG_HOME/kot/kot.conf (or"),
+    N_("~/.config/kot/kot.conf) is read as the configuration file of -q."),
     "",
-    "The terminal speaks UTF-8 when the locale's character set is UTF-8 (LC_ALL,",
-    "LANG) or with -u, else Shift-JIS: LC_ALL=C gives Shift-JIS on any terminal.",
+    N_("The terminal speaks UTF-8 when the locale's character set is UTF-8 (LC_ALL,"),
+    N_("LANG) or with -u, else Shift-JIS: LC_ALL=C gives Shift-JIS on any terminal."),
     "",
-    "The manual: man kot (doc/kot.1 in the source tree).",
+    N_("The manual: man kot (doc/kot.1 in the source tree)."),
 };
 
 }  // namespace
 
 void print_help(const char* name) {
-  printf("%s views and searches Japanese electronic dictionaries on CD-ROM and images.\n\n", name);
-  printf("Usage: %s [options] [keyword ...]\n\nOptions (also taken from ZAVIZE):\n", name);
+  printf(_("%s views and searches Japanese electronic dictionaries on CD-ROM and images.\n\n"), name);
+  printf(_("Usage: %s [options] [keyword ...]\n\nOptions (also taken from ZAVIZE):\n"), name);
   for (int i = 0; i < kOptionCount; ++i) {
     const OptionSpec& option = kOptionTable[i];
     char form[64];
@@ -54,7 +55,7 @@ void print_help(const char* name) {
                 : snprintf(form, sizeof form, "      --%s", option.name);
     if (option.argument_name)
       snprintf(form + n, sizeof form - static_cast<size_t>(n), " %s", option.argument_name);
-    printf("%-*s %s\n", kFormWidth, form, option.help);
+    printf("%-*s %s\n", kFormWidth, form, _(option.help));
   }
-  for (const char* line : kAfterOptions) printf("%s\n", line);
+  for (const char* line : kAfterOptions) printf("%s\n", line[0] ? _(line) : line);
 }

@@ -15,6 +15,7 @@
 #include "driver/selected_search.h"
 #include "gaiji/gaiji_font.h"
 #include "platform/json_output.h"
+#include "platform/message_catalog.h"
 #include "platform/sjis_utf8.h"
 #include "search/search_outcome.h"
 #include "text/entry_text.h"
@@ -423,7 +424,7 @@ void json_batch() {
 void finish() {
   flush_json_output();
   if (int error = json_output_error()) {
-    fputs("kot: can't write standard output\n", stderr);
+    fputs(_("kot: can't write standard output\n"), stderr);
     report_system_reason(error);
     exit(2);
   }

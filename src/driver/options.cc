@@ -6,48 +6,50 @@
 
 #include "base/text_words.h"
 #include "platform/console.h"
+#include "platform/message_catalog.h"
 
 const OptionSpec kOptionTable[] = {
-    {'A', "catalog", false, nullptr, "list the dictionaries (of the disc, -q or -f)", &Settings::catalog},
-    {'B', "bitmap", false, nullptr, "draw every gaiji bitmap of both fonts", &Settings::bitmap},
-    {'C', "copr", false, nullptr, "show the copyright notice", &Settings::copr},
-    {'D', "dictionary", true, "N", "answer the dictionary question (several, all: each)", nullptr, true,
+    {'A', "catalog", false, nullptr, N_("list the dictionaries (of the disc, -q or -f)"), &Settings::catalog},
+    {'B', "bitmap", false, nullptr, N_("draw every gaiji bitmap of both fonts"), &Settings::bitmap},
+    {'C', "copr", false, nullptr, N_("show the copyright notice"), &Settings::copr},
+    {'D', "dictionary", true, "N", N_("answer the dictionary question (several, all: each)"), nullptr, true,
      &Settings::dictionary},
-    {'L', "log", true, "FILE", "copy the text shown to FILE (appended)"},
-    {'M', "map", true, "FILE", "load a gaiji map file (/map adds to it, rewrites it)"},
-    {'N', "non", false, nullptr, "no interactive loop when there are no keywords", &Settings::non},
-    {'P', "noprompt", false, nullptr, "no > prompt", &Settings::noprompt},
-    {'S', "noseparate", false, nullptr, "let a text run on into the following entries",
+    {'L', "log", true, "FILE", N_("copy the text shown to FILE (appended)")},
+    {'M', "map", true, "FILE", N_("load a gaiji map file (/map adds to it, rewrites it)")},
+    {'N', "non", false, nullptr, N_("no interactive loop when there are no keywords"), &Settings::non},
+    {'P', "noprompt", false, nullptr, N_("no > prompt"), &Settings::noprompt},
+    {'S', "noseparate", false, nullptr, N_("let a text run on into the following entries"),
      &Settings::noseparate},
-    {'V', "version", false, nullptr, "print the version banner (on standard error) and end"},
-    {'W', "makkot", true, "FILE", "write a compressed image of the dictionary, end", nullptr, true,
+    {'V', "version", false, nullptr, N_("print the version banner (on standard error) and end")},
+    {'W', "makkot", true, "FILE", N_("write a compressed image of the dictionary, end"), nullptr, true,
      &Settings::makkot},
-    {'X', "pager", false, nullptr, "full-screen view of the results", &Settings::pager},
-    {'a', "all_index", false, nullptr, "list every index of the dictionary", &Settings::all_index},
-    {'c', "cols", true, "N", "screen width (the window's, else 80)"},
-    {'d', "device", true, "HEX", "CD-ROM drive (replaced by the first drive found)", nullptr, true,
+    {'X', "pager", false, nullptr, N_("full-screen view of the results"), &Settings::pager},
+    {'a', "all_index", false, nullptr, N_("list every index of the dictionary"), &Settings::all_index},
+    {'c', "cols", true, "N", N_("screen width (the window's, else 80)")},
+    {'d', "device", true, "HEX", N_("CD-ROM drive (replaced by the first drive found)"), nullptr, true,
      &Settings::device},
-    {'f', "file", true, "FILE", "a dictionary image (raw, compressed) or disc image", nullptr, true,
+    {'f', "file", true, "FILE", N_("a dictionary image (raw, compressed) or disc image"), nullptr, true,
      &Settings::file},
-    {'g', "gaiji", false, nullptr, "locate the gaiji fonts of each dictionary opened", &Settings::gaiji},
-    {'h', "history", false, nullptr, "line editor with history", &Settings::history},
-    {'l', "line", true, "N", "screen height (the window's, else 24)"},
-    {'m', "menu", false, nullptr, "show the menu and choose its items", &Settings::menu},
-    {'n', "no_towns", false, nullptr, "accepted, no effect", &Settings::no_towns, false},
-    {'p', "pause", false, nullptr, "pause after each screenful", &Settings::pause},
-    {'q', "config", true, "FILE", "build the dictionary list from a configuration file", nullptr, true,
+    {'g', "gaiji", false, nullptr, N_("locate the gaiji fonts of each dictionary opened"), &Settings::gaiji},
+    {'h', "history", false, nullptr, N_("line editor with history"), &Settings::history},
+    {'l', "line", true, "N", N_("screen height (the window's, else 24)")},
+    {'m', "menu", false, nullptr, N_("show the menu and choose its items"), &Settings::menu},
+    {'n', "no_towns", false, nullptr, N_("accepted, no effect"), &Settings::no_towns, false},
+    {'p', "pause", false, nullptr, N_("pause after each screenful"), &Settings::pause},
+    {'q', "config", true, "FILE", N_("build the dictionary list from a configuration file"), nullptr, true,
      &Settings::config},
-    {'s', "serach_index", false, nullptr, "announce the index searched", &Settings::serach_index},
-    {'x', "extcolor", false, nullptr, "ANSI colours for emphasis and references", &Settings::extcolor},
-    {'t', "tex", false, nullptr, "TeX-like markup in the log (and the output without -x)", &Settings::tex},
-    {'Z', "debug", false, nullptr, "debug output of the text decoder", &Settings::debug},
-    {'u', "utf8", false, nullptr, "UTF-8 whatever the locale (convert in and out)", &Settings::utf8},
-    {kHelpOption, "help", false, nullptr, "print this help and end"},
-    {kJsonOption, "json", false, nullptr, "JSON Lines for programs on standard output", &Settings::json},
-    {kEntryOption, "entry", true, "S:O", "show the entry at dictionary sector S, offset O", nullptr, true,
+    {'s', "serach_index", false, nullptr, N_("announce the index searched"), &Settings::serach_index},
+    {'x', "extcolor", false, nullptr, N_("ANSI colours for emphasis and references"), &Settings::extcolor},
+    {'t', "tex", false, nullptr, N_("TeX-like markup in the log (and the output without -x)"),
+     &Settings::tex},
+    {'Z', "debug", false, nullptr, N_("debug output of the text decoder"), &Settings::debug},
+    {'u', "utf8", false, nullptr, N_("UTF-8 whatever the locale (convert in and out)"), &Settings::utf8},
+    {kHelpOption, "help", false, nullptr, N_("print this help and end")},
+    {kJsonOption, "json", false, nullptr, N_("JSON Lines for programs on standard output"), &Settings::json},
+    {kEntryOption, "entry", true, "S:O", N_("show the entry at dictionary sector S, offset O"), nullptr, true,
      &Settings::entry},
-    {kFontOption, "font", true, "FILE", "a gaiji font file of the -f dictionary (once or twice)"},
-    {kNoGuessOption, "no-guess", false, nullptr, "no guesses (romaji, kana, word forms) on a miss",
+    {kFontOption, "font", true, "FILE", N_("a gaiji font file of the -f dictionary (once or twice)")},
+    {kNoGuessOption, "no-guess", false, nullptr, N_("no guesses (romaji, kana, word forms) on a miss"),
      &Settings::no_guess},
 };
 const int kOptionCount = static_cast<int>(sizeof kOptionTable / sizeof kOptionTable[0]);
@@ -88,7 +90,7 @@ int next_short_option(OptionReader& reader, int count, char** vector) {
   char letter = *reader.group++;
   const OptionSpec* option = find_option(static_cast<unsigned char>(letter));
   if (!option) {
-    if (!reader.quiet) fprintf(stderr, "%s: unrecognized option `-%c'\n", message_name(vector), letter);
+    if (!reader.quiet) fprintf(stderr, _("%s: unrecognized option `-%c'\n"), message_name(vector), letter);
     return static_cast<unsigned char>(letter);
   }
   if (!option->has_argument) return letter;
@@ -103,7 +105,8 @@ int next_short_option(OptionReader& reader, int count, char** vector) {
     reader.argument = vector[reader.index++];
     return letter;
   }
-  if (!reader.quiet) fprintf(stderr, "%s: option `-%c' requires an argument\n", message_name(vector), letter);
+  if (!reader.quiet)
+    fprintf(stderr, _("%s: option `-%c' requires an argument\n"), message_name(vector), letter);
   return 0;
 }
 
@@ -127,12 +130,12 @@ int next_long_option(OptionReader& reader, int count, char** vector, const char*
       return option.letter;
     }
     if (!reader.quiet)
-      fprintf(stderr, "%s: option `--%s' requires an argument\n", message_name(vector), option.name);
+      fprintf(stderr, _("%s: option `--%s' requires an argument\n"), message_name(vector), option.name);
     return 0;
   }
   if (!reader.quiet) {
     char shown[1024];
-    fprintf(stderr, "%s: unrecognized option `--%s'\n", message_name(vector),
+    fprintf(stderr, _("%s: unrecognized option `--%s'\n"), message_name(vector),
             outside_text_to_shown(text, shown, sizeof shown));
   }
   return 0;
@@ -205,12 +208,12 @@ char* program_basename(char* path) {
 }
 
 void print_usage(const char* name) {
-  fprintf(stderr, "Usage : %s [-adfghmnpqsxABCLMPSVX] [-D kot] <KeyWord...>\n", name);
-  fputs("\t[-a] [--all_index]  [-c] [--cols]    [-d] [--device] [-f] [--file]\n", stderr);
-  fputs("\t[-g] [--gaiji]      [-h] [--history] [-l] [--line]   [-m] [--menu]\n", stderr);
-  fputs("\t[-n] [--no_towns]   [-p] [--pause]   [-s] [--serach_index]\n", stderr);
-  fputs("\t[-x] [--extcolor]   [-B] [--bitmap]  [-C] [--copr] [-A] [--catalog]\n", stderr);
-  fputs("\t[-D] [--dictionary] [-L] [--log]     [-M] [--map]  [-P] [--noprompt]\n", stderr);
-  fputs("\t[-S] [--noseparate] [-X] [--pager]   [-V] [--version]\n", stderr);
-  fputs("\t[-Z] [--debug]\n", stderr);
+  fprintf(stderr, _("Usage : %s [-adfghmnpqsxABCLMPSVX] [-D kot] <KeyWord...>\n"), name);
+  fputs(_("\t[-a] [--all_index]  [-c] [--cols]    [-d] [--device] [-f] [--file]\n"), stderr);
+  fputs(_("\t[-g] [--gaiji]      [-h] [--history] [-l] [--line]   [-m] [--menu]\n"), stderr);
+  fputs(_("\t[-n] [--no_towns]   [-p] [--pause]   [-s] [--serach_index]\n"), stderr);
+  fputs(_("\t[-x] [--extcolor]   [-B] [--bitmap]  [-C] [--copr] [-A] [--catalog]\n"), stderr);
+  fputs(_("\t[-D] [--dictionary] [-L] [--log]     [-M] [--map]  [-P] [--noprompt]\n"), stderr);
+  fputs(_("\t[-S] [--noseparate] [-X] [--pager]   [-V] [--version]\n"), stderr);
+  fputs(_("\t[-Z] [--debug]\n"), stderr);
 }

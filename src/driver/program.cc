@@ -49,8 +49,8 @@ void print_no_disc_hint() {
   char path[kShownNameRoom], shown[kShownNameRoom];
   remembered_config_path(path, sizeof path);
   fprintf(stderr,
-          "kot: no disc: give a dictionary file or a disc image with -f FILE, remember it with a line "
-          "\"file FILE\" in %s, or name a drive's image with KOT_DRIVES=3=IMAGE\n",
+          _("kot: no disc: give a dictionary file or a disc image with -f FILE, remember it with a line "
+            "\"file FILE\" in %s, or name a drive's image with KOT_DRIVES=3=IMAGE\n"),
           outside_text_to_shown(path, shown, sizeof shown));
 }
 
@@ -79,7 +79,7 @@ bool is_decimal_number(const char* text) {
 int number_option(int letter, const char* argument, int16_t* value) {
   if (!is_decimal_number(argument)) {
     char shown[kShownNameRoom];
-    fprintf(stderr, "%s: option `-%c' wants a number: %s\n", settings.program_name, letter,
+    fprintf(stderr, _("%s: option `-%c' wants a number: %s\n"), settings.program_name, letter,
             outside_text_to_shown(argument, shown, sizeof shown));
     return -1;
   }
@@ -97,7 +97,7 @@ void open_log_option(const char* path) {
   if (!stream && fits) stream = open_log_stream(path, "w");
   if (!stream) {
     int error = fits ? errno : 0;
-    fprintf(stderr, "%s: Can't open %s\n", settings.program_name, shown);
+    fprintf(stderr, _("%s: Can't open %s\n"), settings.program_name, shown);
     report_system_reason(error);
     exit(failure_status());
   }
@@ -114,7 +114,7 @@ int apply_option(int letter, const char* argument) {
     case 'L': open_log_option(argument); break;
     case 'M': load_map_file(argument); break;
     case 'V':
-      fprintf(stderr, "%s version 0.23 1993.12.15 Quorvel + 0.0001(for DOS)\n", settings.program_name);
+      fprintf(stderr, _("%s version 0.23 1993.12.15 Quorvel + 0.0001(for DOS)\n"), settings.program_name);
       exit(0);
     case 'c':
       settings.cols_from_window = false;  // the given size holds
@@ -196,7 +196,7 @@ const char* json_dictionary_answer() {
       if (*end != '\0' || number < 1 || number > dictionary_count()) n = 0;
     }
     if (n == 0) {
-      fprintf(stderr, "kot: kot select 1-%d\n", dictionary_count());
+      fprintf(stderr, _("kot: kot select 1-%d\n"), dictionary_count());
       exit(failure_status());
     }
     return settings.dictionary;
@@ -230,7 +230,7 @@ void take_options(int argc, char** argv, FrontEndRun* request) {
   settings.json = option_requested(count, vector, kJsonOption);
   if (closed_descriptors & 2) {
     // Nothing kot would show could reach anyone.
-    fputs("kot: standard output is closed\n", stderr);
+    fputs(_("kot: standard output is closed\n"), stderr);
     exit(failure_status());
   }
   // Programs speak UTF-8, whatever the locale: keywords, standard input and every message.
@@ -244,12 +244,12 @@ void take_options(int argc, char** argv, FrontEndRun* request) {
   int keyword_count = read_options(count, vector);
   char** keywords = vector + 1;
   if (settings.entry && parse_entry_position(settings.entry, &request->entry) != 0) {
-    fprintf(stderr, "%s: option `--entry' needs SECTOR:OFFSET, not %s\n", settings.program_name,
+    fprintf(stderr, _("%s: option `--entry' needs SECTOR:OFFSET, not %s\n"), settings.program_name,
             settings.entry);
     usage_error();
   }
   if (settings.json && settings.makkot) {
-    fprintf(stderr, "%s: option `-W' cannot be used with `--json'\n", settings.program_name);
+    fprintf(stderr, _("%s: option `-W' cannot be used with `--json'\n"), settings.program_name);
     usage_error();
   }
   // The keywords as given stay for the objects of --json; the searched ones are Shift-JIS.
@@ -281,7 +281,7 @@ bool open_sources() {
   if (!settings.file && !remembered) {
     int drive = query_cd_drive();
     if (drive < 0) {
-      fputs("MSCDEX get Drive Error\n", stderr);
+      fputs(_("MSCDEX get Drive Error\n"), stderr);
       print_no_disc_hint();
       exit(failure_status());
     }
@@ -314,7 +314,8 @@ void build_dictionary_list(bool remembered) {
       if (remembered) {
         int error = errno;
         char shown[kShownNameRoom];
-        fprintf(stderr, "kot: Can't open %s\n", outside_text_to_shown(settings.config, shown, sizeof shown));
+        fprintf(stderr, _("kot: Can't open %s\n"),
+                outside_text_to_shown(settings.config, shown, sizeof shown));
         report_system_reason(error);
       }
       exit(failure_status());
@@ -323,7 +324,7 @@ void build_dictionary_list(bool remembered) {
     if (add_image_file(settings.file, nullptr) != 0) exit(failure_status());
     take_font_files();
   } else if (load_catalog(settings.device, -1) != 0) {
-    fputs("kot: catalog load error\n", stderr);
+    fputs(_("kot: catalog load error\n"), stderr);
     report_system_reason(source_open_error());
     print_no_disc_hint();
     exit(failure_status());
@@ -334,7 +335,7 @@ void build_dictionary_list(bool remembered) {
 void select_dictionaries() {
   const char* answer = settings.json ? json_dictionary_answer() : settings.dictionary;
   if (select_dictionary(-1, answer) != 0) {
-    fputs("kot: kot select error\n", stderr);
+    fputs(_("kot: kot select error\n"), stderr);
     exit(failure_status());
   }
 }
@@ -344,7 +345,7 @@ void select_dictionaries() {
   int error = 0;
   if (write_compressed_image(true, settings.makkot, &error) != 0) {
     char shown[kShownNameRoom];
-    fprintf(stderr, "kot: makkot error %s\n", outside_text_to_shown(settings.makkot, shown, sizeof shown));
+    fprintf(stderr, _("kot: makkot error %s\n"), outside_text_to_shown(settings.makkot, shown, sizeof shown));
     report_system_reason(error);
   }
   check_output_streams();

@@ -19,6 +19,7 @@
 #include "gaiji/gaiji_font.h"
 #include "lineedit/line_editor.h"
 #include "platform/console.h"
+#include "platform/message_catalog.h"
 #include "platform/sjis_utf8.h"
 
 namespace {
@@ -64,7 +65,7 @@ void show_copyright() { show_area_of_slot(0x02); }
 void show_menu() { show_area_of_slot(0x01); }
 
 void list_indexes() {
-  for (int i = 0; i < index_table.main_count; ++i) printf("\t%s\n", index_name(index_table.entries[i]));
+  for (int i = 0; i < index_table.main_count; ++i) printf("\t%s\n", shown_index_name(index_table.entries[i]));
   print_multi_search_tables();
 }
 
@@ -80,7 +81,7 @@ void show_entry(TextPosition position) {
   } else {
     fputs("\n", stdout);
     if (show_entries(&position, 1) != 0 && !key_input_ended()) {
-      fprintf(stderr, "kot: Can't read the text at %u:%u\n", static_cast<unsigned>(position.sector),
+      fprintf(stderr, _("kot: Can't read the text at %u:%u\n"), static_cast<unsigned>(position.sector),
               static_cast<unsigned>(position.offset));
       text.failed = true;
     }

@@ -11,6 +11,7 @@
 #include "disc/sector_source.h"
 #include "gaiji/gaiji_map.h"
 #include "gaiji/replacement_escapes.h"
+#include "platform/message_catalog.h"
 
 GaijiFontAreas gaiji_font_areas;
 
@@ -141,12 +142,12 @@ void locate_gaiji_fonts(uint16_t full_font_file, uint16_t half_font_file) {
 int take_gaiji_font_file(const char* path, const char* shown) {
   int file = open_font_file(path);
   if (file < 0) {
-    fprintf(stderr, "kot: %s: %s\n", shown, strerror(errno));
+    fprintf(stderr, _("kot: %s: %s\n"), shown, strerror(errno));
     return -1;
   }
   uint32_t sectors = font_file_sector_count(file);
   if (sectors == 0) {
-    fprintf(stderr, "kot: %s: not a gaiji font file\n", shown);
+    fprintf(stderr, _("kot: %s: not a gaiji font file\n"), shown);
     return -1;
   }
   if (read_font_file_sector(file, 0, state.buffer) != 0) return -1;
@@ -157,11 +158,11 @@ int take_gaiji_font_file(const char* path, const char* shown) {
   uint64_t size = font_file_size(file);
   uint64_t whole = font >= 0 && size > kSectorSize ? (size - kSectorSize) / kShapes[font].bitmap_bytes : 0;
   if (font < 0 || characters <= 0 || whole == 0) {
-    fprintf(stderr, "kot: %s: not a gaiji font file\n", shown);
+    fprintf(stderr, _("kot: %s: not a gaiji font file\n"), shown);
     return -1;
   }
   if (whole < static_cast<uint64_t>(characters)) {
-    fprintf(stderr, "kot: %s: %d of %d glyphs missing: the file is cut short\n", shown,
+    fprintf(stderr, _("kot: %s: %d of %d glyphs missing: the file is cut short\n"), shown,
             characters - static_cast<int>(whole), characters);
   }
   state.own[font].first = 0;
@@ -195,7 +196,7 @@ bool bitmap_dot(const uint8_t* bitmap, size_t length, int width, int x, int y) {
 }
 
 void show_gaiji_bitmap(uint16_t code, int width, int height, const uint8_t* bitmap, size_t length) {
-  printf("Code : %04X\n", code);
+  printf(_("Code : %04X\n"), code);
   if (width < 0) width = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) putchar(bitmap_dot(bitmap, length, width, x, y) ? '#' : '-');

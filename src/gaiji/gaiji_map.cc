@@ -11,6 +11,7 @@
 #include "base/text_words.h"
 #include "platform/console.h"
 #include "platform/file_replacement.h"
+#include "platform/message_catalog.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct GaijiMapState {
 
 GaijiMapState state;
 
-const char kAllocError[] = "Gaiji Maping Memory Alloc Error\n";
+const char kAllocError[] = N_("Gaiji Maping Memory Alloc Error\n");
 
 // The kind letters of a map file line, and the letter each kind is written with.
 struct KindLetter {
@@ -149,7 +150,7 @@ int read_entries(FILE* file, GaijiMapEntry** buckets) {
     if (!parse_map_line(line, &code, &kind, &replacement)) continue;
     GaijiMapEntry* entry = new_entry(code, kind, replacement);
     if (!entry) {
-      fputs(kAllocError, stderr);
+      fputs(_(kAllocError), stderr);
       return -1;
     }
     push_entry(buckets, entry);
@@ -189,7 +190,8 @@ void merge_with_file(const char* target) {
 // "kot: PATH: reason" for the map file.
 void report_map_file_error(int error) {
   char shown[PATH_MAX];
-  fprintf(stderr, "kot: %s: %s\n", outside_text_to_shown(state.name, shown, sizeof shown), strerror(error));
+  fprintf(stderr, _("kot: %s: %s\n"), outside_text_to_shown(state.name, shown, sizeof shown),
+          strerror(error));
 }
 
 // Rewrites the map file under the lock beside it: merges what the file holds now, then writes
@@ -266,7 +268,7 @@ int load_map_file(const char* path) {
   drop_map();
   state.name = name;
   if (!name) {
-    fputs(kAllocError, stderr);
+    fputs(_(kAllocError), stderr);
     return -1;
   }
 
@@ -281,13 +283,13 @@ int set_gaiji_mapping(uint16_t code, const char* replacement) {
   // The reader takes a line in pieces of kMapLineLimit characters: a longer line would come
   // back cut, its tail read as a mapping of its own.
   if (state.name && strlen(replacement) > kLongestMapReplacement) {
-    fprintf(stderr, "kot: a replacement in the map file holds at most %d bytes\n", kLongestMapReplacement);
+    fprintf(stderr, _("kot: a replacement in the map file holds at most %d bytes\n"), kLongestMapReplacement);
     return -1;
   }
   uint8_t kind = (code & 0x0080) ? kGaijiHalf : kGaijiFull;
   GaijiMapEntry* entry = new_entry(code, kind, replacement);
   if (!entry) {
-    fputs(kAllocError, stderr);
+    fputs(_(kAllocError), stderr);
     return -1;
   }
   entry->from_command = true;

@@ -39,11 +39,11 @@ TEST_F(MessageCatalogTest, ACatalogsCharactersReachEitherTerminal) {
   EXPECT_TRUE(messages_translated());
   const char* question = "Kot No. ? ";
   const char* shown = message_text_unchecked(question);
-  EXPECT_EQ(to_utf8(shown), "Dictionary number (1\u2013%d)? ");
+  EXPECT_EQ(to_utf8(shown), "Dictionary number (1\u2013%d, or all)? ");
   EXPECT_EQ(message_text(question), shown);  // looked up once
 
   ASSERT_TRUE(use_message_catalog(KOT_LOCALE_BUILD_DIR, "en_US.UTF-8", false));
-  EXPECT_STREQ(message_text(question), "Dictionary number (1-%d)? ");
+  EXPECT_STREQ(message_text(question), "Dictionary number (1-%d, or all)? ");
 }
 
 TEST_F(MessageCatalogTest, AMessageTheCatalogLacksStaysAsWritten) {
