@@ -19,7 +19,8 @@ using testing_support::run_kot;
 using testing_support::sjis;
 
 const char kNoDiscHint[] =
-    "kot: no disc: give a dictionary file with -f FILE, or a disc image with KOT_DRIVES=3=IMAGE\n";
+    "kot: no disc: give a dictionary file or a disc image with -f FILE, remember it with a line \"file "
+    "FILE\" in /nonexistent/kot-test-config/kot/kot.conf, or name a drive's image with KOT_DRIVES=3=IMAGE\n";
 
 class MessagesRun : public ::testing::Test {
  protected:
