@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/settings.h"
+#include "platform/message_catalog.h"
 #include "platform/utf8_stream.h"
 
 namespace {
@@ -32,7 +33,7 @@ int flush_failure(FILE* stream) {
 void check_output_streams() {
   if (settings.log) {
     if (int error = flush_failure(settings.log)) {
-      fprintf(stderr, "kot: can't write %s: %s\n", settings.log_name, strerror(error));
+      fprintf(stderr, _("kot: can't write %s: %s\n"), settings.log_name, strerror(error));
       fclose(settings.log);
       settings.log = nullptr;
       state.failed = true;
@@ -40,7 +41,7 @@ void check_output_streams() {
   }
   if (settings.json || state.output_reported) return;
   if (int error = flush_failure(stdout)) {
-    fprintf(stderr, "kot: can't write standard output: %s\n", strerror(error));
+    fprintf(stderr, _("kot: can't write standard output: %s\n"), strerror(error));
     state.output_reported = true;
     state.failed = true;
   }
