@@ -14,6 +14,7 @@
 #include "driver/outcome_lines.h"
 #include "driver/selected_search.h"
 #include "gaiji/gaiji_font.h"
+#include "platform/console.h"
 #include "platform/json_output.h"
 #include "platform/message_catalog.h"
 #include "platform/sjis_utf8.h"
@@ -214,6 +215,18 @@ void write_entry(const char* query, size_t n, TextPosition position, const Searc
   json_end_line();
 }
 
+// An input line of the batch that is not searched: no query, no dictionary.
+void write_line_error(const char* message) {
+  report.failed = true;
+  json_begin_object();
+  json_key("result");
+  json_sjis_string("error");
+  json_key("message");
+  json_sjis_string(message);
+  json_end_object();
+  json_end_line();
+}
+
 void write_result(const char* query, size_t n, int number, const char* result, int count) {
   json_begin_object();
   write_query(query, n);
@@ -402,19 +415,30 @@ void json_batch() {
   char raw[kBatchLineBytes];
   char line[kLineBufferBytes];
   for (;;) {
-    int n = read_batch_line(raw, sizeof raw);
+    bool cut = false;
+    int n = read_batch_line(raw, sizeof raw, &cut);
     if (n < 0) return;
     size_t length = static_cast<size_t>(n);
     if (length > 0 && raw[length - 1] == '\n') --length;
     if (length > 0 && raw[length - 1] == '\r') --length;
+    // A line cut or holding a NUL is not what the program sent: nothing of it is searched.
+    if (cut || memchr(raw, '\0', length)) {
+      write_line_error(cut ? "line longer than 1023 bytes: nothing searched"
+                           : "line holds a NUL byte: nothing searched");
+      continue;
+    }
     if (length == 0) continue;
-    size_t converted = utf8_to_sjis(raw, length, line, sizeof line - 1, nullptr);
-    line[converted] = '\0';
-    if (line[0] == '/') {
+    if (raw[0] == '/') {
+      // A command reads its line as a typed one does, so that /map keeps a character Shift-JIS
+      // lacks as its escape.
+      size_t converted = typed_text_to_sjis(raw, length, line, sizeof line - 1);
+      line[converted] = '\0';
       if (run_command(line) != 0) return;
       fflush(stdout);
       continue;
     }
+    size_t converted = utf8_to_sjis(raw, length, line, sizeof line - 1, nullptr);
+    line[converted] = '\0';
     json_search_line(raw, length, line);
   }
 }

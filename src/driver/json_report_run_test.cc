@@ -410,12 +410,37 @@ TEST(JsonThroughBinary, BatchFromAPipeWithACommandLine) {
   EXPECT_EQ(fixture.run({"-D", "1"}, "zebra\n").status, 1);
 }
 
-TEST(JsonThroughBinary, TheRestOfAnOverlongBatchLineIsDropped) {
+// A batch line that is not what the program sent (longer than the buffer, or holding a NUL) is
+// answered with an error object and not searched; the lines after it are.
+TEST(JsonThroughBinary, OverlongAndNulBatchLinesAreErrorsNotSearches) {
   Fixture fixture;
-  RunResult r = fixture.run({"-D", "1"}, std::string(1500, 'z') + "\napple\n");
+  struct Case {
+    const char* name;
+    std::string line;
+    int status;
+    std::string first;
+  } cases[] = {
+      {"1500 bytes", std::string(1500, 'z'), 2,
+       "[\"error\", \"line longer than 1023 bytes: nothing searched\"]"},
+      {"1023 bytes", std::string(1023, 'z'), 0, "[\"not found\", null]"},
+      {"a NUL", std::string("ap\0ple", 6), 2, "[\"error\", \"line holds a NUL byte: nothing searched\"]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult r = fixture.run({"-D", "1"}, c.line + "\napple\n");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(parsed(r.out, "[o.get('result'), o.get('message')] if 'result' in o else o['heading']"),
+              c.first + "\n\"ａｐｐｌｅ\"\n");
+  }
+}
+
+// /map in a batch keeps a character Shift-JIS lacks as its escape, as a typed /map does.
+TEST(JsonThroughBinary, MapCommandOfABatchKeepsTheEscape) {
+  Fixture fixture;
+  RunResult r = fixture.run({"-D", "1"}, "/map A123 \xc5\x8d\n");  // ō
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(parsed(r.out, "[len(o['query']), o.get('result', o.get('heading'))]"),
-            "[1023, \"not found\"]\n[5, \"ａｐｐｌｅ\"]\n");
+  EXPECT_NE(testing_support::read_file(fixture.map).find("A123z=\\u014D\n"), std::string::npos)
+      << testing_support::read_file(fixture.map);
 }
 
 }  // namespace

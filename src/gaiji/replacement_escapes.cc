@@ -1,7 +1,6 @@
 #include "gaiji/replacement_escapes.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "base/jis_conversion.h"
@@ -64,9 +63,9 @@ const char* escape_carried_characters(const char* text, char* out, size_t room) 
     unsigned char b = static_cast<unsigned char>(text[i]);
     size_t n = is_sjis_lead(b) && text[i + 1] != '\0' ? 2 : 1;
     uint32_t code = n == 2 ? carried_character(b, static_cast<unsigned char>(text[i + 1])) : 0;
-    char escape[12];
+    char escape[kUnicodeEscapeRoom];
     if (code != 0) {
-      snprintf(escape, sizeof escape, code > 0xFFFF ? "\\U%08X" : "\\u%04X", static_cast<unsigned>(code));
+      unicode_escape(code, escape);
     } else {
       memcpy(escape, text + i, n);
       escape[n] = '\0';

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "disc_builder/disc_builder.h"
 #include "driver/all_units.h"
 #include "platform/sjis_utf8.h"
 #include "run_kot.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -93,6 +95,36 @@ TEST_F(ReplacementEscapesTest, CarriedCharactersAreKeptAsEscapes) {
   // An escape that does not fit ends the copy.
   EXPECT_EQ(std::string(escape_carried_characters(typed.c_str(), out, 8)), sjis("東"));
   EXPECT_EQ(std::string(escape_carried_characters(sjis("♭").c_str(), out, sizeof out)), sjis("♭"));
+}
+
+// However many characters Shift-JIS lacks a run has met, a typed /map keeps the one it is given.
+TEST_F(ReplacementEscapesTest, TypedMapKeepsTheEscapeWhenEveryCarryingCodeIsTaken) {
+  testing_support::TempDir folder;
+  std::string image = folder.path() + "/plain.img";
+  disc_builder::Dictionary dictionary;
+  dictionary.add_indexed_area(0x00, disc_builder::Bytes(disc_builder::kSector, 0));
+  ASSERT_EQ(dictionary.write(image), 0);
+  // Hangul syllables, which Shift-JIS lacks: twenty to a mapping, which the map file holds.
+  std::string typed;
+  uint32_t code = 0xAC00;
+  for (int line = 0; line < kCarriedCapacity / 20; ++line) {
+    typed += "/map B021 ";
+    for (int i = 0; i < 20; ++i, ++code) {
+      typed += static_cast<char>(0xE0 | (code >> 12));
+      typed += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      typed += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    typed += "\n";
+  }
+  std::string map = folder.path() + "/gaiji.map";
+  typed += "/mapfile " + map + "\n/map A121 \xc5\x8d\n";  // ō
+  auto result = testing_support::run_kot({"-u", "-f", image}, typed);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(testing_support::read_file(map), "A121z=\\u014D\n");
+  EXPECT_EQ(
+      result.err,
+      "kot: no more room for characters that Shift-JIS lacks: further ones show as the geta mark, typed "
+      "ones as their escapes\n");
 }
 
 }  // namespace

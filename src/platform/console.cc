@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kKeyQueueCapacity = 4;
+constexpr int kKeyQueueCapacity = kTypedCharacterRoom + 2;
 constexpr int kInterruptStatus = 130;  // as a shell reports a program ended by Ctrl-C
 constexpr int kCtrlZ = 0x1A;
 
@@ -27,9 +27,9 @@ struct ConsoleState {
   int pending_scan = -1;                  // the scan code read_key owes after returning 0
   int key_queue[kKeyQueueCapacity] = {};  // decoded key bytes waiting (a trail byte)
   int key_queue_count = 0;
-  int unread_byte = -1;          // a raw byte read ahead, to be read again
-  SjisToUtf8 console_converter;  // put_console_byte with utf8
-  char line_pending[2] = {};     // a converted character that did not fit the last line read
+  int unread_byte = -1;                         // a raw byte read ahead, to be read again
+  SjisToUtf8 console_converter;                 // put_console_byte with utf8
+  char line_pending[kTypedCharacterRoom] = {};  // a converted character that did not fit the last line read
   int line_pending_count = 0;
   bool keys_ended = false;             // the keyboard's input has ended; keys read as ESC from now on
   bool utf8 = false;                   // the terminal speaks UTF-8 (init_console)
@@ -151,14 +151,15 @@ int typed_sjis(int lead, RawByteReader read_byte, int wait_ms, void (*push_back)
   }
   uint32_t code = 0xFFFFFFFFu;
   if (length > 0 && have == length) utf8_decode(bytes, static_cast<size_t>(have), code);
-  return unicode_to_sjis_carrying(code, sjis);
+  return typed_character_text(code, sjis);
 }
 
 // A typed character at a key read: its first Shift-JIS byte returned, the second queued.
 int typed_character(int lead, RawByteReader read_byte) {
-  char sjis[2];
+  char sjis[kTypedCharacterRoom];
   int n = typed_sjis(lead, read_byte, kEscapeWaitMs, unread_raw_byte, sjis);
-  if (n == 2) console.key_queue[console.key_queue_count++] = static_cast<unsigned char>(sjis[1]);
+  for (int i = 1; i < n; ++i)
+    console.key_queue[console.key_queue_count++] = static_cast<unsigned char>(sjis[i]);
   return static_cast<unsigned char>(sjis[0]);
 }
 
@@ -233,7 +234,7 @@ char* read_converted_line(char* buffer, int size) {
     }
     // The rest of the character through the same reader and push-back as its first byte and
     // the keys, with their end-of-input and Ctrl-C checks.
-    char sjis[2];
+    char sjis[kTypedCharacterRoom];
     int k = typed_sjis(c, piped_byte, -1, unread_raw_byte, sjis);
     if (n + k > room) {
       memcpy(console.line_pending, sjis, static_cast<size_t>(k));
@@ -418,6 +419,22 @@ bool window_size(int* cols, int* rows) {
   *cols = size.ws_col;
   *rows = size.ws_row;
   return true;
+}
+
+size_t typed_text_to_sjis(const char* in, size_t n, char* out, size_t room) {
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(in);
+  size_t written = 0;
+  for (size_t i = 0; i < n;) {
+    uint32_t code;
+    int taken = utf8_decode(s + i, n - i, code);
+    char text[kTypedCharacterRoom];
+    int length = typed_character_text(code, text);
+    if (written + static_cast<size_t>(length) > room) break;
+    memcpy(out + written, text, static_cast<size_t>(length));
+    written += static_cast<size_t>(length);
+    i += static_cast<size_t>(taken);
+  }
+  return written;
 }
 
 char* utf8_to_sjis_copy(const char* text) {

@@ -79,6 +79,11 @@ FILE* open_log_stream(const char* path, const char* mode);
 // installs the handlers that restore the terminal on every way out.
 void init_console(bool utf8, int text_fd = 1);
 
+// Converts the UTF-8 text in[0..n) into out as typed characters are (typed_character_text,
+// platform/sjis_utf8.h), writing at most room bytes and never part of a character; returns the
+// number of bytes written.
+size_t typed_text_to_sjis(const char* in, size_t n, char* out, size_t room);
+
 // A Shift-JIS copy of a UTF-8 text (command-line and ZAVIZE words), allocated for the run;
 // unconvertible characters become the geta mark. None when memory runs out.
 char* utf8_to_sjis_copy(const char* text);

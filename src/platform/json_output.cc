@@ -120,18 +120,30 @@ void flush_json_output() { write_block(); }
 
 int json_output_error() { return json.write_error; }
 
-int read_batch_line(char* buffer, int size) {
+int read_batch_line(char* buffer, int size, bool* cut) {
+  *cut = false;
   if (size < 2) return -1;
   if (!standard_input_buffered()) write_block();
+  int n = 0;
+  bool any = false;
   for (;;) {
     wait_for_standard_input();
-    if (fgets(buffer, size, stdin)) break;
-    if (!ferror(stdin) || errno != EINTR) return -1;
-    act_on_signals();  // SIGTERM or SIGHUP while a line is awaited ends the run here
-    clearerr(stdin);
+    int c = getc(stdin);
+    if (c == EOF) {
+      if (!ferror(stdin) || errno != EINTR) break;
+      act_on_signals();  // SIGTERM or SIGHUP while a line is awaited ends the run here
+      clearerr(stdin);
+      continue;
+    }
+    any = true;
+    if (n < size - 1)
+      buffer[n++] = static_cast<char>(c);
+    else if (c != '\n')
+      *cut = true;
+    if (c == '\n') break;
   }
-  drop_rest_if_cut(buffer, size);
-  return static_cast<int>(strlen(buffer));
+  buffer[n] = '\0';
+  return any ? n : -1;
 }
 
 int json_begin_object() { return open_container('{', '}'); }

@@ -19,10 +19,12 @@ void flush_json_output();
 int json_output_error();
 
 // Reads one line of standard input into buffer (size bytes, NUL-terminated, the line feed kept
-// when it fits); the rest of a longer line is dropped. The objects written so far leave before
-// the program waits for input, so a program that writes a line and waits for its answer gets
-// it. Returns the line's length, or -1 at the end of the input.
-int read_batch_line(char* buffer, int size);
+// when it fits). A line of more than size - 1 bytes before its line feed is cut: buffer holds its
+// first size - 1 bytes, the rest is dropped and *cut is set. The objects written so far leave
+// before the program waits for input, so a program that writes a line and waits for its answer
+// gets it. Returns the number of bytes in buffer (NUL bytes of the line included), or -1 at the
+// end of the input.
+int read_batch_line(char* buffer, int size, bool* cut);
 
 // Containers and values. A comma goes in front of a member or element that is not the first;
 // json_key writes "name": and the next value belongs to it.

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -27,6 +28,7 @@ struct SjisUtf8State {
   uint16_t sjis_of[0x10000];
   uint32_t carried[kCarriedCapacity] = {};  // the character of each user-defined code, in order
   int carried_count = 0;
+  bool full_reported = false;  // the message that every code is taken is out
 };
 
 constexpr uint16_t kNoSjis = 0xFFFF;
@@ -274,7 +276,16 @@ int carried_character_code(uint32_t code, char* out) {
       return 2;
     }
   }
-  if (state.carried_count == kCarriedCapacity) return 0;
+  if (state.carried_count == kCarriedCapacity) {
+    if (!state.full_reported) {
+      fputs(
+          "kot: no more room for characters that Shift-JIS lacks: further ones show as the geta mark, "
+          "typed ones as their escapes\n",
+          stderr);
+      state.full_reported = true;
+    }
+    return 0;
+  }
   int i = state.carried_count++;
   state.carried[i] = code;
   carrying_code(i, out);
@@ -348,6 +359,23 @@ int unicode_to_sjis_carrying(uint32_t code, char* out) {
   if (carried_character_code(code, out) == 2) return 2;
   memcpy(out, kGetaSjis, 2);
   return 2;
+}
+
+bool is_unicode_character(uint32_t code) { return code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF); }
+
+int unicode_escape(uint32_t code, char* out) {
+  return snprintf(out, kUnicodeEscapeRoom, code > 0xFFFF ? "\\U%08X" : "\\u%04X",
+                  static_cast<unsigned>(code));
+}
+
+int typed_character_text(uint32_t code, char* out) {
+  int n = unicode_to_sjis(code, out);
+  if (!is_geta(out, n) || code == kGetaCode || code < 0x80 || !is_unicode_character(code)) return n;
+  if (carried_character_code(code, out) == 2) return 2;
+  char escape[kUnicodeEscapeRoom];
+  int length = unicode_escape(code, escape);
+  memcpy(out, escape, static_cast<size_t>(length));
+  return length;
 }
 
 void drop_carried_characters(char* text) {

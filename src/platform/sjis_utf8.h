@@ -88,6 +88,23 @@ int sjis_pair_columns(unsigned char lead, unsigned char trail);
 // (the geta mark once every code is taken).
 int unicode_to_sjis_carrying(uint32_t code, char* out);
 
+// Room for the escape of a Unicode character, \uXXXX or \UXXXXXXXX, and its NUL.
+constexpr int kUnicodeEscapeRoom = 11;
+
+// Writes the escape of Unicode character code into out (kUnicodeEscapeRoom bytes): \u and four
+// uppercase hexadecimal digits, or \U and eight beyond U+FFFF. Returns its length (6 or 10).
+int unicode_escape(uint32_t code, char* out);
+
+// The most bytes typed_character_text writes.
+constexpr int kTypedCharacterRoom = 10;
+
+// The Shift-JIS text that stands for a character typed on a UTF-8 terminal or read from UTF-8
+// input, into out (kTypedCharacterRoom bytes): its Shift-JIS form; for a character Shift-JIS
+// lacks, the code that carries it; once every such code is taken (said once on stderr), its
+// escape, so that the map command can still keep the character. The code 0xFFFFFFFF (a broken
+// sequence) gives the geta mark. Returns the bytes written (1, 2, 6 or 10).
+int typed_character_text(uint32_t code, char* out);
+
 // Turns every carried character of the Shift-JIS text (ended by a NUL) into the geta mark, in
 // place, for text that is to read as without them.
 void drop_carried_characters(char* text);

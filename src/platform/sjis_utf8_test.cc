@@ -154,11 +154,33 @@ TEST(SjisUtf8, CarriedCharactersComeOutAsThemselves) {
   drop_carried_characters(line.data());
   EXPECT_EQ(line, "a" + sjis(kGeta + "表" + kGeta));
 
-  // Once every user-defined code is given out, the rest become the geta mark.
+  // Once every user-defined code is given out (said once), the rest become the geta mark, and
+  // a typed one its escape.
+  testing::internal::CaptureStderr();
   for (uint32_t code = 0x0100; code < 0x0100 + kCarriedCapacity; ++code) carried_character_code(code, out);
   EXPECT_EQ(carried_character_code(0x2C00, out), 0);
   EXPECT_EQ(unicode_to_sjis_carrying(0x2C00, out), 2);
   EXPECT_EQ(std::string(out, 2), sjis(kGeta));
+  struct Typed {
+    uint32_t code;
+    std::string text;
+  } typed[] = {
+      {0x2C01, "\\u2C01"},
+      {0x1F601, "\\U0001F601"},
+      {0x0100, std::string("\xF0\x44", 2)},  // carried before the table filled
+      {0x266D, sjis("♭")},
+      {'a', "a"},
+      {0xFFFFFFFF, sjis(kGeta)},
+  };
+  for (const Typed& t : typed) {
+    char text[kTypedCharacterRoom];
+    int n = typed_character_text(t.code, text);
+    EXPECT_EQ(std::string(text, static_cast<size_t>(n)), t.text) << std::hex << t.code;
+  }
+  EXPECT_EQ(
+      testing::internal::GetCapturedStderr(),
+      "kot: no more room for characters that Shift-JIS lacks: further ones show as the geta mark, typed "
+      "ones as their escapes\n");
   EXPECT_NE(carried_character(0xF9, 0xFC), 0u);  // the last code of the area  // after the four above
   reset_sjis_utf8_state();
   EXPECT_EQ(carried_character(0xF0, 0x40), 0u);
