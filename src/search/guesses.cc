@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/settings.h"
 #include "search/dictionary_forms.h"
 #include "search/kana_script.h"
 #include "search/key_class.h"
