@@ -444,3 +444,19 @@ TEST(JsonThroughBinary, MapCommandOfABatchKeepsTheEscape) {
 }
 
 }  // namespace
+
+namespace {
+
+// Standard output carries the objects alone: the lines a search writes for people (the echo of
+// several keywords, the guesses, the index of -s) go to standard error, in their order.
+TEST(JsonThroughBinary, TheLinesForPeopleGoToStandardError) {
+  Fixture fixture;
+  RunResult r = fixture.run({"-D", "1", "-s", "apple banana", "ringo"});
+  EXPECT_EQ(r.status, 0);  // ringo finds りんご: a find
+  EXPECT_EQ(parsed(r.out, "o.get('result', o.get('heading'))"), "\"not found\"\n\"ａｐｐｌｅ\"\n");
+  EXPECT_EQ(
+      r.err,
+      "ａｐｐｌｅ\t1 項目\nｂａｎａｎａ\t1/1:0 項目\nringo → りんご (romaji) in かな検索用インデックス\n");
+}
+
+}  // namespace
