@@ -527,6 +527,8 @@ KeywordOutcome& record_keyword(SearchOutcome& outcome) {
     snprintf(k.item_title, sizeof k.item_title, "%.*s", static_cast<int>(sizeof item->title), item->title);
   }
   k.searched = false;
+  k.has_index = state.has_chosen;
+  if (state.has_chosen) k.index = state.chosen;
   k.ambiguous = false;
   k.found = k.narrowed = k.kept = 0;
   return k;

@@ -24,6 +24,9 @@ struct KeywordOutcome {
   int16_t item = -1;
   char item_title[sizeof MultiSearchItem::title + 1] = {};
   bool searched = false;  // its search ended; false for the keyword whose read failed
+  // The index its own search chose (none when no index fits it); its guesses name their own.
+  bool has_index = false;
+  IndexEntry index;
   // The first keyword: found = the entries it (or its guesses or nearest entry) left in the list.
   // A later keyword: found = the entries it (or its guesses) found, narrowed = the entries it
   // narrowed, kept = how many of them it found too.

@@ -404,6 +404,8 @@ TEST_F(SearchTest, TheOutcomeRecordsTheKeywordsItemsAndGuesses) {
   EXPECT_STREQ(first.item_title, multi_search_item(1)->title);
   EXPECT_TRUE(first.searched);
   EXPECT_EQ(first.found, 1);
+  EXPECT_TRUE(first.has_index);
+  EXPECT_EQ(first.index.id, 0x40);  // item 1's English index
   const KeywordOutcome& second = outcome_.keywords[1];
   EXPECT_EQ(second.item, 0);
   EXPECT_EQ(second.found, 3);  // abc-1..3, none of them item-abc
