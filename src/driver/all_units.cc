@@ -21,6 +21,7 @@
 #include "platform/drives.h"
 #include "platform/json_output.h"
 #include "platform/message_catalog.h"
+#include "platform/signals.h"
 #include "platform/sjis_utf8.h"
 #include "search/english_variants.h"
 #include "search/search.h"
@@ -49,6 +50,7 @@ void reset_all_units() {
   reset_drives();
   reset_json_output_state();
   reset_console_state();  // with the terminal mode
+  reset_signal_state();
   reset_message_catalog_state();
   reset_sjis_utf8_state();
 }

@@ -409,7 +409,6 @@ void init_console(bool utf8, int text_fd) {
     setvbuf(stdout, nullptr, _IOLBF, 0);
   }
   if (is_terminal(0)) setvbuf(stdin, nullptr, _IONBF, 0);  // see read_input_line
-  install_terminal_handlers();
   install_signal_handlers();
 }
 

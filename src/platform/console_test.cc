@@ -150,7 +150,7 @@ TEST_F(ConsoleTerminal, EndingSignalRestoresTheTerminal) {
       {
         dup2(slave_, 0);
         set_terminal_fd(0);
-        install_terminal_handlers();
+        install_signal_handlers();
         enter_raw_mode();
         raise(SIGQUIT);
       },
@@ -183,7 +183,6 @@ TEST_F(ConsoleTerminal, StopGivesTheTerminalBackAndContinueReturnsToRawMode) {
     setpgid(0, 0);
     dup2(slave_, 0);
     set_terminal_fd(0);
-    install_terminal_handlers();
     install_signal_handlers();
     enter_raw_mode();
     raise(SIGTSTP);  // only sets the flag

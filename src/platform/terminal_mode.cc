@@ -15,41 +15,15 @@ struct TerminalModeState {
   termios original = {};
   Mode mode = Mode::original;
   bool exit_hook_registered = false;
-  bool handlers_installed = false;
 };
 
 TerminalModeState state;
 
-// Read by the signal handlers, so kept outside the record as plain flags.
+// Used by the signal handlers, so kept outside the record as plain flags.
 volatile sig_atomic_t settings_saved = 0;
 volatile sig_atomic_t continued_after_stop = 0;
-volatile sig_atomic_t line_read_waiting = 0;
-volatile sig_atomic_t work_interruptible = 0;
-volatile sig_atomic_t interrupted = 0;
-
-// Signals that end the program: the terminal is restored before the default action runs.
-// (SIGTERM and SIGHUP end the run at a safe point instead: signals.h.)
-const int kEndingSignals[] = {SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 void restore_at_exit() { restore_terminal(); }
-
-void on_ending_signal(int signal_number) {
-  restore_terminal();
-  // The handler was installed with SA_RESETHAND: the default action runs once this returns.
-  raise(signal_number);
-}
-
-void on_interrupt(int signal_number) {
-  if (line_read_waiting || work_interruptible) {
-    interrupted = 1;
-    return;
-  }
-  restore_terminal();
-  signal(signal_number, SIG_DFL);
-  raise(signal_number);
-}
-
-void on_continue(int) { continued_after_stop = 1; }
 
 void save_settings() {
   if (settings_saved) return;
@@ -120,43 +94,11 @@ void restore_terminal() {
   state.mode = Mode::original;
 }
 
-void install_terminal_handlers() {
-  if (state.handlers_installed || isatty(0) != 1) return;
-  state.handlers_installed = true;
-  struct sigaction action = {};
-  sigemptyset(&action.sa_mask);
-  action.sa_handler = on_ending_signal;
-  action.sa_flags = SA_RESETHAND;
-  for (int signal_number : kEndingSignals) sigaction(signal_number, &action, nullptr);
-  // Not restarted: a plain line read returns with EINTR and sees the flag.
-  action.sa_flags = 0;
-  action.sa_handler = on_interrupt;
-  sigaction(SIGINT, &action, nullptr);
-  // A stop by SIGSTOP, which cannot be caught, also leaves the terminal to be set again.
-  action.sa_flags = SA_RESTART;
-  action.sa_handler = on_continue;
-  sigaction(SIGCONT, &action, nullptr);
-}
-
-void begin_interruptible_read() { line_read_waiting = 1; }
-void end_interruptible_read() { line_read_waiting = 0; }
-bool interrupt_pending() { return interrupted != 0; }
-
-void begin_interruptible_work() { work_interruptible = 1; }
-void end_interruptible_work() { work_interruptible = 0; }
-
-bool take_interrupt() {
-  bool was = interrupted != 0;
-  interrupted = 0;
-  return was;
-}
+void note_continue_after_stop() { continued_after_stop = 1; }
 
 void reset_terminal_mode_state() {
   restore_terminal();
   settings_saved = 0;
-  line_read_waiting = 0;
-  work_interruptible = 0;
-  interrupted = 0;
   continued_after_stop = 0;
   state.mode = Mode::original;
   state.fd = 0;
