@@ -12,7 +12,8 @@ struct Settings {
   int16_t line = 24;
   int16_t cols = 80;
   // cols and line follow the terminal's window (set at start-up when the output is a terminal
-  // and no option gave the size).
+  // and no option gave the size): display/window_size then writes them, at start-up and at
+  // every change of the window.
   bool cols_from_window = false;
   bool line_from_window = false;
   bool no_towns = true;
@@ -47,10 +48,6 @@ struct Settings {
 };
 
 extern Settings settings;
-
-// Takes a window's size as cols and line, each only where it follows the window
-// (cols_from_window, line_from_window) and the size is at least 1; kept within 16 bits.
-void take_window_size(int cols, int rows);
 
 // Puts every setting back to its default (tests; the log stream is not closed).
 void reset_settings();

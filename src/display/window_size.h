@@ -2,7 +2,9 @@
 #pragma once
 
 // At start (at_start true) and after each change of the window (else nothing): takes the
-// window's size into settings.cols and settings.line where they follow the window.
+// window's size into settings.cols and settings.line where they follow the window
+// (cols_from_window, line_from_window) and the size is at least 1; kept within 16 bits. The only
+// writer of the two besides the driver.
 void follow_window_size(bool at_start);
 
 // Rows written in the full-screen view and the menu are cut to this many text columns, so that a
