@@ -14,5 +14,5 @@ for file in "$@"; do
   LC_ALL=C tr -d '\200-\377' <"$root/$file" >"$copy/$file"
 done
 cd "$copy"
-xgettext --from-code=CP932 --language=C++ --keyword=_ --keyword=N_ --keyword=message_text_unchecked \
+xgettext --from-code=CP932 --language=C++ --keyword=_ --keyword=N_ --keyword=message_text_unchecked --keyword=P_:1,1 \
   --add-comments=TRANSLATORS: --add-location=file --package-name=kot --force-po -o "$output" "$@"

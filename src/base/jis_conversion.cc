@@ -174,6 +174,30 @@ void jis_to_sjis(char* destination, const uint8_t* source, int limit) {
 
 void print_jis(const uint8_t* source, int limit) { convert_jis(nullptr, source, limit); }
 
+void jis_to_typed_sjis(char* destination, const uint8_t* source, int limit) {
+  int produced = convert_jis(destination, source, limit);
+  int written = 0;
+  for (int i = 0; i < produced;) {
+    unsigned char lead = static_cast<unsigned char>(destination[i]);
+    if (!is_sjis_lead(lead) || i + 1 >= produced) {
+      destination[written++] = destination[i++];
+      continue;
+    }
+    uint16_t code = static_cast<uint16_t>(lead << 8 | static_cast<unsigned char>(destination[i + 1]));
+    uint16_t narrow = to_half_width(code);
+    // Only what typing that byte gives back: the wave dash is not a "-".
+    if (narrow >= 0x20 && narrow < 0x7F && to_full_width(static_cast<uint8_t>(narrow)) == code) {
+      destination[written++] = static_cast<char>(narrow);
+    } else {
+      destination[written++] = destination[i];
+      destination[written++] = destination[i + 1];
+    }
+    i += 2;
+  }
+  destination[written] = 0;
+  destination[written + 1] = 0;
+}
+
 uint16_t to_full_width(uint8_t byte) {
   if (byte >= 0x20 && byte <= 0x7F) return kAsciiWide[byte - 0x20];
   if (byte >= 0xA0 && byte <= 0xDF) return kKanaWide[byte - 0xA0];

@@ -31,6 +31,10 @@ void jis_to_sjis(char* destination, const uint8_t* source, int limit);
 // The same conversion written straight to the standard output, with no terminator.
 void print_jis(const uint8_t* source, int limit);
 
+// jis_to_sjis for a key that was typed: a full-width character that typing an ASCII byte gives
+// (a Latin letter, a digit, a mark) comes out as that byte, so "ｒｉｎｇｏ" is "ringo" again.
+void jis_to_typed_sjis(char* destination, const uint8_t* source, int limit);
+
 // The full-width Shift-JIS form of a byte: ASCII 0x20..0x7F and half-width katakana 0xA0..0xDF;
 // any other byte gives the ideographic space 0x8140.
 uint16_t to_full_width(uint8_t byte);

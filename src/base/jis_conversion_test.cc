@@ -271,4 +271,30 @@ TEST(PrintJis, WritesTheSameBytesWithoutTerminator) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("\x82\xa0\x82\x60\x82\xa0"));
 }
 
+// A typed key comes back as typed: what typing a byte gives narrows to that byte, and nothing
+// else does (kana, the wave dash that a tilde never gives, the geta mark).
+TEST(JisToTypedSjis, NarrowsWhatTypingGives) {
+  struct Case {
+    const char* typed;     // as line_to_jis reads it
+    const char* expected;  // Shift-JIS
+  } cases[] = {
+      {"ringo", "ringo"},
+      {"New York-2 a+b", "New York-2 a+b"},
+      {"\x82\xe8\x82\xf1\x82\xb2", "\x82\xe8\x82\xf1\x82\xb2"},  // りんご
+      {"a\x81\x60"
+       "b",
+       "a\x81\x60"
+       "b"},                     // a～b
+      {"\x81\xac", "\x81\xac"},  // 〓
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    uint8_t key[162];
+    line_to_jis(key, c.typed);
+    char text[164];
+    jis_to_typed_sjis(text, key, 160);
+    EXPECT_STREQ(text, c.expected) << c.typed;
+  }
+}
+
 }  // namespace

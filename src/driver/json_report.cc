@@ -158,11 +158,12 @@ int read_text_or_report(const char* query, size_t n, int number, TextPosition po
 void write_guess(const SearchGuess& guess) {
   char text[kKeyBytes + 2];
   json_begin_object();
+  // Keys as typed, in every language: "ringo", not the full-width form the search uses.
   json_key("keyword");
-  jis_to_sjis(text, guess.keyword, kKeyBytes);
+  jis_to_typed_sjis(text, guess.keyword, kKeyBytes);
   json_sjis_string(text);
   json_key("searched");
-  jis_to_sjis(text, guess.searched, kKeyBytes);
+  jis_to_typed_sjis(text, guess.searched, kKeyBytes);
   json_sjis_string(text);
   json_key("reason");
   json_sjis_string(guess.reason);

@@ -235,7 +235,7 @@ TEST(JsonThroughBinary, EachKindOfSearchGivesItsObjects) {
   // A guess says what was searched and why; the keyword's own finds have none.
   RunResult guessed = fixture.run({"-D", "1", "ringo"});
   EXPECT_EQ(parsed(guessed.out, "[o['heading'], o['guess']]"),
-            R"(["ａｐｐｌｅ", [{"keyword": "ｒｉｎｇｏ", "searched": "りんご", "reason": "romaji", )"
+            R"(["ａｐｐｌｅ", [{"keyword": "ringo", "searched": "りんご", "reason": "romaji", )"
             R"("index": "かな検索用インデックス"}]])"
             "\n")
       << guessed.out;

@@ -7,6 +7,7 @@
 
 #include "disc_builder/catalog_writer.h"
 #include "disc_builder/disc_builder.h"
+#include "driver/test_dictionary.h"
 #include "run_kot.h"
 #include "temp_dir.h"
 
@@ -127,6 +128,38 @@ TEST_F(MessagesRun, EnglishOfCommandsAndStartUpFailures) {
     EXPECT_EQ(result.out, c.out) << label;
     EXPECT_EQ(result.err, c.err) << label;
     EXPECT_EQ(result.status, c.status) << label;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The search's report and echo lines in English: plain words, keywords as typed.
+TEST(EnglishSearchLines, ReportAndEchoLines) {
+  testing_support::TempDir folder;
+  std::string path = driver_testing::write_searchable(folder.path() + "/dictionary.img", false, false);
+  const std::string apple = "\nａｐｐｌｅ\nｒｅｄ\n";
+  const std::string banana = "\nｂａｎａｎａ\nｙｅｌｌｏｗ\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"zzz"}, "No entry found.\n\n"},
+      {{"b"}, "No exact match; the nearest entry follows:\n" + banana},
+      {{"apple"}, apple},
+      {{"-s", "apple"}, "Search Index is English index\n" + apple},
+      {{"apple banana"}, "apple\t1 entry\nbanana\t1 found; 0 of the 1 entry kept\nNo entry found.\n\n"},
+      {{"b apple"}, "b\tno exact match\napple\t1 found; 0 of the 1 entry kept\nNo entry found.\n\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--no-guess", "-f", path};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto result = run_kot(args, "", {{"LC_ALL", ""}, {"LANG", "en_US.UTF-8"}});
+    EXPECT_EQ(result.out, c.out) << c.args.back();
+    EXPECT_EQ(result.err, "") << c.args.back();
+    EXPECT_EQ(result.status, 0) << c.args.back();
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/jis_conversion.h"
 #include "base/settings.h"
+#include "platform/message_catalog.h"
 #include "search/key_text.h"
 
 namespace {
@@ -22,38 +23,30 @@ struct ReportLine {
 };
 
 const ReportLine kReportLines[] = {
-    {nothing_found, "<<< \x8c\xa9\x93\x96\x82\xbd\x82\xe8\x82\xdc\x82\xb9\x82\xf1 >>\n"},  // 見当たりません
+    {nothing_found,
+     N_("<<< \x8c\xa9\x93\x96\x82\xbd\x82\xe8\x82\xdc\x82\xb9\x82\xf1 >>\n")},  // 見当たりません
     {too_many,
-     "<<< \x82\xbd\x82\xad\x82\xb3\x82\xf1\x82\xa0\x82\xe8\x82\xdc\x82\xb7 >>\n"},  // たくさんあります
+     N_("<<< \x82\xbd\x82\xad\x82\xb3\x82\xf1\x82\xa0\x82\xe8\x82\xdc\x82\xb7 >>\n")},  // たくさんあります
     {ambiguous_result,
-     "<<< \x9e\x42\x96\x86\x82\xc8\x8c\x9f\x8d\xf5\x82\xc5\x82\xb7 >>\n"},  // 曖昧な検索です
-    {several_found, "<<< %d\x8d\x80\x96\xda >>\n"},                         // 項目
+     N_("<<< \x9e\x42\x96\x86\x82\xc8\x8c\x9f\x8d\xf5\x82\xc5\x82\xb7 >>\n")},  // 曖昧な検索です
+    {several_found, N_("<<< %d\x8d\x80\x96\xda >>\n")},                         // 項目
 };
 
 void announce_item(const KeywordOutcome& keyword) {
   if (!settings.serach_index || keyword.item < 0) return;
   if (keyword.item == 0) {
-    fputs("\x81\x7c\x81\x7c 00:Standard Index \x81\x7c\x81\x7c\n", stdout);  // －－ … －－
+    fputs(_("\x81\x7c\x81\x7c 00:Standard Index \x81\x7c\x81\x7c\n"), stdout);  // －－ … －－
   } else {
-    printf("\x81\x7c\x81\x7c %02d:%s \x81\x7c\x81\x7c\n", keyword.item, keyword.item_title);
+    printf(_("\x81\x7c\x81\x7c %02d:%s \x81\x7c\x81\x7c\n"), keyword.item, keyword.item_title);
   }
 }
 
 // Writes the keyword with its Latin letters, digits and ASCII marks narrowed back to single
 // bytes, as they were typed.
 void print_typed_keyword(const uint8_t* keyword) {
-  int n = key_length(keyword);
-  for (int i = 0; i < n; ++i) {
-    uint16_t sjis = jis_to_sjis_code(key_code(keyword, i));
-    uint16_t narrow = to_half_width(sjis);
-    // Only what typing that byte gives back: the wave dash is not a "-".
-    if (narrow >= 0x20 && narrow < 0x7F && to_full_width(static_cast<uint8_t>(narrow)) == sjis) {
-      putchar(narrow);
-    } else {
-      putchar(sjis >> 8);
-      putchar(sjis & 0xFF);
-    }
-  }
+  char text[kKeyBytes + 2];
+  jis_to_typed_sjis(text, keyword, kKeyBytes);
+  fputs(text, stdout);
 }
 
 void announce_guesses(const SearchOutcome& outcome, int keyword_number) {
@@ -64,20 +57,28 @@ void announce_guesses(const SearchOutcome& outcome, int keyword_number) {
     fputs(" \x81\xa8 ", stdout);  // →
     print_jis(guess.searched, kKeyBytes - 2);
     printf(" (%s)", guess.reason);
-    if (settings.serach_index) printf(" in %s", index_name(guess.index));
+    if (settings.serach_index) printf(_(" in %s"), shown_index_name(guess.index));
     fputs("\n", stdout);
   }
 }
 
+// The keyword as the messages' language writes it: in full-width letters among the Japanese
+// messages, as typed among a catalog's.
 void echo_keyword(const SearchOutcome& outcome, int number) {
   const KeywordOutcome& keyword = outcome.keywords[number];
-  print_jis(keyword.keyword, kEchoLimit);
-  if (number > 0) {
-    printf("\t%d/%d:%d \x8d\x80\x96\xda\n", keyword.found, keyword.narrowed, keyword.kept);  // 項目
-  } else if (keyword.ambiguous) {
-    fputs("\t\x9e\x42\x96\x86\x82\xc8\x8c\x9f\x8d\xf5\x82\xc5\x82\xb7\n", stdout);  // 曖昧な検索です
+  if (messages_translated()) {
+    print_typed_keyword(keyword.keyword);
   } else {
-    printf("\t%d \x8d\x80\x96\xda\n", keyword.found);  // 項目
+    print_jis(keyword.keyword, kEchoLimit);
+  }
+  if (number > 0) {
+    // TRANSLATORS: the entries the keyword found, the entries it narrowed and those it kept.
+    printf(P_("\t%d/%d:%d \x8d\x80\x96\xda\n", keyword.narrowed), keyword.found, keyword.narrowed,
+           keyword.kept);  // 項目
+  } else if (keyword.ambiguous) {
+    fputs(_("\t\x9e\x42\x96\x86\x82\xc8\x8c\x9f\x8d\xf5\x82\xc5\x82\xb7\n"), stdout);  // 曖昧な検索です
+  } else {
+    printf(P_("\t%d \x8d\x80\x96\xda\n", keyword.found), keyword.found);  // 項目
   }
 }
 
@@ -95,11 +96,12 @@ void write_keyword_lines(const SearchOutcome& outcome) {
 }
 
 void write_report_lines(const SearchOutcome& outcome) {
-  if (settings.serach_index && outcome.has_index) printf("Search Index is %s\n", index_name(outcome.index));
+  if (settings.serach_index && outcome.has_index)
+    printf(_("Search Index is %s\n"), shown_index_name(outcome.index));
   if (outcome.read_failed) return;
   for (const ReportLine& line : kReportLines) {
     if (line.applies(outcome)) {
-      printf(line.format, outcome.count);
+      printf(message_text(line.format), outcome.count);
       break;
     }
   }

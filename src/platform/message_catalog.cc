@@ -100,18 +100,21 @@ long catalog_text_to_sjis(const char* text, char* out, size_t room) {
   return static_cast<long>(written);
 }
 
-// The catalog's text for described, kept in the room for looked-up texts; none when the catalog
-// has none or it does not fit.
-const char* look_up(const char* described) {
+// The catalog's key for described: its UTF-8 form, into key (sjis_to_utf8_room(kMessageBytes)
+// bytes). False when described is empty (the catalog's header) or too long to be a message.
+bool catalog_key(const char* described, char* key) {
   size_t length = strlen(described);
-  if (length == 0 || length >= kMessageBytes) return nullptr;
-  char key[sjis_to_utf8_room(kMessageBytes)];
+  if (length == 0 || length >= kMessageBytes) return false;
   SjisToUtf8 converter;
   size_t used = sjis_to_utf8(converter, reinterpret_cast<const unsigned char*>(described), length, key);
   used += sjis_to_utf8_finish(converter, key + used);
   key[used] = '\0';
-  const char* text = dgettext(kDomain, key);
-  if (text == key || strcmp(text, key) == 0) return nullptr;
+  return true;
+}
+
+// The catalog's text in Shift-JIS, kept in the room for looked-up texts; none when it does not
+// fit.
+const char* keep_catalog_text(const char* text) {
   if (!state.shown_text) state.shown_text = static_cast<char*>(malloc(kShownBytes));
   if (!state.shown_text) return nullptr;
   char* out = state.shown_text + state.shown_used;
@@ -119,6 +122,32 @@ const char* look_up(const char* described) {
   if (written < 0) return nullptr;
   state.shown_used += static_cast<size_t>(written) + 1;
   return out;
+}
+
+// The catalog's text for described, kept; none when the catalog has none or it does not fit.
+const char* look_up(const char* described) {
+  char key[sjis_to_utf8_room(kMessageBytes)];
+  if (!catalog_key(described, key)) return nullptr;
+  const char* text = dgettext(kDomain, key);
+  if (text == key || strcmp(text, key) == 0) return nullptr;
+  return keep_catalog_text(text);
+}
+
+// The looked-up text kept for key (a written message, or a form of the catalog's), none when
+// there is none.
+const char* kept_text(const char* key) {
+  for (int i = 0; i < state.count; ++i) {
+    if (state.described[i] == key) return state.shown[i];
+  }
+  return nullptr;
+}
+
+// Keeps shown for key while there is room; gives shown.
+const char* keep(const char* key, const char* shown) {
+  if (state.count == kLookedUpCapacity) return shown;
+  state.described[state.count] = key;
+  state.shown[state.count++] = shown;
+  return shown;
 }
 
 }  // namespace
@@ -137,14 +166,23 @@ void init_message_catalog(bool utf8) {
 
 const char* message_text(const char* described) {
   if (!state.translated) return described;
-  for (int i = 0; i < state.count; ++i) {
-    if (state.described[i] == described) return state.shown[i];
-  }
+  if (const char* shown = kept_text(described)) return shown;
   if (state.count == kLookedUpCapacity) return described;
   const char* text = look_up(described);
-  state.described[state.count] = described;
-  state.shown[state.count] = text ? text : described;
-  return state.shown[state.count++];
+  return keep(described, text ? text : described);
+}
+
+// The catalog's forms live in its file for the run: each is kept under its own address.
+const char* message_text_plural(const char* described, unsigned long n) {
+  if (!state.translated) return described;
+  char key[sjis_to_utf8_room(kMessageBytes)];
+  if (!catalog_key(described, key)) return described;
+  const char* form = dngettext(kDomain, key, key, n);
+  if (form == key || strcmp(form, key) == 0) return described;
+  if (const char* shown = kept_text(form)) return shown;
+  if (state.count == kLookedUpCapacity) return described;
+  const char* text = keep_catalog_text(form);
+  return keep(form, text ? text : described);
 }
 
 const char* message_text_unchecked(const char* described) { return message_text(described); }

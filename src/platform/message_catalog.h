@@ -8,6 +8,9 @@
 // Marks a message and gives it in the user's language: the written text when no catalog is in use
 // or the catalog has no text for it.
 #define _(text) message_text(text)
+// Marks a message that counts something (n of it) and gives it in the user's language in the
+// form for n ("1 entry", "2 entries"); the written text has one form for every n.
+#define P_(text, n) message_text_plural(text, n)
 // Marks a message that a table holds and that is looked up where it is written (with
 // message_text).
 #define N_(text) text
@@ -26,6 +29,9 @@ void init_message_catalog(bool utf8);
 // changes (a literal); the result lives for the run too. Gives described itself when no catalog
 // is in use, when the catalog has no text for it, or when the room for looked-up texts is full.
 const char* message_text(const char* described) __attribute__((format_arg(1)));
+
+// message_text for a message that counts n things: the catalog's form for n.
+const char* message_text_plural(const char* described, unsigned long n) __attribute__((format_arg(1)));
 
 // A message whose translation may name the argument that follows it in its printf call while the
 // written text does not (the dictionary question names the count in English). Otherwise as

@@ -54,4 +54,14 @@ TEST_F(MessageCatalogTest, AMessageTheCatalogLacksStaysAsWritten) {
   EXPECT_EQ(message_text(empty), empty);  // not the catalog's header
 }
 
+TEST_F(MessageCatalogTest, ACountingMessageTakesTheFormOfItsNumber) {
+  const char* echo = "\t%d \x8d\x80\x96\xda\n";  // 項目
+  EXPECT_EQ(message_text_plural(echo, 1), echo);
+  ASSERT_TRUE(use_message_catalog(KOT_LOCALE_BUILD_DIR, "en", true));
+  EXPECT_STREQ(message_text_plural(echo, 1), "\t%d entry\n");
+  EXPECT_STREQ(message_text_plural(echo, 0), "\t%d entries\n");
+  EXPECT_STREQ(message_text_plural(echo, 17), "\t%d entries\n");
+  EXPECT_EQ(message_text_plural(echo, 2), message_text_plural(echo, 3));  // looked up once
+}
+
 }  // namespace
