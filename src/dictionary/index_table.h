@@ -17,8 +17,10 @@ struct IndexTable {
 };
 
 // The identifiers of the fifteen slots, in slot order.
-inline constexpr uint8_t kSlotIds[kSlotCount] = {0x30, 0x40, 0x50, 0x60, 0x70, 0x71, 0x72, 0x80,
-                                                 0x81, 0x90, 0x91, 0x92, 0xA0, 0x01, 0x02};
+inline constexpr uint8_t kSlotIds[kSlotCount] = {
+    kExactKanaIndex,      kExactEnglishIndex,  kKanjiIndex,      kExactNotationIndex, kSuffixKanaIndex,
+    kSuffixNotationIndex, kSuffixEnglishIndex, kWordIndex,       kCrossIndex,         kPrefixKanaIndex,
+    kPrefixNotationIndex, kPrefixEnglishIndex, kItemNumberIndex, kMenuArea,           kCopyrightArea};
 
 struct IndexSlots {
   const IndexEntry* slot[kSlotCount] = {};  // the entry chosen for each identifier, or none

@@ -28,8 +28,8 @@ struct LeftOutIds {
   uint8_t high;
 };
 const LeftOutIds kLeftOutIds[] = {
-    {0xD0, 0xDF},  // picture data
-    {0xE0, 0xE0},  // colour display data
+    {kFirstPictureArea, kLastPictureArea},
+    {kColourArea, kColourArea},
 };
 
 struct LeftOutRange {

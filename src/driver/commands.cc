@@ -32,9 +32,6 @@ struct Command {
   Handler handler;
 };
 
-constexpr uint8_t kMenuSlot = 0x01;
-constexpr uint8_t kCopyrightSlot = 0x02;
-
 const char* on_off(bool on) { return on ? _("On") : _("Off"); }
 
 // The decimal number at the start of text as atoi reads it (blanks, a sign, digits), held within
@@ -105,7 +102,7 @@ int command_indexlist(char*) {
 }
 
 int command_menu(char*) {
-  const IndexEntry* entry = slot_entry(kMenuSlot);
+  const IndexEntry* entry = slot_entry(kMenuArea);
   if (!entry) {
     fputs(_("Not Menu Block\n"), stderr);
     return 0;
@@ -117,7 +114,7 @@ int command_menu(char*) {
 }
 
 int command_copyright(char*) {
-  const IndexEntry* entry = slot_entry(kCopyrightSlot);
+  const IndexEntry* entry = slot_entry(kCopyrightArea);
   if (!entry) {
     fputs(_("Not Copyright Block\n"), stderr);
     return 0;

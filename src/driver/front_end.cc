@@ -10,12 +10,12 @@ void run_front_end(const FrontEnd& front_end, const FrontEndRun& run) {
   bool more = run.keyword_count > 0 || settings.entry;
   if (settings.bitmap) front_end.dump_gaiji_fonts();
   if (settings.all_index) front_end.list_indexes();
-  // The copyright notice and the menu are shown when their slots (0x02, 0x01) name an entry.
-  if (settings.copr && slot_entry(0x02)) {
+  // The copyright notice and the menu are shown when their slots name an entry.
+  if (settings.copr && slot_entry(kCopyrightArea)) {
     front_end.show_copyright();
     if (!more && !settings.menu) front_end.finish();
   }
-  if (settings.menu && slot_entry(0x01)) {
+  if (settings.menu && slot_entry(kMenuArea)) {
     front_end.show_menu();
     if (!more) front_end.finish();
   }

@@ -289,7 +289,7 @@ void show_area(const char* name, uint8_t slot) {
   json_key(name);
   json_begin_object();
   write_position(position);
-  write_text_fields(slot == 0x01);
+  write_text_fields(slot == kMenuArea);
   json_end_object();
   json_end_object();
   json_end_line();
@@ -392,9 +392,9 @@ void json_list_indexes() {
   }
 }
 
-void json_show_copyright() { show_area("copyright", 0x02); }
+void json_show_copyright() { show_area("copyright", kCopyrightArea); }
 
-void json_show_menu() { show_area("menu", 0x01); }
+void json_show_menu() { show_area("menu", kMenuArea); }
 
 void json_dump_gaiji_fonts() { dump_gaiji_fonts(write_gaiji_bitmap); }
 

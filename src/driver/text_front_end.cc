@@ -61,8 +61,8 @@ void show_area_of_slot(uint8_t id) {
   show_block(position, settings.menu);
 }
 
-void show_copyright() { show_area_of_slot(0x02); }
-void show_menu() { show_area_of_slot(0x01); }
+void show_copyright() { show_area_of_slot(kCopyrightArea); }
+void show_menu() { show_area_of_slot(kMenuArea); }
 
 void list_indexes() {
   for (int i = 0; i < index_table.main_count; ++i) printf("\t%s\n", shown_index_name(index_table.entries[i]));

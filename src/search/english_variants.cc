@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/jis_codes.h"
 #include "base/jis_conversion.h"
 
 namespace {
@@ -71,12 +72,12 @@ int prepare_english_variants(const uint8_t* key) {
   int length = 0;
   for (const uint8_t* k = key; k[0] != 0; k += 2) {
     uint16_t code = uint16_t(k[0] << 8 | k[1]);
-    if (code >= 0x2341 && code <= 0x235A) {
+    if (code >= kFullCapitalA && code <= kFullCapitalZ) {
       if (length + 1 > kFormBytes) break;
-      variants.form[length++] = char('a' + (code - 0x2341));
-    } else if (code >= 0x2361 && code <= 0x237A) {
+      variants.form[length++] = char('a' + (code - kFullCapitalA));
+    } else if (code >= kFullSmallA && code <= kFullSmallZ) {
       if (length + 1 > kFormBytes) break;
-      variants.form[length++] = char('a' + (code - 0x2361));
+      variants.form[length++] = char('a' + (code - kFullSmallA));
     } else {
       // A code that does not fit whole is left out rather than cut in half.
       if (length + 2 > kFormBytes) break;

@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr uint8_t kKanjiIndex = 0x50;
-constexpr uint8_t kSuffixNotationIndex = 0x71;
-constexpr uint8_t kPrefixNotationIndex = 0x91;
-
 // The keyword in its parts: a "+" or "@" before it, a wildcard at either end, and the word
 // between (codes first .. end-1). A part that is missing is 0.
 struct KeywordParts {

@@ -55,9 +55,10 @@ IndexCursor cursor;
 WalkKeys keys;
 
 // Indexes whose records carry a heading position after the text position, by leaf kind.
-const uint8_t kLongTailVariable[] = {0x71, 0x72, 0x91, 0x92, 0xA0};
-const uint8_t kLongTailGrouped[] = {0x70, 0x90};
-const uint8_t kWordIndexes[] = {0x80, 0x81};
+const uint8_t kLongTailVariable[] = {kSuffixNotationIndex, kSuffixEnglishIndex, kPrefixNotationIndex,
+                                     kPrefixEnglishIndex, kItemNumberIndex};
+const uint8_t kLongTailGrouped[] = {kSuffixKanaIndex, kPrefixKanaIndex};
+const uint8_t kWordIndexes[] = {kWordIndex, kCrossIndex};
 
 bool listed(uint8_t id, const uint8_t* ids, int count) {
   for (int i = 0; i < count; ++i) {

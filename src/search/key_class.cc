@@ -1,5 +1,6 @@
 #include "search/key_class.h"
 
+#include "base/jis_codes.h"
 #include "search/key_text.h"
 
 namespace {
@@ -11,21 +12,21 @@ struct ClassRange {
 };
 
 const ClassRange kClassRanges[] = {
-    {0x2341, 0x235A, KeyClass::alphabetic},  // Ａ-Ｚ
-    {0x2361, 0x237A, KeyClass::alphabetic},  // ａ-ｚ
+    {kFullCapitalA, kFullCapitalZ, KeyClass::alphabetic},
+    {kFullSmallA, kFullSmallZ, KeyClass::alphabetic},
     {0x2621, 0x2638, KeyClass::alphabetic},  // Greek capitals
     {0x2641, 0x2658, KeyClass::alphabetic},  // Greek small letters
     {0x2721, 0x2741, KeyClass::alphabetic},  // Cyrillic capitals
     {0x2751, 0x2771, KeyClass::alphabetic},  // Cyrillic small letters
     {0x2421, 0x2476, KeyClass::kana},        // hiragana
     {0x2521, 0x2576, KeyClass::kana},        // katakana
-    {0x213C, 0x213C, KeyClass::kana},        // long-vowel mark
-    {0x212B, 0x212C, KeyClass::kana},        // voicing marks
-    {0x2330, 0x2339, KeyClass::digit},       // ０-９
+    {kLongVowelMark, kLongVowelMark, KeyClass::kana},
+    {kVoicedMark, kSemiVoicedMark, KeyClass::kana},
+    {kFullZero, kFullNine, KeyClass::digit},
     {0x3021, 0xFFFF, KeyClass::kanji},
 };
 
-const uint16_t kNeutralCodes[] = {0x2121, 0x2147, 0x215D, 0x2126};
+const uint16_t kNeutralCodes[] = {kIdeographicSpace, kApostrophe, kMinusSign, kMiddleDot};
 
 }  // namespace
 

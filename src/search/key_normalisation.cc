@@ -1,5 +1,7 @@
 #include "search/key_normalisation.h"
 
+#include "base/jis_codes.h"
+
 namespace {
 
 // The two-bit fields of an index's three style bytes; a field whose value is 0 is switched on.
@@ -28,9 +30,7 @@ constexpr FieldPlace kFieldPlaces[kStyleFieldCount] = {
 };
 
 // Marks deleted when their field is on: ・ ’ and the minus sign.
-constexpr uint16_t kMarkCodes[] = {0x2126, 0x2147, 0x215D};
-
-constexpr uint16_t kLongVowelMark = 0x213C;  // ー
+constexpr uint16_t kMarkCodes[] = {kMiddleDot, kApostrophe, kMinusSign};
 
 // Kana cell foldings in the order they apply; each rule sees the cell left by the ones before.
 struct CellRule {
@@ -152,7 +152,7 @@ uint8_t* normalise_key(uint8_t* destination, const uint8_t* key, const IndexEntr
   for (const uint8_t* k = key; written < kKeyCodes * 2; k += 2) {
     uint16_t c = uint16_t(k[0] << 8 | k[1]);
     if (c == 0) break;
-    if (on[kLowerCase] && c >= 0x2361 && c <= 0x237A) c = uint16_t(c - 0x20);
+    if (on[kLowerCase] && c >= kFullSmallA && c <= kFullSmallZ) c = uint16_t(c - kFullSmallA + kFullCapitalA);
     if (on[kKatakana] && c >= 0x2521 && c <= 0x2576) c = uint16_t(0x2400 | (c & 0xFF));
     if (on[kMarks] && is_mark(c)) continue;
     if (is_kana(c)) c = uint16_t((c & 0xFF00) | fold_cell(uint8_t(c & 0xFF), on));

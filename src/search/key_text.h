@@ -4,18 +4,8 @@
 
 #include <cstdint>
 
+#include "base/jis_codes.h"
 #include "base/jis_conversion.h"
-
-// JIS codes of the keyword syntax's marks that the search and its guesses both read: "+" and "@"
-// before a word, "*" and "～" as wildcards.
-constexpr uint16_t kFullPlus = 0x215C;
-constexpr uint16_t kFullAt = 0x2177;
-constexpr uint16_t kFullAsterisk = 0x2176;
-constexpr uint16_t kWaveDash = 0x2141;
-
-// The indexes that "+" and "@" search.
-constexpr uint8_t kWordIndex = 0x80;
-constexpr uint8_t kCrossIndex = 0x81;
 
 inline uint16_t key_code(const uint8_t* key, int i) {
   return static_cast<uint16_t>((key[2 * i] << 8) | key[2 * i + 1]);

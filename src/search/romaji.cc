@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/jis_codes.h"
 #include "search/key_text.h"
 
 namespace {
@@ -10,7 +11,6 @@ constexpr uint16_t kHiraganaRow = 0x2400;
 constexpr uint16_t kSmallTsu = 0x2443;
 constexpr uint16_t kSyllabicN = 0x2473;
 constexpr uint16_t kLengtheningU = 0x2426;  // う (full size): an o or u spelled long, as in tokyo
-constexpr uint16_t kLongVowelMark = 0x213C;
 constexpr int kWordRoom = kKeyCodes + 1;
 
 // A spelling and the hiragana cells it stands for (row 0x24; 0 ends them).
@@ -215,13 +215,13 @@ bool ascii_word(const uint8_t* word, char* ascii) {
   int n = key_length(word);
   for (int i = 0; i < n; ++i) {
     uint16_t code = key_code(word, i);
-    if (code >= 0x2341 && code <= 0x235A) {
-      ascii[i] = static_cast<char>('a' + (code - 0x2341));
-    } else if (code >= 0x2361 && code <= 0x237A) {
-      ascii[i] = static_cast<char>('a' + (code - 0x2361));
-    } else if (code == 0x2147) {
+    if (code >= kFullCapitalA && code <= kFullCapitalZ) {
+      ascii[i] = static_cast<char>('a' + (code - kFullCapitalA));
+    } else if (code >= kFullSmallA && code <= kFullSmallZ) {
+      ascii[i] = static_cast<char>('a' + (code - kFullSmallA));
+    } else if (code == kApostrophe) {
       ascii[i] = '\'';
-    } else if (code == 0x215D) {
+    } else if (code == kMinusSign) {
       ascii[i] = '-';
     } else {
       return false;

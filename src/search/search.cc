@@ -17,15 +17,6 @@ ResultList result_list;
 
 namespace {
 
-// JIS codes of the other characters the keyword syntax reads.
-constexpr uint16_t kIdeographicSpace = 0x2121;
-constexpr uint16_t kFullEquals = 0x2161;
-constexpr uint16_t kFullColon = 0x2127;
-constexpr uint16_t kFullZero = 0x2330;
-constexpr uint16_t kFullNine = 0x2339;
-
-constexpr uint8_t kExactEnglishIndex = 0x40;
-
 // A key searched for a keyword already, so a guess that comes to the same is not searched again.
 struct SeenKey {
   uint8_t id;
@@ -96,11 +87,24 @@ struct IndexChoice {
 };
 
 const IndexChoice kIndexChoices[] = {
-    {KeyClass::kana, {{0x30, 0}, {0x90, 0x30}, {0x70, 0x30}}, 0x90, true},
-    {KeyClass::alphabetic, {{0x40, 0}, {0x92, 0x40}, {0x72, 0x40}}, 0x92, true},
-    {KeyClass::kanji, {{0x50, 0}, {0x50, 0}, {0x50, 0}}, 0, true},
-    {KeyClass::digit, {{0xA0, 0}, {0xA0, 0}, {0xA0, 0}}, 0, true},
-    {KeyClass::mixed, {{0x60, 0}, {0x91, 0x60}, {0x71, 0x60}}, 0x91, false},
+    {KeyClass::kana,
+     {{kExactKanaIndex, 0}, {kPrefixKanaIndex, kExactKanaIndex}, {kSuffixKanaIndex, kExactKanaIndex}},
+     kPrefixKanaIndex,
+     true},
+    {KeyClass::alphabetic,
+     {{kExactEnglishIndex, 0},
+      {kPrefixEnglishIndex, kExactEnglishIndex},
+      {kSuffixEnglishIndex, kExactEnglishIndex}},
+     kPrefixEnglishIndex,
+     true},
+    {KeyClass::kanji, {{kKanjiIndex, 0}, {kKanjiIndex, 0}, {kKanjiIndex, 0}}, 0, true},
+    {KeyClass::digit, {{kItemNumberIndex, 0}, {kItemNumberIndex, 0}, {kItemNumberIndex, 0}}, 0, true},
+    {KeyClass::mixed,
+     {{kExactNotationIndex, 0},
+      {kPrefixNotationIndex, kExactNotationIndex},
+      {kSuffixNotationIndex, kExactNotationIndex}},
+     kPrefixNotationIndex,
+     false},
 };
 
 const IndexChoice& choice_for(KeyClass key_class) {
@@ -120,8 +124,10 @@ const IndexEntry* pick_index(KeyClass key_class, Wildcard wildcard) {
   return nullptr;
 }
 
-bool is_suffix_index(uint8_t id) { return id >= 0x70 && id <= 0x72; }
-bool is_prefix_or_suffix_index(uint8_t id) { return is_suffix_index(id) || (id >= 0x90 && id <= 0x92); }
+bool is_suffix_index(uint8_t id) { return id >= kSuffixKanaIndex && id <= kSuffixEnglishIndex; }
+bool is_prefix_or_suffix_index(uint8_t id) {
+  return is_suffix_index(id) || (id >= kPrefixKanaIndex && id <= kPrefixEnglishIndex);
+}
 
 // Stores the hits of the walk in progress after those already in the list, up to 400, dropping a
 // position equal to the one stored last; origin marks the guess they came by (0 for none).

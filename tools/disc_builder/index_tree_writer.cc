@@ -20,7 +20,7 @@ constexpr uint8_t kSingleEntry = 0x00;
 constexpr uint8_t kGroupHead = 0x80;
 constexpr uint8_t kGroupMember = 0xC0;
 
-bool is_suffix_index(uint8_t id) { return id >= 0x70 && id <= 0x72; }
+bool is_suffix_index(uint8_t id) { return id >= kSuffixKanaIndex && id <= kSuffixEnglishIndex; }
 
 // Whether the records of the layout carry the heading position after the text position.
 bool long_tail(const IndexTreeOptions& options) {
@@ -29,8 +29,9 @@ bool long_tail(const IndexTreeOptions& options) {
     case LeafLayout::fixed: return false;
     case LeafLayout::variable:
       if (options.variable_tail != 0) return options.variable_tail == 12;
-      return id == 0x71 || id == 0x72 || id == 0x91 || id == 0x92 || id == 0xA0;
-    case LeafLayout::grouped: return id == 0x70 || id == 0x90;
+      return id == kSuffixNotationIndex || id == kSuffixEnglishIndex || id == kPrefixNotationIndex ||
+             id == kPrefixEnglishIndex || id == kItemNumberIndex;
+    case LeafLayout::grouped: return id == kSuffixKanaIndex || id == kPrefixKanaIndex;
     case LeafLayout::grouped_word: return true;
   }
   return false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/text_position.h"
+#include "disc/index_entry.h"
 #include "disc_builder/disc_builder.h"
 
 namespace disc_builder {
@@ -31,7 +32,7 @@ struct TreeRecord {
 };
 
 struct IndexTreeOptions {
-  uint8_t id = 0x30;                         // the index identifier (decides tails and layouts)
+  uint8_t id = kExactKanaIndex;              // the index identifier (decides tails and layouts)
   std::array<uint8_t, 3> style = {0, 0, 0};  // the index's style bytes, used to normalise keys
   LeafLayout layout = LeafLayout::variable;
   int fixed_key_length = 0;  // L of a fixed layout; 0: the longest key. Longer keys are cut.

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "disc/index_entry.h"
 #include "disc_builder/disc_builder.h"
 
 namespace disc_builder {
 
-constexpr uint8_t kMultiSearchId = 0xFF;
 constexpr size_t kMultiSearchTitleBytes = 30;
 
 struct MultiSearchItemSpec {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "disc/index_entry.h"
 #include "disc_builder/body_text_writer.h"
 #include "disc_builder/catalog_writer.h"
 #include "disc_builder/disc_builder.h"
@@ -141,24 +142,27 @@ Bytes japanese_english_dictionary() {
       .gaiji(0xA1A1)
       .line_end();
   TextPosition song_position = body.add(song.end());
-  dictionary.add_indexed_area(0x00, body.data());
+  dictionary.add_indexed_area(kBodyTextArea, body.data());
 
   std::vector<IndexRecord> kana = records(positions, false, false);
   kana.push_back(IndexRecord{sjis_from_utf8("うた"), song_position, song_position});
   std::vector<IndexRecord> kanji = records(positions, false, true);
   kanji.push_back(IndexRecord{sjis_from_utf8("歌"), song_position, song_position});
   std::vector<IndexRecord> english = records(positions, true, false);
-  for (uint8_t id : {0x30, 0x90, 0x70}) add_index_tree(dictionary, kana, IndexTreeOptions{.id = id});
-  add_index_tree(dictionary, kanji, IndexTreeOptions{.id = 0x50});
-  for (uint8_t id : {0x40, 0x92}) add_index_tree(dictionary, english, IndexTreeOptions{.id = id});
+  for (uint8_t id : {kExactKanaIndex, kPrefixKanaIndex, kSuffixKanaIndex})
+    add_index_tree(dictionary, kana, IndexTreeOptions{.id = id});
+  add_index_tree(dictionary, kanji, IndexTreeOptions{.id = kKanjiIndex});
+  for (uint8_t id : {kExactEnglishIndex, kPrefixEnglishIndex})
+    add_index_tree(dictionary, english, IndexTreeOptions{.id = id});
   // Written forms, kana and kanji mixed (走る), are looked up in the notation index.
-  add_index_tree(dictionary, kanji, IndexTreeOptions{.id = 0x60});
+  add_index_tree(dictionary, kanji, IndexTreeOptions{.id = kExactNotationIndex});
   std::vector<IndexRecord> words = word_records(positions);
-  add_index_tree(dictionary, words, IndexTreeOptions{.id = 0x80});
+  add_index_tree(dictionary, words, IndexTreeOptions{.id = kWordIndex});
   // One multi-search item: its English index holds the single words, so 1:orange finds みかん.
-  MultiSearchItemSpec by_word{jis_codes_from_utf8("英単語"),
-                              {unnamed_index_tree(dictionary, words, IndexTreeOptions{.id = 0x40})}};
-  dictionary.add_indexed_area(kMultiSearchId, multi_search_table_bytes({by_word}));
+  MultiSearchItemSpec by_word{
+      jis_codes_from_utf8("英単語"),
+      {unnamed_index_tree(dictionary, words, IndexTreeOptions{.id = kExactEnglishIndex})}};
+  dictionary.add_indexed_area(kMultiSearchArea, multi_search_table_bytes({by_word}));
 
   TextWriter menu;
   menu.heading("サンプル和英辞典　メニュー").text("果物").line_end();
@@ -166,20 +170,20 @@ Bytes japanese_english_dictionary() {
   menu.candidate("みかん", positions[1]).line_end().indent(1).text("動物").line_end();
   menu.indent(2).candidate("ねこ", positions[2]).line_end();
   menu.candidate("いぬ", positions[3]).line_end().indent(1).end();
-  dictionary.add_indexed_area(0x01, menu.data());
+  dictionary.add_indexed_area(kMenuArea, menu.data());
 
   TextWriter copyright;
   copyright.text("サンプル和英辞典").line_end();
   copyright.text("この辞書はkotの試用のために生成したものです。").line_end().end();
-  dictionary.add_indexed_area(0x02, copyright.data());
+  dictionary.add_indexed_area(kCopyrightArea, copyright.data());
 
   GaijiFont font;
   font.add_glyph(kNote);
-  dictionary.add_indexed_area(0xF1, font.bytes());
+  dictionary.add_indexed_area(kFullFontArea, font.bytes());
   GaijiFont half;
   half.half_width = true;
   half.add_glyph(kFlat);
-  dictionary.add_indexed_area(0xF2, half.bytes());
+  dictionary.add_indexed_area(kHalfFontArea, half.bytes());
   return dictionary.bytes();
 }
 
@@ -193,12 +197,13 @@ Bytes english_japanese_dictionary() {
     positions.push_back(body.add(text));
   }
   body.add(TextWriter().heading("zzz").end());
-  dictionary.add_indexed_area(0x00, body.data());
+  dictionary.add_indexed_area(kBodyTextArea, body.data());
   std::vector<IndexRecord> english = records(positions, true, false);
-  for (uint8_t id : {0x40, 0x92, 0x72}) add_index_tree(dictionary, english, IndexTreeOptions{.id = id});
+  for (uint8_t id : {kExactEnglishIndex, kPrefixEnglishIndex, kSuffixEnglishIndex})
+    add_index_tree(dictionary, english, IndexTreeOptions{.id = id});
   TextWriter copyright;
   copyright.text("サンプル英和辞典　kotの試用のために生成").line_end().end();
-  dictionary.add_indexed_area(0x02, copyright.data());
+  dictionary.add_indexed_area(kCopyrightArea, copyright.data());
   return dictionary.bytes();
 }
 
