@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
+#include "base/jis_codes.h"
+
 constexpr int kFullTextWordCapacity = 8;
 constexpr int kFullTextWordCodes = 80;
-constexpr uint16_t kFullTextBlank = 0x2121;  // a blank in a word; a line end in the text is one
+constexpr uint16_t kFullTextBlank = kIdeographicSpace;  // a blank in a word; a line end in the text is one
 
 struct FullTextWord {
   uint16_t codes[kFullTextWordCodes];  // folded (text_folding.h)

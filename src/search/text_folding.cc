@@ -1,5 +1,7 @@
 #include "search/text_folding.h"
 
+#include "base/jis_codes.h"
+
 namespace {
 
 // A range of codes that fold by adding an offset.
@@ -10,7 +12,7 @@ struct FoldRange {
 };
 
 const FoldRange kFoldRanges[] = {
-    {0x2361, 0x237A, -0x20},   // ａ..ｚ to Ａ..Ｚ
+    {kFullSmallA, kFullSmallZ, kFullCapitalA - kFullSmallA},
     {0x2521, 0x2576, -0x100},  // ァ..ヶ to the hiragana row (ヴ ヵ ヶ to the codes past ん)
 };
 
@@ -20,8 +22,6 @@ const uint8_t kVoicedBaseCells[] = {0x2B, 0x2D, 0x2F, 0x31, 0x33, 0x35, 0x37, 0x
                                     0x3F, 0x41, 0x44, 0x46, 0x48, 0x4F, 0x52, 0x55, 0x58, 0x5B};
 const uint8_t kSemiVoicedBaseCells[] = {0x4F, 0x52, 0x55, 0x58, 0x5B};
 
-constexpr uint16_t kVoicingMark = 0x212B;
-constexpr uint16_t kSemiVoicingMark = 0x212C;
 constexpr uint16_t kKatakanaU = 0x2526;
 constexpr uint16_t kKatakanaVu = 0x2574;
 
@@ -60,15 +60,15 @@ int fold_variants(uint16_t folded, uint16_t* raw) {
 int join_voicing_mark(uint16_t kana, uint16_t mark, uint16_t* joined) {
   if (!is_kana(kana)) return 0;
   uint8_t cell = kana & 0xFF;
-  if (mark == kVoicingMark && kana == kKatakanaU) {
+  if (mark == kVoicedMark && kana == kKatakanaU) {
     *joined = kKatakanaVu;
     return 1;
   }
-  if (mark == kVoicingMark && cell_in(cell, kVoicedBaseCells, sizeof kVoicedBaseCells)) {
+  if (mark == kVoicedMark && cell_in(cell, kVoicedBaseCells, sizeof kVoicedBaseCells)) {
     *joined = static_cast<uint16_t>(kana + 1);
     return 1;
   }
-  if (mark == kSemiVoicingMark && cell_in(cell, kSemiVoicedBaseCells, sizeof kSemiVoicedBaseCells)) {
+  if (mark == kSemiVoicedMark && cell_in(cell, kSemiVoicedBaseCells, sizeof kSemiVoicedBaseCells)) {
     *joined = static_cast<uint16_t>(kana + 2);
     return 1;
   }
