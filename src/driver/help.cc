@@ -38,6 +38,8 @@ const char* const kAfterOptions[] = {
     "",
     N_("The terminal speaks UTF-8 when the locale's character set is UTF-8 (LC_ALL,"),
     N_("LANG) or with -u, else Shift-JIS: LC_ALL=C gives Shift-JIS on any terminal."),
+    N_("The messages are English when the language is (LANG=en_US.UTF-8, LANGUAGE=fr:en),"),
+    N_("else Japanese, as in the C and POSIX locales (C.UTF-8 too)."),
     "",
     N_("The manual: man kot (doc/kot.1 in the source tree)."),
 };

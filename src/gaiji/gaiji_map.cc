@@ -190,7 +190,7 @@ void merge_with_file(const char* target) {
 // "kot: PATH: reason" for the map file.
 void report_map_file_error(int error) {
   char shown[PATH_MAX];
-  fprintf(stderr, _("kot: %s: %s\n"), outside_text_to_shown(state.name, shown, sizeof shown),
+  fprintf(stderr, "kot: %s: %s\n", outside_text_to_shown(state.name, shown, sizeof shown),
           strerror(error));
 }
 

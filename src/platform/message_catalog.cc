@@ -115,12 +115,17 @@ bool catalog_key(const char* described, char* key) {
 // The catalog's text in Shift-JIS, kept in the room for looked-up texts; none when it does not
 // fit.
 const char* keep_catalog_text(const char* text) {
-  if (!state.shown_text) state.shown_text = static_cast<char*>(malloc(kShownBytes));
-  if (!state.shown_text) return nullptr;
-  char* out = state.shown_text + state.shown_used;
-  long written = catalog_text_to_sjis(text, out, kShownBytes - state.shown_used);
+  // Converted aside first: the conversion may itself have a message to look up (when the codes
+  // for characters that Shift-JIS lacks run out).
+  char converted[2 * kMessageBytes];
+  long written = catalog_text_to_sjis(text, converted, sizeof converted);
   if (written < 0) return nullptr;
-  state.shown_used += static_cast<size_t>(written) + 1;
+  size_t length = static_cast<size_t>(written) + 1;
+  if (!state.shown_text) state.shown_text = static_cast<char*>(malloc(kShownBytes));
+  if (!state.shown_text || length > kShownBytes - state.shown_used) return nullptr;
+  char* out = state.shown_text + state.shown_used;
+  memcpy(out, converted, length);
+  state.shown_used += length;
   return out;
 }
 

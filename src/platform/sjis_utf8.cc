@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/message_catalog.h"
+
 namespace {
 
 // The UTF-8 forms of the two-byte characters of one lead byte, made with one iconv call per
@@ -278,10 +280,9 @@ int carried_character_code(uint32_t code, char* out) {
   }
   if (state.carried_count == kCarriedCapacity) {
     if (!state.full_reported) {
-      fputs(
-          "kot: no more room for characters that Shift-JIS lacks: further ones show as the geta mark, "
-          "typed ones as their escapes\n",
-          stderr);
+      fputs(_("kot: no more room for characters that Shift-JIS lacks: further ones show as the geta mark, "
+              "typed ones as their escapes\n"),
+            stderr);
       state.full_reported = true;
     }
     return 0;
