@@ -190,8 +190,7 @@ void merge_with_file(const char* target) {
 // "kot: PATH: reason" for the map file.
 void report_map_file_error(int error) {
   char shown[PATH_MAX];
-  fprintf(stderr, "kot: %s: %s\n", outside_text_to_shown(state.name, shown, sizeof shown),
-          strerror(error));
+  fprintf(stderr, "kot: %s: %s\n", outside_text_to_shown(state.name, shown, sizeof shown), strerror(error));
 }
 
 // Rewrites the map file under the lock beside it: merges what the file holds now, then writes
