@@ -7,6 +7,7 @@
 #include "base/settings.h"
 #include "disc/disc_file.h"
 #include "gaiji/gaiji_font.h"
+#include "platform/message_catalog.h"
 #include "platform/sjis_utf8.h"
 
 namespace {
@@ -151,7 +152,7 @@ int read_byte() {
   } else {
     return kNone;
   }
-  if (settings.debug) printf("DEBUG 0x%02x\n", static_cast<unsigned>(b));
+  if (settings.debug) printf(_("DEBUG 0x%02x\n"), static_cast<unsigned>(b));
   return b;
 }
 
@@ -305,7 +306,7 @@ int next_text_code() {
     }
     const ControlRule* rule = find_control_rule(u);
     if (!rule) {
-      printf("???????? Unkown Code 0x%04x ????????\n", static_cast<unsigned>(u));
+      printf(_("???????? Unkown Code 0x%04x ????????\n"), static_cast<unsigned>(u));
       return '?';
     }
     discard_bytes(rule->discarded);
