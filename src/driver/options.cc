@@ -47,7 +47,7 @@ const OptionSpec kOptionTable[] = {
     {kHelpOption, "help", false, nullptr, N_("print this help and end")},
     {kJsonOption, "json", false, nullptr, N_("JSON Lines for programs on standard output"), &Settings::json},
     {kEntryOption, "entry", true, "S:O", N_("show the entry at dictionary sector S, offset O"), nullptr, true,
-     &Settings::entry},
+     &Settings::entry, true},
     {kFontOption, "font", true, "FILE", N_("a gaiji font file of the -f dictionary (once or twice)")},
     {kNoGuessOption, "no-guess", false, nullptr, N_("no guesses (romaji, kana, word forms) on a miss"),
      &Settings::no_guess},
@@ -82,8 +82,10 @@ const char* message_name(char** vector) {
   return program_basename(name);
 }
 
-bool takes_next_argument(const OptionReader& reader, int count, char** vector) {
-  return reader.index < count && vector[reader.index][0] != '-';
+bool takes_next_argument(const OptionReader& reader, int count, char** vector, const OptionSpec& option) {
+  if (reader.index >= count) return false;
+  const char* next = vector[reader.index];
+  return next[0] != '-' || (option.takes_negative_argument && next[1] >= '0' && next[1] <= '9');
 }
 
 int next_short_option(OptionReader& reader, int count, char** vector) {
@@ -101,7 +103,7 @@ int next_short_option(OptionReader& reader, int count, char** vector) {
     reader.argument = rest;
     return letter;
   }
-  if (takes_next_argument(reader, count, vector)) {
+  if (takes_next_argument(reader, count, vector, *option)) {
     reader.argument = vector[reader.index++];
     return letter;
   }
@@ -125,7 +127,7 @@ int next_long_option(OptionReader& reader, int count, char** vector, const char*
       reader.argument = rest;
       return option.letter;
     }
-    if (takes_next_argument(reader, count, vector)) {
+    if (takes_next_argument(reader, count, vector, option)) {
       reader.argument = vector[reader.index++];
       return option.letter;
     }

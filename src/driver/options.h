@@ -23,6 +23,9 @@ struct OptionSpec {
   bool Settings::*flag = nullptr;
   bool flag_value = true;
   const char* Settings::*text = nullptr;
+  // A separate argument that begins with a minus sign and a digit is this option's argument (to
+  // be judged by the option), not the next option.
+  bool takes_negative_argument = false;
 };
 
 // Applies option to the settings when it is a plain one (see OptionSpec). Returns whether it was.

@@ -89,6 +89,12 @@ int number_option(int letter, const char* argument, int16_t* value) {
 
 // The path argument is the file system's name; log_name keeps it as text to show.
 void open_log_option(const char* path) {
+  if (settings.json) {
+    // Nothing would be written to it: the file is not even made.
+    fprintf(stderr, _("%s: option `-L' is ignored with `--json': nothing is logged\n"),
+            settings.program_name);
+    return;
+  }
   char shown_buffer[kShownNameRoom];
   const char* shown = outside_text_to_shown(path, shown_buffer, sizeof shown_buffer);
   size_t length = strlen(shown);
@@ -165,12 +171,14 @@ int read_options(int count, char** vector) {
   return used - 1;
 }
 
-// SECTOR:OFFSET in decimal. 0, or -1 when the text is no such pair in range.
+// SECTOR:OFFSET in decimal: a dictionary sector (counted from 1) and an offset inside it (below
+// 2048; a larger one would read on into later sectors). 0, or -1 when the text is no such pair.
 int parse_entry_position(const char* text, TextPosition* position) {
   unsigned long long sector = 0, offset = 0;
   int used = 0;
   if (sscanf(text, "%10llu:%5llu%n", &sector, &offset, &used) != 2 || text[used] != '\0') return -1;
-  if (text[0] < '0' || text[0] > '9' || sector > 0xFFFFFFFFull || offset > 0xFFFFull) return -1;
+  if (text[0] < '0' || text[0] > '9' || sector == 0 || sector > 0xFFFFFFFFull || offset >= kSectorSize)
+    return -1;
   const char* colon = strchr(text, ':');
   if (colon[1] < '0' || colon[1] > '9') return -1;
   position->sector = static_cast<uint32_t>(sector);
@@ -244,8 +252,9 @@ void take_options(int argc, char** argv, FrontEndRun* request) {
   int keyword_count = read_options(count, vector);
   char** keywords = vector + 1;
   if (settings.entry && parse_entry_position(settings.entry, &request->entry) != 0) {
-    fprintf(stderr, _("%s: option `--entry' needs SECTOR:OFFSET, not %s\n"), settings.program_name,
-            settings.entry);
+    fprintf(stderr,
+            _("%s: option `--entry' needs SECTOR:OFFSET, a sector from 1 and an offset below 2048, not %s\n"),
+            settings.program_name, settings.entry);
     usage_error();
   }
   if (settings.json && settings.makkot) {

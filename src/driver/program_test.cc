@@ -96,6 +96,7 @@ TEST_F(ProgramTest, OptionErrorsWriteTheUsageAndEndWithStatusOne) {
       {{"-c", "-5"}, "kot: option `-c' requires an argument\n"},
       {{"-f"}, "kot: option `-f' requires an argument\n"},
       {{"--file"}, "kot: option `--file' requires an argument\n"},
+      {{"--entry"}, "kot: option `--entry' requires an argument\n"},
   };
   for (const auto& c : cases) {
     RunResult r = run_kot(c.args);
@@ -103,6 +104,31 @@ TEST_F(ProgramTest, OptionErrorsWriteTheUsageAndEndWithStatusOne) {
     EXPECT_EQ(r.err, c.message + kUsage);
     EXPECT_EQ(r.out, "");
   }
+}
+
+// A position of --entry is a dictionary sector from 1 and an offset inside it; anything else is
+// named in a usage error, before a dictionary is opened.
+TEST_F(ProgramTest, EntryPositionsOutsideASectorAreUsageErrors) {
+  for (const char* position : {"-1:0", "0:5", "1:2048", "1:65535", "5", "1:", "x:1"}) {
+    SCOPED_TRACE(position);
+    RunResult r = run_kot({"-f", dictionary_, "--entry", position});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "kot: option `--entry' needs SECTOR:OFFSET, a sector from 1 and an offset below 2048, not " +
+                  std::string(position) + "\n" + kUsage);
+    EXPECT_EQ(r.out, "");
+  }
+  RunResult last = run_kot({"-f", dictionary_, "--entry", "1:2047"});
+  EXPECT_EQ(last.err.find("--entry"), std::string::npos) << last.err;
+}
+
+// With --json nothing is logged: -L makes no file, and says so.
+TEST_F(ProgramTest, LogOptionIsIgnoredWithJson) {
+  std::string log = dir_.path() + "/never.log";
+  RunResult r = run_kot({"--json", "-N", "-f", dictionary_, "-L", log});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "kot: option `-L' is ignored with `--json': nothing is logged\n");
+  EXPECT_NE(access(log.c_str(), F_OK), 0);
 }
 
 // Only an optional sign and decimal digits make a size; anything else is an option error.
