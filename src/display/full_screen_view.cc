@@ -238,6 +238,7 @@ bool follow_reference(View& view) {
   ViewPlace target;
   target.followed = true;
   target.target = kept_reference(view.place.highlight).target;
+  if (!has_target(target.target)) return true;  // a reference to nowhere is not followed
   remember_place(view);
   if (open_place(view, target)) return true;
   return open_place(view, view.back[--view.back_count]);

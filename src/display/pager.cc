@@ -113,7 +113,7 @@ int block_body(TextPosition position, bool menu) {
     if (!ended) drop_open_marks();
     int k = menu_select(0, 0, references);
     if (k < 0) return -1;
-    show_block(menu_item(k).target, menu);
+    if (has_target(menu_item(k).target)) show_block(menu_item(k).target, menu);
     // The chosen item replaced the decoder's text and the store: read the menu again.
   }
 

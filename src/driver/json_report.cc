@@ -79,7 +79,12 @@ void write_links(const char* name, const TextLink* links, int count) {
   for (int i = 0; i < count; ++i) {
     json_begin_object();
     write_span(links[i].span);
-    write_position(links[i].target);
+    if (has_target(links[i].target)) {
+      write_position(links[i].target);
+    } else {
+      json_key("position");  // a reference whose position could not be read
+      json_null();
+    }
     json_end_object();
   }
   json_end_array();

@@ -434,6 +434,32 @@ TEST(JsonThroughBinary, OverlongAndNulBatchLinesAreErrorsNotSearches) {
   }
 }
 
+// A reference whose position bytes are no decimal digits is a reference without a target.
+TEST(JsonThroughBinary, ReferenceWithoutDecimalPositionHasNoTarget) {
+  testing_support::TempDir dir;
+  disc_builder::Dictionary dictionary;
+  disc_builder::BodyArea body(dictionary.next_sector());
+  TextPosition entry = body.add(TextWriter()
+                                    .heading("bad")
+                                    .text("see ")
+                                    .unit(0x1F42)
+                                    .text("there")
+                                    .unit(0x1F62)
+                                    .bytes({0x00, 0x00, 0x00, 0xAB, 0x00, 0x0F})
+                                    .line_end());
+  body.add(TextWriter().end());
+  dictionary.add_indexed_area(0x00, body.data());
+  disc_builder::IndexTreeOptions exact;
+  exact.id = 0x40;
+  disc_builder::add_index_tree(dictionary, {{"bad", entry, entry}}, exact);
+  std::string image = dir.path() + "/bad.img";
+  ASSERT_EQ(dictionary.write(image), 0);
+  RunResult r = run_kot({"--json", "-f", image, "bad"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(parsed(r.out, "[[x['text'], x['position']] for x in o['references']]"),
+            "[[\"ｔｈｅｒｅ\", null]]\n");
+}
+
 // /map in a batch keeps a character Shift-JIS lacks as its escape, as a typed /map does.
 TEST(JsonThroughBinary, MapCommandOfABatchKeepsTheEscape) {
   Fixture fixture;

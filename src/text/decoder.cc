@@ -165,23 +165,27 @@ uint16_t read_unit() {
 }
 
 // Up to n bytes of two decimal digits each, high nibble first; nibbles above 9 count at their
-// value. Stops early at a byte that cannot be read.
-uint32_t read_bcd(int n) {
+// value, and clear *digits when it is given. Stops early at a byte that cannot be read.
+uint32_t read_bcd(int n, bool* digits = nullptr) {
   uint32_t value = 0;
   for (int i = 0; i < n; ++i) {
     int b = read_byte();
     if (b < 0) break;
+    if (digits && ((b >> 4) > 9 || (b & 0x0F) > 9)) *digits = false;
     value = value * 10 + static_cast<uint32_t>(b >> 4);
     value = value * 10 + static_cast<uint32_t>(b & 0x0F);
   }
   return value;
 }
 
+// The target of a reference or a menu candidate; one whose bytes are no decimal digits is no
+// place at all, and the reference gets no target.
 void read_position() {
   TextPosition position;
-  position.sector = read_bcd(4);
-  position.offset = static_cast<uint16_t>(read_bcd(2));
-  state.last_target = position;
+  bool digits = true;
+  position.sector = read_bcd(4, &digits);
+  position.offset = static_cast<uint16_t>(read_bcd(2, &digits));
+  state.last_target = digits ? position : TextPosition{};
 }
 
 void discard_bytes(int n) {

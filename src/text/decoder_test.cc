@@ -402,7 +402,7 @@ TEST_F(DecoderTest, ReferenceRecordsAndPositionArguments) {
            .bytes({0x00, 0x00, 0x01, 0x23, 0x00, 0x10})
            .unit(0x1F42)
            .unit(0x1F62)
-           .bytes({0x00, 0x00, 0x00, 0xAB, 0x00, 0x0F})  // nibbles above 9 count at their value
+           .bytes({0x00, 0x00, 0x00, 0xAB, 0x00, 0x0F})  // no decimal digits: no target
            .end());
   lines(78);
   ASSERT_EQ(reference_count(), 2);
@@ -410,12 +410,13 @@ TEST_F(DecoderTest, ReferenceRecordsAndPositionArguments) {
   EXPECT_EQ(reference(0).end_column, 5);
   EXPECT_EQ(reference(1).start_column, 5);  // after the marker byte of the first one
   EXPECT_EQ(reference(1).end_column, 6);    // the empty one's mark
-  EXPECT_EQ(last_target(), (TextPosition{111, 15}));
+  EXPECT_EQ(last_target(), TextPosition{});
+  EXPECT_FALSE(has_target(last_target()));
   // Each finished reference is kept with its end and target for the displays that follow them.
   ASSERT_EQ(kept_reference_count(), 2);
   EXPECT_EQ(kept_reference(0).target, (TextPosition{123, 10}));
   EXPECT_EQ(kept_reference(0).end_column, 5);
-  EXPECT_EQ(kept_reference(1).target, (TextPosition{111, 15}));
+  EXPECT_EQ(kept_reference(1).target, TextPosition{});
   ASSERT_EQ(open_text({kBodySector, 0}), 0);
   for (int i = 0; i < 4; ++i) next_text_code();  // あ, start, い, end with its position
   EXPECT_EQ(last_target(), (TextPosition{123, 10}));
