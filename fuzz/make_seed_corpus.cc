@@ -223,6 +223,20 @@ bool decoder_seeds() {
          seed("decoder", "two_entries", runs_on.data());
 }
 
+// The words on the first line, the body text after it.
+bool full_text_seeds() {
+  TextWriter text;
+  text.indent(1).unit(0x1F41).unit(0x0100).text("みず【水】").unit(0x1F61).line_end().indent(2);
+  text.unit(0x1F12).half_width(true).text("(n)").half_width(false).unit(0x1F13).text(" cold");
+  text.line_end().text("wa").emphasis("ter").gaiji(0xA121).reference("川", {2, 0}).line_end();
+  text.indent(1).unit(0x1F41).unit(0x0100).text("ミズ").unit(0x1F61).line_end().text("water").end();
+  Bytes water = text_bytes("water\n");
+  disc_builder::append(water, text.data());
+  Bytes phrase = text_bytes("\"cold water\" \xd0\xbd\xde \x90\x85\n");  // ﾐｽﾞ 水
+  disc_builder::append(phrase, text.data());
+  return seed("full_text", "water", water) && seed("full_text", "phrase", phrase);
+}
+
 // Option words, NUL between them.
 const char kOptionWords[] =
     "-u\0-AXp\0--cols\0"
@@ -284,5 +298,6 @@ int main(int argc, char** argv) {
   ok = tree_seeds() && ok;
   ok = decoder_seeds() && ok;
   ok = text_seeds() && ok;
+  ok = full_text_seeds() && ok;
   return ok ? 0 : 1;
 }

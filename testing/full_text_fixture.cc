@@ -14,8 +14,8 @@ TextWriter entry(const std::string& heading) {
 }
 TextWriter& gloss(TextWriter& text, const std::string& tag, const std::string& words) {
   text.indent(2);
-  if (!tag.empty()) text.unit(0x1F12).half_width(true).text(tag).half_width(false).unit(0x1F13).text(" ");
-  return text.half_width(true).text(words).half_width(false).line_end();
+  if (!tag.empty()) text.unit(0x1F12).half_width(true).text(tag).half_width(false).unit(0x1F13);
+  return text.half_width(true).text(tag.empty() ? words : " " + words).half_width(false).line_end();
 }
 
 struct Built {
@@ -77,9 +77,8 @@ FullTextFixture build() {
       .text("(n)")
       .half_width(false)
       .unit(0x1F13)
-      .text(" ")
       .half_width(true)
-      .text("lake (fresh wa")
+      .text(" lake (fresh wa")
       .unit(0x1F12)
       .text("ter")
       .unit(0x1F13)

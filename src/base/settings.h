@@ -44,7 +44,8 @@ struct Settings {
   const char* entry = nullptr;  // SECTOR:OFFSET of an entry to show
   const char* font[2] = {};     // gaiji font files of their own for the image file of -f
   int font_count = 0;
-  bool no_guess = false;  // a keyword that finds nothing is not searched in other forms
+  bool no_guess = false;   // a keyword that finds nothing is not searched in other forms
+  bool full_text = false;  // every keyword (and batch line) searches the entries' whole text
 };
 
 extern Settings settings;

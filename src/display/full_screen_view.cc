@@ -54,6 +54,7 @@ struct ViewPlace {
 struct View {
   const TextPosition* list;
   int list_count;
+  const ViewList* lines = nullptr;  // a list of lines shown instead of the texts of list
   ViewPlace place;  // what is shown now
   int next = 1;     // the next of the place's texts to open
   int shown = 0;    // the line in the top row
@@ -68,6 +69,7 @@ int text_rows() { return settings.line - 1; }
 
 const char* line_of(View& view, int n) {
   if (view.place.followed) return view_line(n, &view.place.target, &view.next, 1);
+  if (view.lines) return n >= 0 && n < view.lines->count ? view.lines->line(n) : kPastTheEnd;
   return view_line(n, view.list, &view.next, view.list_count);
 }
 
@@ -213,9 +215,14 @@ void previous_reference(View& view) {
 // need. Returns false when its first text cannot be opened or a line is missing.
 bool open_place(View& view, const ViewPlace& place) {
   view.place = place;
-  const TextPosition* texts = place.followed ? &view.place.target : view.list;
-  if (open_shown_text(texts[0]) != 0) return false;
-  reset_line_store(1);
+  if (!place.followed && view.lines) {
+    reset_line_store(1);
+    view.lines->keep_references();
+  } else {
+    const TextPosition* texts = place.followed ? &view.place.target : view.list;
+    if (open_shown_text(texts[0]) != 0) return false;
+    reset_line_store(1);
+  }
   view.next = 1;
   // The same texts give the same lines and references again.
   if (place.highlight >= 0 && find_reference(view, place.highlight, 0) != place.highlight)
@@ -244,6 +251,9 @@ bool follow_reference(View& view) {
   return open_place(view, view.back[--view.back_count]);
 }
 
+// The keys of the view until the user leaves it, from the first screen on (going: it is drawn).
+void run_view(View& view, bool going);
+
 void view_body(const TextPosition* positions, int count, int lines_ready) {
   if (count <= 0) return;
   if (!lines_ready) {
@@ -253,8 +263,20 @@ void view_body(const TextPosition* positions, int count, int lines_ready) {
   View view;
   view.list = positions;
   view.list_count = count;
+  run_view(view, draw_view(view, 0));
+}
+
+void list_view_body(const ViewList& list) {
+  if (list.count <= 0) return;
+  View view;
+  view.list = nullptr;
+  view.list_count = 0;
+  view.lines = &list;
+  run_view(view, open_place(view, ViewPlace()));
+}
+
+void run_view(View& view, bool going) {
   int& top = view.place.top;
-  bool going = draw_view(view, 0);
   while (going) {
     if (!scroll_view(view)) break;
     KeyAction action = action_of(kViewKeys, sizeof kViewKeys / sizeof kViewKeys[0], view_key());
@@ -318,6 +340,11 @@ void view_body(const TextPosition* positions, int count, int lines_ready) {
 void full_screen_view(const TextPosition* positions, int count, int lines_ready) {
   DisplayScope scope;
   view_body(positions, count, lines_ready);
+}
+
+void full_screen_list(const ViewList& list) {
+  DisplayScope scope;
+  list_view_body(list);
 }
 
 const char* view_line(int n, const TextPosition* positions, int* next, int count) {

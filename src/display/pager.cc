@@ -58,6 +58,17 @@ void hit_return_prompt() {
   fflush(stdout);
 }
 
+int lines_body(int count, const char* (*line)(int n)) {
+  int j = 0;
+  for (int n = 0; n < count; ++n) {
+    const char* text = line(n);
+    if (pause_step(j) != 0) return -1;
+    write_display_line(text, text_destination());
+    if (settings.log) write_display_line(text, settings.log);
+  }
+  return 0;
+}
+
 int entries_body(const TextPosition* positions, int count) {
   int j = 0;
   for (int i = 0; i < count; ++i) {
@@ -149,6 +160,11 @@ int block_body(TextPosition position, bool menu) {
 int show_entries(const TextPosition* positions, int count) {
   DisplayScope scope;
   return entries_body(positions, count);
+}
+
+int show_lines(int count, const char* (*line)(int n)) {
+  DisplayScope scope;
+  return lines_body(count, line);
 }
 
 int show_block(TextPosition position, bool menu) {

@@ -15,6 +15,10 @@ constexpr int kBlockLineLimit = 1000;
 // on. 0, or -1 when a text cannot be opened or ESC was pressed at a pause (the rest is not shown).
 int show_entries(const TextPosition* positions, int count);
 
+// Shows count display lines, line(n) for each n in turn, as show_entries shows a text's lines (the
+// standard output and the log, with the pause). 0, or -1 when ESC was pressed at a pause.
+int show_lines(int count, const char* (*line)(int n));
+
 // Shows one text: with menu on and a menu candidate in its first 30 lines, runs the menu
 // selection and shows each chosen item in turn, itself with menu on (then the menu again);
 // otherwise shows up to 1000 lines as plain text, or in the full-screen view with settings.pager.

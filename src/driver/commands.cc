@@ -11,6 +11,7 @@
 #include "dictionary/catalog.h"
 #include "dictionary/index_table.h"
 #include "display/pager.h"
+#include "driver/text_front_end.h"
 #include "gaiji/gaiji_font.h"
 #include "gaiji/gaiji_map.h"
 #include "gaiji/replacement_escapes.h"
@@ -238,6 +239,11 @@ int command_guess(char* argument) {
 
 int command_quit(char*) { return -1; }
 
+int command_text(char* argument) {
+  full_text_selected_dictionaries(argument);
+  return 0;
+}
+
 int command_help(char*);
 
 const Command kCommandTable[] = {
@@ -264,6 +270,7 @@ const Command kCommandTable[] = {
     {"help", nullptr, command_help},
     {"?", nullptr, command_help},
     {"guess", N_(" [on/off]\t\tGuess Other Forms On/Off\n"), command_guess},
+    {"text", N_(" <Words>\t\tFull Text Search\n"), command_text},
 };
 
 int command_help(char*) {

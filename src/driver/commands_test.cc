@@ -138,7 +138,8 @@ TEST_F(CommandsTest, HelpListsNineteenCommands) {
       "history [on/off]\tHistory Input On/Off\n"
       "quit\t\t\tEnd of Kot\n"
       // the commands added since, after the historic ones
-      "guess [on/off]\t\tGuess Other Forms On/Off\n";
+      "guess [on/off]\t\tGuess Other Forms On/Off\n"
+      "text <Words>\t\tFull Text Search\n";
   EXPECT_EQ(command("/help").out, expected);
   EXPECT_EQ(command("/?").out, expected);
 }

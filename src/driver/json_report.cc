@@ -11,6 +11,7 @@
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
 #include "driver/commands.h"
+#include "driver/full_text_list.h"
 #include "driver/outcome_lines.h"
 #include "driver/selected_search.h"
 #include "gaiji/gaiji_font.h"
@@ -18,6 +19,7 @@
 #include "platform/json_output.h"
 #include "platform/message_catalog.h"
 #include "platform/sjis_utf8.h"
+#include "search/full_text_marks.h"
 #include "search/search_outcome.h"
 #include "text/entry_text.h"
 
@@ -195,6 +197,23 @@ void write_guesses(const SearchOutcome& outcome, int i) {
 
 // One entry object (entry i of outcome, or with no outcome an entry shown by its position); a
 // text that cannot be read gives an error object instead.
+// The words of the full-text search being written, for the places of their matches.
+const FullTextQuery* matched_words = nullptr;
+TextSpan match_spans[kTextMatchCapacity];
+
+void write_matches() {
+  int count = find_text_matches(report.entry.text, report.entry.length, *matched_words, match_spans,
+                                kTextMatchCapacity);
+  json_key("match");
+  json_begin_array();
+  for (int k = 0; k < count; ++k) {
+    json_begin_object();
+    write_span(match_spans[k]);
+    json_end_object();
+  }
+  json_end_array();
+}
+
 void write_entry(const char* query, size_t n, TextPosition position, const SearchOutcome* outcome, int i) {
   bool nearest = outcome && outcome->ambiguous;
   int number = current_number();
@@ -217,6 +236,7 @@ void write_entry(const char* query, size_t n, TextPosition position, const Searc
   json_key("heading");
   json_sjis_string(report.entry.text + start, end - start);
   write_text_fields(false);
+  if (matched_words) write_matches();
   json_end_object();
   json_end_line();
 }
@@ -274,6 +294,31 @@ void write_outcome(int number, const SearchOutcome& outcome) {
   if (!outcome.ambiguous) report.found = true;
   for (int i = 0; i < outcome.count; ++i) write_entry(query, n, outcome.positions[i], &outcome, i);
   if (outcome.too_many) write_result(query, n, number, "too many", outcome.count);
+}
+
+void write_full_text(int number, const FullTextResult& result) {
+  const char* query = given_line.query;
+  size_t n = given_line.n;
+  if (number == 0) number = current_number();
+  report.searched = true;
+  if (result.read_failed) {
+    report.failed = true;
+    write_error(query, n, number, last_read_failure());
+    return;
+  }
+  if (result.matched > 0) report.found = true;
+  for (int i = 0; i < result.shown; ++i) write_entry(query, n, result.entries[i], nullptr, 0);
+  json_begin_object();
+  write_query(query, n);
+  write_dictionary(number);
+  json_key("result");
+  json_sjis_string("text");
+  json_key("matched");
+  json_number(result.matched);
+  json_key("shown");
+  json_number(result.shown);
+  json_end_object();
+  json_end_line();
 }
 
 void not_opened(int number) {
@@ -341,6 +386,22 @@ void write_gaiji_bitmap(uint16_t code, int width, int height, const uint8_t* bit
 }
 
 }  // namespace
+
+const SelectedFullText kJsonFullTextWalk = {nullptr, write_full_text, not_opened};
+
+void json_full_text_line(const char* query, size_t n, const char* line) {
+  static FullTextQuery words;
+  if (parse_full_text_query(line, &words) != 0) {
+    write_full_text_usage();
+    report.failed = true;
+    return;
+  }
+  given_line = {query, n};
+  matched_words = &words;
+  if (full_text_selected(words, FullTextHooks(), kJsonFullTextWalk) != 0) report.failed = true;
+  matched_words = nullptr;
+  given_line = GivenLine();
+}
 
 void json_search_line(const char* query, size_t n, const char* line) {
   given_line = {query, n};
@@ -445,7 +506,10 @@ void json_batch() {
     }
     size_t converted = utf8_to_sjis(raw, length, line, sizeof line - 1, nullptr);
     line[converted] = '\0';
-    json_search_line(raw, length, line);
+    if (settings.full_text)
+      json_full_text_line(raw, length, line);
+    else
+      json_search_line(raw, length, line);
   }
 }
 
@@ -463,6 +527,14 @@ void finish() {
 
 }  // namespace
 
+// A keyword of the command line: a search line, or with --text the words of a full-text search.
+void json_keyword(const char* query, size_t n, const char* line) {
+  if (settings.full_text)
+    json_full_text_line(query, n, line);
+  else
+    json_search_line(query, n, line);
+}
+
 const FrontEnd kJsonFrontEnd = {
     json_list_dictionaries,
     json_dump_gaiji_fonts,
@@ -470,7 +542,7 @@ const FrontEnd kJsonFrontEnd = {
     json_show_copyright,
     json_show_menu,
     json_show_entry,
-    json_search_line,
+    json_keyword,
     json_batch,
     finish,
 };

@@ -16,6 +16,12 @@ extern const FrontEnd kJsonFrontEnd;
 // is the line as given, for the objects; line is its Shift-JIS form, searched.
 void json_search_line(const char* query, size_t n, const char* line);
 
+// The full-text search of the words of line in the open dictionary, or in each selected one in
+// turn: an entry object for each entry listed, with "match" (the places of every match in its
+// text), then {"query", "dictionary", "result": "text", "matched", "shown"}. query (n bytes) is
+// the line as given. No words: the usage line on standard error, and the run's status says so.
+void json_full_text_line(const char* query, size_t n, const char* line);
+
 // The entry at position in the open dictionary, as a search would give it (no query).
 void json_show_entry(TextPosition position);
 

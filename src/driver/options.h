@@ -11,6 +11,7 @@ constexpr int kJsonOption = kLongOnlyOption + 1;
 constexpr int kEntryOption = kLongOnlyOption + 2;
 constexpr int kFontOption = kLongOnlyOption + 3;
 constexpr int kNoGuessOption = kLongOnlyOption + 4;
+constexpr int kTextOption = kLongOnlyOption + 5;
 
 struct OptionSpec {
   int letter;  // the short letter, or a code from kLongOnlyOption up

@@ -7,25 +7,57 @@ namespace {
 
 // The outcome of the dictionary searched last, which the front end shows.
 SearchOutcome outcome;
+FullTextResult full_text_result;
 
-}  // namespace
+// What the walk runs in each dictionary: the search of a line, or a full-text scan.
+struct Walk {
+  const char* line;
+  const SelectedSearch* search;
+  const FullTextQuery* query;
+  const FullTextHooks* hooks;
+  const SelectedFullText* full_text;
+};
 
-int search_selected(const char* line, const SelectedSearch& front_end) {
+// Searches the open dictionary, numbered number (0: the only one), and hands the outcome over.
+// False when the walk is to end here.
+bool search_one(const Walk& walk, int number) {
+  if (walk.search) {
+    search_keywords(walk.line, outcome);
+    walk.search->searched(number, outcome);
+    return true;
+  }
+  full_text_search(*walk.query, *walk.hooks, &full_text_result);
+  walk.full_text->searched(number, full_text_result);
+  return !full_text_result.stopped;
+}
+
+int walk_selected(const Walk& walk, void (*before)(int), void (*not_opened)(int)) {
   const Selection& selection = current_selection();
   if (selection.count <= 1) {
-    search_keywords(line, outcome);
-    front_end.searched(0, outcome);
+    search_one(walk, 0);
     return 0;
   }
   for (int k = 0; k < selection.count; ++k) {
     int number = selection.numbers[k];
     if (select_dictionary(number, nullptr) != 0) {
-      front_end.not_opened(number);
+      not_opened(number);
       continue;
     }
-    if (front_end.before) front_end.before(number);
-    search_keywords(line, outcome);
-    front_end.searched(number, outcome);
+    if (before) before(number);
+    if (!search_one(walk, number)) break;
   }
   return select_dictionary(selection.numbers[0], nullptr) == 0 ? 0 : -1;
+}
+
+}  // namespace
+
+int search_selected(const char* line, const SelectedSearch& front_end) {
+  Walk walk = {line, &front_end, nullptr, nullptr, nullptr};
+  return walk_selected(walk, front_end.before, front_end.not_opened);
+}
+
+int full_text_selected(const FullTextQuery& query, const FullTextHooks& hooks,
+                       const SelectedFullText& front_end) {
+  Walk walk = {nullptr, nullptr, &query, &hooks, &front_end};
+  return walk_selected(walk, front_end.before, front_end.not_opened);
 }

@@ -3,6 +3,7 @@
 // also says what a dictionary that cannot be opened means.
 #pragma once
 
+#include "search/full_text_search.h"
 #include "search/search_outcome.h"
 
 // What a front end does at each step of the walk. number is the dictionary's number in the list,
@@ -19,3 +20,14 @@ struct SelectedSearch {
 // Runs one search line (Shift-JIS) through the walk; afterwards the first selected dictionary is
 // open again. 0, or -1 when it cannot be reopened.
 int search_selected(const char* line, const SelectedSearch& front_end);
+
+// The same walk for a full-text search: query scanned (with hooks) in the open dictionary, or in
+// each selected one in turn; a scan that was stopped ends the walk once its result is handed
+// over. 0, or -1 when the first selected dictionary cannot be reopened.
+struct SelectedFullText {
+  void (*before)(int number);
+  void (*searched)(int number, const FullTextResult& result);
+  void (*not_opened)(int number);
+};
+int full_text_selected(const FullTextQuery& query, const FullTextHooks& hooks,
+                       const SelectedFullText& front_end);

@@ -12,21 +12,33 @@
 #include "display/pager.h"
 #include "display/window_size.h"
 #include "driver/commands.h"
+#include "driver/full_text_list.h"
 #include "driver/long_vowel_letters.h"
 #include "driver/outcome_lines.h"
 #include "driver/output_check.h"
 #include "driver/selected_search.h"
 #include "gaiji/gaiji_font.h"
 #include "lineedit/line_editor.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/message_catalog.h"
 #include "platform/sjis_utf8.h"
+#include "platform/terminal_control.h"
+#include "platform/terminal_mode.h"
 
 namespace {
 
 constexpr int kLineBufferBytes = 162;  // 161 characters and the NUL
 
+constexpr uint64_t kProgressDelay = 1000;  // milliseconds of a scan before its progress shows
+
 struct TextFrontEndState {
+  // The full-text search running: its words, when it began, whether its progress line is up, and
+  // whether Ctrl-C may stop it (in the interactive loop).
+  FullTextQuery words;
+  uint64_t scan_started = 0;
+  bool progress_shown = false;
+  bool in_loop = false;
   // A keyword or --entry could not be read: the run ends with 1 rather than as a success.
   bool failed = false;
   bool read_failed = false;  // a read failed in the search line being shown
@@ -52,6 +64,45 @@ void show_searched(int, const SearchOutcome& outcome) {
 void not_opened(int) {}  // its opening has said why
 
 const SelectedSearch kTextWalk = {announce_dictionary, show_searched, not_opened};
+
+void show_progress(uint32_t done, uint32_t total) {
+  if (!is_terminal(1) || total == 0) return;
+  if (!text.progress_shown && monotonic_milliseconds() - text.scan_started < kProgressDelay) return;
+  text.progress_shown = true;
+  printf("\r-- %u%% --", static_cast<unsigned>(static_cast<uint64_t>(done) * 100 / total));
+  fflush(stdout);
+}
+
+void erase_progress() {
+  if (!text.progress_shown) return;
+  text.progress_shown = false;
+  write_terminal_control(TerminalControl::erase_row);
+}
+
+bool scan_interrupted() { return text.in_loop && interrupt_pending(); }
+
+void show_full_text(int, const FullTextResult& result) {
+  erase_progress();
+  if (result.stopped) {
+    take_interrupt();
+    fputs("\n", stdout);
+    return;
+  }
+  if (result.read_failed) {
+    text.read_failed = true;
+    return;
+  }
+  if (make_full_text_list(result, text.words, settings.cols - 1) != 0) text.read_failed = true;
+  if (settings.pager) {
+    full_screen_list(full_text_list());
+  } else {
+    show_lines(full_text_list().count, full_text_list().line);
+  }
+  write_full_text_report(result);
+  text.scan_started = monotonic_milliseconds();
+}
+
+const SelectedFullText kTextFullTextWalk = {announce_dictionary, show_full_text, not_opened};
 
 void show_area_of_slot(uint8_t id) {
   const IndexEntry* entry = slot_entry(id);
@@ -91,7 +142,10 @@ void show_entry(TextPosition position) {
 
 void search_keyword(const char*, size_t, const char* line) {
   text.read_failed = false;
-  search_selected_dictionaries(line);
+  if (settings.full_text)
+    full_text_selected_dictionaries(line);
+  else
+    search_selected_dictionaries(line);
   if (text.read_failed) text.failed = true;
   check_output_streams();
 }
@@ -137,8 +191,29 @@ void search_selected_dictionaries(const char* line) {
   if (search_selected(line, kTextWalk) != 0) exit(1);
 }
 
+void full_text_selected_dictionaries(const char* words) {
+  if (parse_full_text_query(words, &text.words) != 0) {
+    write_full_text_usage();
+    return;
+  }
+  FullTextHooks hooks;
+  hooks.progress = show_progress;
+  hooks.stop_requested = scan_interrupted;
+  text.scan_started = monotonic_milliseconds();
+  text.progress_shown = false;
+  if (text.in_loop) begin_interruptible_work();
+  int walked = full_text_selected(text.words, hooks, kTextFullTextWalk);
+  if (text.in_loop) {
+    end_interruptible_work();
+    take_interrupt();  // one that came while the list was shown stops nothing more
+  }
+  erase_progress();
+  if (walked != 0) exit(1);
+}
+
 void interactive_loop() {
   char line[kLineBufferBytes];
+  text.in_loop = true;
   for (;;) {
     follow_window_size(false);
     const char* prompt = settings.noprompt ? "" : ">";

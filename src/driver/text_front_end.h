@@ -14,6 +14,14 @@ extern const FrontEnd kTextFrontEnd;
 // after another. Ends the program with status 1 when the first cannot be reopened.
 void search_selected_dictionaries(const char* line);
 
+// The full-text search of words (Shift-JIS) in the current dictionary, or in each selected one in
+// turn (numbered as above): the list of the entries found, in the full-screen view with
+// settings.pager, else one after another with the pause; then the report line. No words: the
+// usage line on standard error. A scan of more than a second shows how far it is on a terminal;
+// in the interactive loop Ctrl-C stops it. Ends the program with status 1 when the first
+// dictionary cannot be reopened.
+void full_text_selected_dictionaries(const char* words);
+
 // Writes the lines of outcome and shows its entries (nothing more after a failed read).
 void show_search_outcome(const SearchOutcome& outcome);
 
