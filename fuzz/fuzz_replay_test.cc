@@ -28,6 +28,7 @@ FUZZ_ENTRY(sjis_utf8)
 FUZZ_ENTRY(message_language)
 FUZZ_ENTRY(romaji)
 FUZZ_ENTRY(dictionary_forms)
+FUZZ_ENTRY(full_text)
 #undef FUZZ_ENTRY
 
 namespace {
@@ -54,6 +55,7 @@ const Target kTargets[] = {
     {"replacement_escapes", fuzz_replacement_escapes},
     {"romaji", fuzz_romaji},
     {"dictionary_forms", fuzz_dictionary_forms},
+    {"full_text", fuzz_full_text},
 };
 
 // Test names and failure messages show the target by its name.

@@ -15,17 +15,38 @@ namespace {
 
 using testing_support::TmuxSession;
 
-TEST(FullTextTerminal, TheListInTheViewLeadsIntoAnEntryAndBack) {
-  testing_support::TempDir dir;
-  std::string image = dir.path() + "/fixture.img";
-  std::string map = dir.path() + "/gaiji.map";
-  ASSERT_EQ(disc_builder::write_file(image, testing_support::full_text_fixture().image), 0);
-  FILE* file = fopen(map.c_str(), "w");
-  ASSERT_NE(file, nullptr);
-  fputs(testing_support::kFullTextFixtureMap, file);
-  fclose(file);
+class FullTextTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(disc_builder::write_file(image_, testing_support::full_text_fixture().image), 0);
+    FILE* file = fopen(map_.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs(testing_support::kFullTextFixtureMap, file);
+    fclose(file);
+  }
+  testing_support::TempDir dir_;
+  std::string image_ = dir_.path() + "/fixture.img";
+  std::string map_ = dir_.path() + "/gaiji.map";
   TmuxSession tmux;
-  ASSERT_TRUE(tmux.start({"-u", "-f", image, "-M", map, "-X", "--text", "sea"}));
+};
+
+TEST_F(FullTextTerminal, TheListPausesAfterEachScreen) {
+  ASSERT_TRUE(tmux.start({"-u", "-f", image_, "-M", map_, "-p", "-l", "5", "--text", "water"}));
+  ASSERT_TRUE(tmux.wait_for_text("--- more ---")) << tmux.capture();
+  std::vector<std::string> rows = testing_support::screen_rows(tmux.capture());
+  EXPECT_EQ(rows[0], "1. みず【水】");
+  EXPECT_EQ(rows[3], "  (n) cold water");
+  EXPECT_EQ(rows[4], "--- more ---");
+  tmux.send_keys({"Space"});
+  EXPECT_TRUE(tmux.wait_for_text("3. ゆ【湯】")) << tmux.capture();
+  tmux.send_keys({"Escape"});
+  EXPECT_TRUE(tmux.wait_for_text("<<< 7 項目が一致しました（7 項目を表示） >>")) << tmux.capture();
+  EXPECT_EQ(tmux.capture().find("5. "), std::string::npos);
+  EXPECT_EQ(tmux.wait_for_exit(), 0);
+}
+
+TEST_F(FullTextTerminal, TheListInTheViewLeadsIntoAnEntryAndBack) {
+  ASSERT_TRUE(tmux.start({"-u", "-f", image_, "-M", map_, "-X", "--text", "sea"}));
   std::vector<std::string> rows = tmux.wait_for_row(0, "1. うみ【海】");
   EXPECT_EQ(rows[0], "1. うみ【海】");
   EXPECT_EQ(rows[1], "  (n) sea; ocean");

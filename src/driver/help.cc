@@ -18,6 +18,8 @@ const char* const kAfterOptions[] = {
     N_("A keyword that finds nothing is tried again, each guess announced: a wildcard"),
     N_("on a mixed key, the other kana script, romaji (ringo) and the dictionary forms"),
     N_("of a conjugated word. --no-guess or /guess off searches only as typed."),
+    N_("/text WORDS (or --text) lists the entries whose text holds every word, in any"),
+    N_("case and kana script, \"two words\" as one; with -X each entry leads into it."),
     N_("Commands begin with / (/help lists them, /quit ends)."),
     "",
     N_("Keys:"),

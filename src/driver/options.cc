@@ -51,7 +51,7 @@ const OptionSpec kOptionTable[] = {
     {kFontOption, "font", true, "FILE", N_("a gaiji font file of the -f dictionary (once or twice)")},
     {kNoGuessOption, "no-guess", false, nullptr, N_("no guesses (romaji, kana, word forms) on a miss"),
      &Settings::no_guess},
-    {kTextOption, "text", false, nullptr, "every keyword searches the whole text of the entries",
+    {kTextOption, "text", false, nullptr, N_("every keyword searches the whole text of the entries"),
      &Settings::full_text},
 };
 const int kOptionCount = static_cast<int>(sizeof kOptionTable / sizeof kOptionTable[0]);
