@@ -55,9 +55,9 @@ struct View {
   const TextPosition* list;
   int list_count;
   const ViewList* lines = nullptr;  // a list of lines shown instead of the texts of list
-  ViewPlace place;  // what is shown now
-  int next = 1;     // the next of the place's texts to open
-  int shown = 0;    // the line in the top row
+  ViewPlace place;                  // what is shown now
+  int next = 1;                     // the next of the place's texts to open
+  int shown = 0;                    // the line in the top row
   ViewPlace back[kViewBackSteps];
   int back_count = 0;
 };
