@@ -25,6 +25,7 @@ TextSpan spans[kTextMatchCapacity];
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
   reset_fuzz_units();
   const uint8_t* feed = static_cast<const uint8_t*>(memchr(data, '\n', size < 200 ? size : 200));
   size_t line_size = feed ? static_cast<size_t>(feed - data) : 0;
