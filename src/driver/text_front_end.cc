@@ -22,9 +22,9 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/message_catalog.h"
+#include "platform/signals.h"
 #include "platform/sjis_utf8.h"
 #include "platform/terminal_control.h"
-#include "platform/terminal_mode.h"
 
 namespace {
 
