@@ -39,7 +39,7 @@ struct CatalogState {
   Selection selection;
 };
 
-CatalogState state;
+constinit CatalogState state{};
 
 bool find_label(const char* name) {
   for (uint32_t n = 1; n <= volume_table.label_count; ++n) {

@@ -20,7 +20,7 @@ constexpr size_t kWindowSize = 32 * 1024;
 struct ReaderState {
   OffsetGroup offsets;
   uint32_t table_reads = 0;
-  uint8_t window[kWindowSize];
+  uint8_t window[kWindowSize] = {};
   uint64_t window_start = 0;
   size_t window_length = 0;    // 0: nothing held
   bool window_at_end = false;  // the window reaches the end of the file
@@ -28,7 +28,7 @@ struct ReaderState {
   uint64_t table_end = 0;
 };
 
-ReaderState state;
+constinit ReaderState state{};
 
 constexpr const char* kDamagedTable = N_("damaged offset table in compressed image");
 

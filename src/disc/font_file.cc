@@ -20,7 +20,7 @@ struct FontFileState {
   int count = 0;
 };
 
-FontFileState state;
+constinit FontFileState state{};
 
 bool is_handle(int handle) { return handle >= 0 && handle < state.count; }
 

@@ -18,9 +18,9 @@ struct KeptPages {
   bool ready = false;
 };
 
-KeptPages store;
+constinit KeptPages store{};
 // Outside the record: left untouched until used, so only pages really kept take memory.
-uint8_t pages[kKeptPages][kSectorSize];
+constinit uint8_t pages[kKeptPages][kSectorSize];
 
 void clear_store() {
   memset(store.bucket, 0xFF, sizeof store.bucket);

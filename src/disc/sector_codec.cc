@@ -9,7 +9,7 @@ struct CodecState {
   MatchChains chains;
 };
 
-CodecState state;
+constinit CodecState state{};
 
 inline uint64_t load8(const uint8_t* p) {
   uint64_t v;

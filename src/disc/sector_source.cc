@@ -47,7 +47,10 @@ struct SectorSourceState {
   bool complaints_held = false;  // report_read_failure keeps its text without writing it
 };
 
-SectorSourceState state;
+constinit SectorSourceState state{};
+// The slots' sectors, outside the record: a page of them is touched only when a slot in it is
+// first filled, so a run that reads a few sectors never touches the rest.
+constinit uint8_t slot_sectors[kCacheSlots][kSectorSize];
 
 // A raw image read that failed or came up short. A short read at the end of the file leaves errno
 // at 0, and "Success" would be a confusing complaint.
@@ -107,8 +110,7 @@ void init_sector_cache() {
   state.most_recent = nullptr;
   for (int i = 0; i < kCacheSlots; ++i) {
     CacheSlot& slot = state.slots[i];
-    if (!slot.buffer) slot.buffer = static_cast<uint8_t*>(malloc(kSectorSize));
-    if (!slot.buffer) break;
+    slot.buffer = slot_sectors[i];
     slot.source_id = -1;
     slot.sector = 0xFFFFFFFFu;
     slot.next = state.most_recent;
@@ -323,7 +325,6 @@ void reset_sector_source_state() {
     free(state.names);
     state.names = next;
   }
-  for (CacheSlot& slot : state.slots) free(slot.buffer);
   state = SectorSourceState();
   reset_offset_group();
   reset_kept_pages();

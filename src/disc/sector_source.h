@@ -30,7 +30,7 @@ const SectorSource& current_source();
 // message) when there is none.
 int query_cd_drive();
 
-// Sets up the cache (up to 16 slots) and resets the source state. Called once at start-up.
+// Sets up the cache (16 slots) and resets the source state. Called once at start-up.
 void init_sector_cache();
 
 // The id of path, registering it first when new (ids count from 0 in order of first use; a

@@ -31,7 +31,7 @@ struct LineStoreState {
   int fail_countdown = 0;  // test hook: the allocation that brings it to 0 fails
 };
 
-LineStoreState store;
+constinit LineStoreState store{};
 
 LineRecord* allocate_record(size_t length) {
   if (store.fail_countdown > 0 && --store.fail_countdown == 0) return nullptr;

@@ -33,7 +33,7 @@ struct JsonReportState {
   uint32_t code_points[kEntryTextBytes + 1];
 };
 
-JsonReportState report;
+constinit JsonReportState report{};
 
 // The number of the open dictionary in the dictionary list (0 when none is open).
 int current_number() {

@@ -31,7 +31,7 @@ struct GaijiFontState {
   GaijiFontArea own[2] = {};    // fonts in files of their own (file -1: none), by width
 };
 
-GaijiFontState state;
+constinit GaijiFontState state{};
 
 constexpr uint16_t kHalfBit = 0x0080;
 constexpr uint16_t kFirstGaiji = 0xA121;

@@ -21,7 +21,7 @@ struct GaijiMapState {
   int allocations_left = -1;  // test hook: -1 never fails
 };
 
-GaijiMapState state;
+constinit GaijiMapState state{};
 
 const char kAllocError[] = N_("Gaiji Maping Memory Alloc Error\n");
 

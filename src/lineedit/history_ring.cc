@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-LineHistory line_history;
+constinit LineHistory line_history{};
 
 namespace {
 

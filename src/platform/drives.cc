@@ -27,10 +27,10 @@ struct Drive {
 struct DriveList {
   bool loaded = false;
   int count = 0;
-  Drive drives[kMaxDrives];
+  Drive drives[kMaxDrives] = {};
 };
 
-DriveList list;
+constinit DriveList list{};
 
 int hex_value(const char* text, const char* end) {
   if (text == end) return -1;

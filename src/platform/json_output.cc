@@ -20,7 +20,7 @@ constexpr int kDepthCapacity = kMostJsonDepth + 1;  // depth 0 is outside every 
 
 struct JsonOutputState {
   int fd = -1;  // the objects' descriptor; -1 until open_json_output
-  char block[kBlockBytes];
+  char block[kBlockBytes] = {};
   size_t used = 0;
   bool first[kDepthCapacity] = {true};  // no member written yet at this depth
   char closer[kDepthCapacity] = {};     // what ends the container open at this depth, '}' or ']'
@@ -29,7 +29,7 @@ struct JsonOutputState {
   int write_error = 0;                  // why a write of the objects failed; 0 while all were written
 };
 
-JsonOutputState json;
+constinit JsonOutputState json{};
 
 void write_block() {
   if (json.fd < 0) return;  // test support keeps the bytes for take_json_output

@@ -37,7 +37,11 @@ bool name_says_utf8(const char* name) {
 }  // namespace
 
 bool locale_is_utf8() {
-  if (!setlocale(LC_CTYPE, "")) return name_says_utf8(requested_locale_name());
+  // A name that says its character set answers without loading the locale, which nothing else
+  // of kot needs; only a name without one (C, POSIX, ja_JP) is asked of the system.
+  const char* name = requested_locale_name();
+  if (name && strchr(name, '.')) return name_says_utf8(name);
+  if (!setlocale(LC_CTYPE, "")) return name_says_utf8(name);
   const char* codeset = nl_langinfo(CODESET);
   return codeset && is_utf8_name(codeset, strlen(codeset));
 }

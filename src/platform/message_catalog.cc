@@ -35,7 +35,7 @@ struct MessageCatalogState {
   size_t shown_used = 0;
 };
 
-MessageCatalogState state;
+constinit MessageCatalogState state{};
 
 bool catalog_exists(const char* language) {
   char path[1024];

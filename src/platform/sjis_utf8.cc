@@ -1,43 +1,20 @@
 #include "platform/sjis_utf8.h"
 
-#include <iconv.h>
-
 #include <cstdio>
 #include <cstring>
 
+#include "platform/cp932_table.h"
 #include "platform/message_catalog.h"
 
 namespace {
 
-// The UTF-8 forms of the two-byte characters of one lead byte, made with one iconv call per
-// character the first time the lead is met: converting through the table keeps the output of a
-// UTF-8 terminal as fast as Shift-JIS output. bytes[trail][0] is the length (0: no character,
-// private use included, since no terminal font shows those), then up to four bytes (code page
-// 932 has only characters of the Basic Multilingual Plane; a carried character may lie beyond).
-struct LeadTable {
-  bool built = false;
-  uint8_t bytes[256][5] = {};
-};
-
-constexpr int kLeadCount = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
-
 struct SjisUtf8State {
-  iconv_t to_utf8 = reinterpret_cast<iconv_t>(-1);
-  iconv_t to_sjis = reinterpret_cast<iconv_t>(-1);
-  LeadTable lead_tables[kLeadCount];
-  // The Shift-JIS code of each character of the Basic Multilingual Plane typed so far (0: not
-  // asked yet, kNoSjis: none), so that iconv is asked once per character.
-  uint16_t sjis_of[0x10000];
   uint32_t carried[kCarriedCapacity] = {};  // the character of each user-defined code, in order
   int carried_count = 0;
   bool full_reported = false;  // the message that every code is taken is out
 };
 
-constexpr uint16_t kNoSjis = 0xFFFF;
-
-SjisUtf8State state;
-
-const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
+constinit SjisUtf8State state{};
 
 // Unicode characters that other Shift-JIS variants map differently from code page 932, taken to
 // the code page 932 form so that a character typed in either form finds its Shift-JIS code.
@@ -59,19 +36,6 @@ const UnicodeAlias kUnicodeAliases[] = {
 
 bool is_lead(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool is_trail(unsigned b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
-// Runs one iconv conversion of a short input; returns the output length or -1.
-int convert(iconv_t& cd, const char* to, const char* from, const char* in, size_t n, char* out, size_t room) {
-  if (cd == kNoIconv) cd = iconv_open(to, from);
-  if (cd == kNoIconv) return -1;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char* src = const_cast<char*>(in);
-  size_t src_left = n;
-  char* dst = out;
-  size_t dst_left = room;
-  if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1) || src_left != 0) return -1;
-  return static_cast<int>(room - dst_left);
-}
 
 size_t put_geta(char* out) {
   memcpy(out, kGetaUtf8, 3);
@@ -105,20 +69,18 @@ int lead_slot(unsigned lead) {
   return lead <= 0x9F ? static_cast<int>(lead - 0x81) : static_cast<int>(lead - 0xE0 + 31);
 }
 
-void build_lead_table(unsigned lead, LeadTable& table) {
-  table.built = true;
-  for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-    if (!is_trail(trail)) continue;
-    char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-    char buffer[8];
-    int n = convert(state.to_utf8, "UTF-8", "CP932", in, 2, buffer, sizeof buffer);
-    if (n <= 0 || n > 3) continue;
-    uint32_t code = 0;
-    utf8_decode(reinterpret_cast<unsigned char*>(buffer), static_cast<size_t>(n), code);
-    if (code == 0xFFFFFFFFu || (code >= 0xE000 && code <= 0xF8FF)) continue;
-    table.bytes[trail][0] = static_cast<uint8_t>(n);
-    memcpy(&table.bytes[trail][1], buffer, static_cast<size_t>(n));
+// The Shift-JIS code of a character from U+0080 up, or 0 when code page 932 has none.
+uint16_t cp932_code(uint32_t code) {
+  int low = 0, high = kUnicodeToCp932Count;
+  while (low < high) {
+    int middle = (low + high) / 2;
+    if (kUnicodeToCp932[middle].unicode < code) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
   }
+  return low < kUnicodeToCp932Count && kUnicodeToCp932[low].unicode == code ? kUnicodeToCp932[low].sjis : 0;
 }
 
 size_t put_unconvertible(const SjisToUtf8& converter, char* out) {
@@ -219,21 +181,8 @@ int unicode_to_sjis(uint32_t code, char* out) {
   for (const UnicodeAlias& alias : kUnicodeAliases) {
     if (alias.from == code) code = alias.to;
   }
-  uint16_t known = code < 0x10000 ? state.sjis_of[code] : 0;
+  uint16_t known = code < 0x10000 ? cp932_code(code) : 0;
   if (known == 0) {
-    known = kNoSjis;
-    if (code <= 0x10FFFF && !(code >= 0xE000 && code <= 0xF8FF)) {
-      char utf8[4];
-      size_t length = encode_utf8(code, utf8);
-      unsigned char buffer[4];
-      int n = convert(state.to_sjis, "CP932", "UTF-8", utf8, length, reinterpret_cast<char*>(buffer),
-                      sizeof buffer);
-      if (n == 1) known = buffer[0];
-      if (n == 2) known = static_cast<uint16_t>(buffer[0] << 8 | buffer[1]);
-    }
-    if (code < 0x10000) state.sjis_of[code] = known;
-  }
-  if (known == kNoSjis) {
     memcpy(out, kGetaSjis, 2);
     return 2;
   }
@@ -247,11 +196,12 @@ int unicode_to_sjis(uint32_t code, char* out) {
 }
 
 size_t sjis_pair_to_utf8(unsigned lead, unsigned trail, char* out) {
-  LeadTable& table = state.lead_tables[lead_slot(lead)];
-  if (!table.built) build_lead_table(lead, table);
-  const uint8_t* entry = table.bytes[trail];
-  memcpy(out, entry + 1, 4);
-  return entry[0];
+  if (uint32_t carried =
+          carried_character(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)))
+    return encode_utf8(carried, out);
+  if (!is_trail(trail)) return 0;
+  uint16_t code = kCp932ToUnicode[lead_slot(lead)][trail - 0x40];
+  return code == 0 ? 0 : encode_utf8(code, out);
 }
 
 namespace {
@@ -290,12 +240,6 @@ int carried_character_code(uint32_t code, char* out) {
   int i = state.carried_count++;
   state.carried[i] = code;
   carrying_code(i, out);
-  // The output table of the lead learns the character, so that it costs nothing on the way out.
-  unsigned lead = static_cast<unsigned char>(out[0]);
-  LeadTable& table = state.lead_tables[lead_slot(lead)];
-  if (!table.built) build_lead_table(lead, table);
-  uint8_t* entry = table.bytes[static_cast<unsigned char>(out[1])];
-  entry[0] = static_cast<uint8_t>(encode_utf8(code, reinterpret_cast<char*>(entry + 1)));
   return 2;
 }
 
@@ -406,8 +350,4 @@ size_t utf8_to_sjis(const char* in, size_t n, char* out, size_t room, size_t* us
   return written;
 }
 
-void reset_sjis_utf8_state() {
-  if (state.to_utf8 != kNoIconv) iconv_close(state.to_utf8);
-  if (state.to_sjis != kNoIconv) iconv_close(state.to_sjis);
-  state = SjisUtf8State();
-}
+void reset_sjis_utf8_state() { state = SjisUtf8State(); }

@@ -1,6 +1,6 @@
-// Shift-JIS <-> UTF-8 for the terminal boundary (code page 932 through iconv). Everything inside
-// the program stays Shift-JIS; these conversions run only where bytes leave for or arrive from a
-// UTF-8 terminal, stream or argument. Anything that cannot be converted becomes the geta mark.
+// Shift-JIS <-> UTF-8 for the terminal boundary (code page 932, by tables made at build time). Everything
+// inside the program stays Shift-JIS; these conversions run only where bytes leave for or arrive from a UTF-8
+// terminal, stream or argument. Anything that cannot be converted becomes the geta mark.
 #pragma once
 
 #include <cstddef>
@@ -27,9 +27,8 @@ constexpr size_t sjis_to_utf8_room(size_t n) { return 3 * n + 6; }
 // of bytes written. Bytes below 0x80 (ASCII and every control and escape byte) pass unchanged;
 // half-width katakana and two-byte characters become their UTF-8 forms; a stray byte, a lead
 // without a trail, or a character code page 932 has no Unicode character for (or only a private
-// use one) becomes the geta mark (U+FFFD with replacement_character). Two-byte characters go
-// through a table, filled for a lead byte when it is first met. A lead byte ending the input is held in
-// state.
+// use one) becomes the geta mark (U+FFFD with replacement_character). A lead byte ending the
+// input is held in state.
 size_t sjis_to_utf8(SjisToUtf8& state, const unsigned char* in, size_t n, char* out);
 
 // The UTF-8 form of the two-byte Shift-JIS character lead, trail (lead a lead byte) into out (4
@@ -114,5 +113,5 @@ void drop_carried_characters(char* text);
 // bytes were converted.
 size_t utf8_to_sjis(const char* in, size_t n, char* out, size_t room, size_t* used);
 
-// Test support: closes the iconv descriptors.
+// Test support: forgets the carried characters.
 void reset_sjis_utf8_state();

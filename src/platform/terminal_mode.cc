@@ -17,7 +17,7 @@ struct TerminalModeState {
   bool exit_hook_registered = false;
 };
 
-TerminalModeState state;
+constinit TerminalModeState state{};
 
 // Used by the signal handlers, so kept outside the record as plain flags.
 volatile sig_atomic_t settings_saved = 0;

@@ -41,7 +41,7 @@ struct GuessState {
   DictionaryForms forms;
 };
 
-GuessState state;
+constinit GuessState state{};
 
 bool is_wildcard(uint16_t code) { return code == kFullAsterisk || code == kWaveDash; }
 

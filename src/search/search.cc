@@ -13,7 +13,7 @@
 #include "search/key_normalisation.h"
 #include "search/key_text.h"
 
-ResultList result_list;
+constinit ResultList result_list{};
 
 namespace {
 
@@ -49,7 +49,7 @@ struct SearchState {
   bool guess_read_failed = false;  // a read of a guess's walk failed: no further guess runs
 };
 
-SearchState state;
+constinit SearchState state{};
 
 bool is_separator(uint16_t code) { return code == kIdeographicSpace || code == kFullEquals; }
 bool is_wildcard(uint16_t code) { return code == kFullAsterisk || code == kWaveDash; }

@@ -124,7 +124,7 @@ struct DecoderState {
   int open_reference = kNone;
 };
 
-DecoderState state;
+constinit DecoderState state{};
 
 constexpr int kEmphasisBit = 1;
 constexpr int kReferenceBit = 2;

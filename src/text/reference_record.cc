@@ -7,7 +7,7 @@ struct ReferenceRecord {
   int count = 0;
 };
 
-ReferenceRecord record;
+constinit ReferenceRecord record{};
 
 }  // namespace
 
