@@ -15,6 +15,7 @@ struct LongVowelLetter {
 const LongVowelLetter kLongVowelLetters[] = {
     {0x014D, "ou"}, {0x016B, "uu"}, {0x00E2, "aa"}, {0x00EE, "ii"}, {0x00EA, "ee"}, {0x00F4, "ou"},
     {0x014C, "OU"}, {0x016A, "UU"}, {0x00C2, "AA"}, {0x00CE, "II"}, {0x00CA, "EE"}, {0x00D4, "OU"},
+    {0x0101, "aa"}, {0x012B, "ii"}, {0x0113, "ee"}, {0x0100, "AA"}, {0x012A, "II"}, {0x0112, "EE"},
 };
 
 const char* spelling_of(uint32_t code) {

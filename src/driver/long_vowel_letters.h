@@ -1,5 +1,5 @@
-// The Latin letters with a macron or circumflex that romaji uses for long vowels (ō ū â î ê ô
-// and their capitals), which Shift-JIS lacks: for the guesses they are spelled out as the two
+// The Latin letters with a macron or circumflex that romaji uses for long vowels (ā ī ū ē ō â
+// î ê ô and their capitals), which Shift-JIS lacks: for the guesses they are spelled out as the two
 // letters they stand for (ō as ou) before a keyword reaches the search.
 #pragma once
 

@@ -113,14 +113,24 @@ int guess_kana_script(GuessRun& run, const IndexEntry* chosen) {
   return 0;
 }
 
-// The plain reading in hiragana and katakana, then the long-vowel readings in hiragana: katakana
-// words write their long vowels with ー, which the romaji spells with "-".
+// The plain reading in hiragana and katakana, the loanword reading in katakana with ー and the
+// reading of ou as おお, then the long-vowel readings in hiragana: katakana words write their long
+// vowels with ー, which the romaji spells with "-" or with a doubled vowel.
 int guess_romaji(GuessRun& run) {
   if (state.readings.count == 0) return 0;
   const uint8_t* plain = state.readings.keys[0];
   if (attempt(run, with_parts(run.parts, plain), 0, "romaji") > 0) return run.found;
   to_kana_script(state.other, plain, KanaScript::katakana);
   if (attempt(run, with_parts(run.parts, state.other), 0, "romaji, katakana") > 0) return run.found;
+  // A loanword's doubled vowels are its long vowels, which katakana writes with ー.
+  if (state.readings.has_long_marks) {
+    to_kana_script(state.other, state.readings.long_marks, KanaScript::katakana);
+    if (attempt(run, with_parts(run.parts, state.other), 0, "romaji, katakana, long vowels") > 0)
+      return run.found;
+  }
+  if (state.readings.has_double_o &&
+      attempt(run, with_parts(run.parts, state.readings.double_o), 0, "romaji, long vowels") > 0)
+    return run.found;
   for (int r = 1; r < state.readings.count; ++r) {
     if (attempt(run, with_parts(run.parts, state.readings.keys[r]), 0, "romaji, long vowels") > 0)
       return run.found;

@@ -152,6 +152,33 @@ TEST_F(GuessesThroughBinary, LongVowelLettersFromAUtf8Terminal) {
   EXPECT_EQ(r.out, run_kot({"-f", path_, "-u", "--no-guess", "t〓ky〓"}).out);
 }
 
+// A loanword's doubled vowels and macrons are its long vowels, tried in katakana with ー; a
+// macron o is also tried as おお.
+TEST(LongVowelGuesses, LoanwordsAndTheLongO) {
+  std::vector<std::pair<std::string, std::string>> records = {
+      {"コーヒー", "koohii"}, {"coffee", "koohii"}, {"おおきい", "ookii"}, {"大きい", "ookii"}};
+  SearchDictionary d;
+  d.index({0x91, LeafLayout::variable, records, 0, kFieldStyle});
+  testing_support::TempDir folder;
+  std::string path = d.write(folder.path());
+  struct LongVowelCase {
+    std::string keyword;  // UTF-8, given with -u
+    std::string out;
+  } cases[] = {
+      {"koohii", "koohii → コーヒー (romaji, katakana, long vowels)\n\nｋｏｏｈｉｉ\n"},
+      {"kōhī", "kouhii → コーヒー (romaji, katakana, long vowels)\n\nｋｏｏｈｉｉ\n"},
+      {"kôhî", "kouhii → コーヒー (romaji, katakana, long vowels)\n\nｋｏｏｈｉｉ\n"},
+      {"ōkii", "oukii → おおきい (romaji, long vowels)\n\nｏｏｋｉｉ\n"},
+      {"ookii", "ookii → おおきい (romaji)\n\nｏｏｋｉｉ\n"},
+  };
+  for (const LongVowelCase& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    RunResult r = run_kot({"-f", path, "-u", c.keyword});
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
 TEST_F(GuessesThroughBinary, GuessCommandSwitchesThemOffAndOn) {
   RunResult r = run({}, "/guess off\nazawarau\n/guess\n/guess on\nazawarau\n");
   EXPECT_EQ(r.out, sjis("Guess Flag Off\n<<< 曖昧な検索です >>\n\nａｉｓｕ\nGuess Flag Off\nGuess Flag On\n"

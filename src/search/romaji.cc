@@ -11,6 +11,7 @@ constexpr uint16_t kHiraganaRow = 0x2400;
 constexpr uint16_t kSmallTsu = 0x2443;
 constexpr uint16_t kSyllabicN = 0x2473;
 constexpr uint16_t kLengtheningU = 0x2426;  // う (full size): an o or u spelled long, as in tokyo
+constexpr uint16_t kO = 0x242A;  // お, for an ou spelled long as おお
 constexpr int kWordRoom = kKeyCodes + 1;
 
 // A spelling and the hiragana cells it stands for (row 0x24; 0 ends them).
@@ -246,17 +247,26 @@ const Syllable* match_syllable(const char* text) {
   return best;
 }
 
-// The plain reading of ascii into codes; marks[k] is set after each code that ends an o or u
-// syllable with a consonant, where a long vowel may be meant. Returns the number of codes, or -1.
-int plain_reading(const char* ascii, uint16_t* codes, bool* marks) {
+// What plain_reading notes about each code.
+struct CodeNotes {
+  bool long_vowel_may_follow;  // it ends an o or u syllable with a consonant (tokyo)
+  bool doubles_vowel;          // a lone vowel that repeats the vowel before it (koohii), or u after o
+  bool u_after_o;              // that lone vowel is a u after an o (ou, as ō is spelled)
+};
+
+// The plain reading of ascii into codes, with notes on each code. Returns the number of codes,
+// or -1.
+int plain_reading(const char* ascii, uint16_t* codes, CodeNotes* notes) {
   int n = 0;
+  char previous_vowel = 0;  // the vowel the last syllable ended with, 0 after ん, っ and ー
   for (int at = 0; ascii[at];) {
     // Every code takes at least one letter, so 80 letters never make more than 80 codes.
     if (n > kKeyCodes) return -1;
     const char* here = ascii + at;
     char next = here[1];
     if (here[0] == '-') {
-      marks[n] = false;
+      notes[n] = {};
+      previous_vowel = 0;
       codes[n++] = kLongVowelMark;
       ++at;
       continue;
@@ -275,7 +285,8 @@ int plain_reading(const char* ascii, uint16_t* codes, bool* marks) {
       syllabic_n = true;  // shimbun
     }
     if (syllabic_n) {
-      marks[n] = false;
+      notes[n] = {};
+      previous_vowel = 0;
       codes[n++] = kSyllabicN;
       at += take;
       continue;
@@ -283,7 +294,8 @@ int plain_reading(const char* ascii, uint16_t* codes, bool* marks) {
     bool doubled =
         is_letter(here[0]) && !is_vowel(here[0]) && (next == here[0] || (here[0] == 't' && next == 'c'));
     if (doubled) {  // kitte, matcha
-      marks[n] = false;
+      notes[n] = {};
+      previous_vowel = 0;
       codes[n++] = kSmallTsu;
       ++at;
       continue;
@@ -292,37 +304,61 @@ int plain_reading(const char* ascii, uint16_t* codes, bool* marks) {
     if (!syllable) return -1;
     size_t length = strlen(syllable->letters);
     for (int k = 0; k < 3 && syllable->cells[k] != 0; ++k) {
-      marks[n] = false;
+      notes[n] = {};
       codes[n++] = static_cast<uint16_t>(kHiraganaRow | syllable->cells[k]);
     }
     char vowel = syllable->letters[length - 1];
     char after = here[length];
     // "tou" and "too" already spell the long vowel; a small kana (xtu, lyo) has none.
     bool small = here[0] == 'x' || here[0] == 'l';
-    marks[n - 1] = length > 1 && !small && (vowel == 'o' || vowel == 'u') && after != 'u' && after != 'o' &&
-                   after != '-';
+    CodeNotes& last = notes[n - 1];
+    last.long_vowel_may_follow = length > 1 && !small && (vowel == 'o' || vowel == 'u') && after != 'u' &&
+                                 after != 'o' && after != '-';
+    bool lone_vowel = length == 1 && is_vowel(vowel);
+    last.u_after_o = lone_vowel && vowel == 'u' && previous_vowel == 'o';
+    last.doubles_vowel = lone_vowel && (vowel == previous_vowel || last.u_after_o);
+    previous_vowel = small ? 0 : vowel;
     at += static_cast<int>(length);
   }
   return n <= kKeyCodes ? n : -1;
+}
+
+// The plain codes with every code noted by which replaced by code, into key. False when none is.
+bool replaced_reading(const uint16_t* codes, const CodeNotes* notes, int n, bool CodeNotes::*which,
+                      uint16_t code, uint8_t* key) {
+  bool any = false;
+  for (int i = 0; i < n; ++i) {
+    bool replace = notes[i].*which;
+    set_key_code(key, i, replace ? code : codes[i]);
+    any = any || replace;
+  }
+  end_key(key, n);
+  return any;
 }
 
 }  // namespace
 
 int read_romaji(const uint8_t* word, RomajiReadings* readings) {
   readings->count = 0;
+  readings->has_long_marks = false;
+  readings->has_double_o = false;
   char ascii[kWordRoom];
   uint16_t codes[kKeyCodes + 2];  // room for the last syllable of two codes
-  bool marks[kKeyCodes + 2];
+  CodeNotes notes[kKeyCodes + 2];
   if (!ascii_word(word, ascii)) return 0;
-  int n = plain_reading(ascii, codes, marks);
+  int n = plain_reading(ascii, codes, notes);
   if (n <= 0) return 0;
+  readings->has_long_marks =
+      replaced_reading(codes, notes, n, &CodeNotes::doubles_vowel, kLongVowelMark, readings->long_marks);
+  readings->has_double_o = replaced_reading(codes, notes, n, &CodeNotes::u_after_o, kO, readings->double_o);
+  int room = kMostRomajiReadings - (readings->has_long_marks ? 1 : 0) - (readings->has_double_o ? 1 : 0);
   int marked[kKeyCodes];
   int marked_count = 0;
   for (int i = 0; i < n; ++i) {
-    if (marks[i]) marked[marked_count++] = i;
+    if (notes[i].long_vowel_may_follow) marked[marked_count++] = i;
   }
   // Reading v lengthens the marked syllable k when bit k of v is set; v = 0 is the plain one.
-  for (uint32_t v = 0; readings->count < kMostRomajiReadings; ++v) {
+  for (uint32_t v = 0; readings->count < room; ++v) {
     if (marked_count < 32 && v >= (1u << marked_count)) break;
     uint8_t* key = readings->keys[readings->count];
     int written = 0;

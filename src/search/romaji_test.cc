@@ -106,6 +106,36 @@ TEST(Romaji, LongVowelsWrittenWithoutMarks) {
   }
 }
 
+TEST(Romaji, LoanwordReadingsOfDoubledVowelsAndOfOu) {
+  struct Case {
+    const char* word;
+    const char* long_marks;  // UTF-8, hiragana with ー; "" for none
+    const char* double_o;    // UTF-8; "" for none
+    size_t readings;         // the other readings, which share the sixteen
+  } cases[] = {
+      {"koohii", "こーひー", "", 1},
+      {"kouhii", "こーひー", "こおひい", 1},  // kōhī
+      {"oukii", "おーきー", "おおきい", 1},   // ōkii
+      {"baa", "ばー", "", 1},
+      {"kyoo", "きょー", "", 1},
+      {"sa-bisu", "", "", 2},
+      {"ai", "", "", 1},
+      {"kokokokokoko", "", "", 16},
+      {"kokokokokokoo", "ここここここー", "", 15},
+      {"kokokokokokou", "ここここここー", "ここここここお", 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    uint8_t key[kKeyBytes];
+    line_to_jis(key, c.word);
+    RomajiReadings readings;
+    read_romaji(key, &readings);
+    EXPECT_EQ(readings.has_long_marks ? sjis_of(readings.long_marks) : "", sjis(c.long_marks));
+    EXPECT_EQ(readings.has_double_o ? sjis_of(readings.double_o) : "", sjis(c.double_o));
+    EXPECT_EQ(static_cast<size_t>(readings.count), c.readings);
+  }
+}
+
 TEST(Romaji, AtMostSixteenReadingsAndNoneLongerThanAKey) {
   EXPECT_EQ(readings_of("kokokokokoko").size(), 16u);
   std::string long_word;
