@@ -16,6 +16,7 @@ constexpr uint16_t kMasu = 1 << 5;  // polite -ます form
 constexpr uint16_t kTe = 1 << 6;    // te-form
 constexpr uint16_t kTa = 1 << 7;    // past form
 constexpr uint16_t kNoun = 1 << 8;  // the noun of a する verb
+constexpr uint16_t kNa = 1 << 10;   // the stem of a na-adjective (きれい), which no rule undoes further
 // The word as typed, which may be any of them. Forms that end a word (imperative, volitional,
 // conditional, ません, the adverb and noun forms of an adjective) are undone only there: a
 // dictionary form reached by another rule is in none of them (行った → 行く, never → 行い).
@@ -253,6 +254,7 @@ constexpr FormRule kFormRules[] = {
     rule(u8"く", u8"い", kTyped, kAdj, "adverb"),
     rule(u8"さ", u8"い", kTyped, kAdj, "noun form"),
     rule(u8"する", u8"", kVS, kNoun, "noun of a suru verb"),
+    rule(u8"な", u8"", kTyped, kNa, "na-adjective"),
 };
 const int kFormRuleCount = static_cast<int>(sizeof kFormRules / sizeof kFormRules[0]);
 

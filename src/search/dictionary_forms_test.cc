@@ -213,6 +213,7 @@ const Case kRuleCases[] = {
     {"高く", "高い", "adverb"},                              // く → い
     {"高さ", "高い", "noun form"},                           // さ → い
     {"勉強する", "勉強", "noun of a suru verb"},             // する → ""
+    {"きれいな", "きれい", "na-adjective"},                  // な → ""
 };
 
 TEST(DictionaryForms, EachRuleUndoesItsFormOfARealWord) {
@@ -302,6 +303,8 @@ TEST(DictionaryForms, FormsThatEndAWordOnlyOnTheWordItself) {
       {"食べている", "食べつ", false},
       {"待て", "待つ", true},
       {"高く", "高い", true},
+      {"静かな", "静か", true},
+      {"静かなかった", "静か", false},
   });
 }
 
@@ -313,6 +316,7 @@ TEST(DictionaryForms, TheWordComesFirstAndFormsAreDistinctAndBounded) {
   EXPECT_EQ(forms.forms[0].parent, -1);
   // Nothing is left before the ending: no form, except a whole irregular verb.
   EXPECT_EQ(find_dictionary_forms(key_of("た").data(), &forms), 1);
+  EXPECT_EQ(find_dictionary_forms(key_of("な").data(), &forms), 1);
   find_dictionary_forms(key_of("した").data(), &forms);
   EXPECT_GT(find_form(forms, "する"), 0);
   // A long chain of endings stays within the fixed room, every form once.

@@ -153,15 +153,16 @@ TEST_F(GuessesThroughBinary, LongVowelLettersFromAUtf8Terminal) {
 }
 
 // A loanword's doubled vowels and macrons are its long vowels, tried in katakana with ー; a
-// macron o is also tried as おお.
-TEST(LongVowelGuesses, LoanwordsAndTheLongO) {
-  std::vector<std::pair<std::string, std::string>> records = {
-      {"コーヒー", "koohii"}, {"coffee", "koohii"}, {"おおきい", "ookii"}, {"大きい", "ookii"}};
+// macron o is also tried as おお; a na-adjective before its な is found without it.
+TEST(LearnerGuesses, LoanwordsTheLongOAndNaAdjectives) {
+  std::vector<std::pair<std::string, std::string>> records = {{"コーヒー", "koohii"}, {"coffee", "koohii"},
+                                                              {"おおきい", "ookii"},  {"大きい", "ookii"},
+                                                              {"きれい", "kirei"},    {"静か", "shizuka"}};
   SearchDictionary d;
   d.index({0x91, LeafLayout::variable, records, 0, kFieldStyle});
   testing_support::TempDir folder;
   std::string path = d.write(folder.path());
-  struct LongVowelCase {
+  struct LearnerCase {
     std::string keyword;  // UTF-8, given with -u
     std::string out;
   } cases[] = {
@@ -170,8 +171,10 @@ TEST(LongVowelGuesses, LoanwordsAndTheLongO) {
       {"kôhî", "kouhii → コーヒー (romaji, katakana, long vowels)\n\nｋｏｏｈｉｉ\n"},
       {"ōkii", "oukii → おおきい (romaji, long vowels)\n\nｏｏｋｉｉ\n"},
       {"ookii", "ookii → おおきい (romaji)\n\nｏｏｋｉｉ\n"},
+      {"きれいな", "きれいな → きれい (na-adjective)\n\nｋｉｒｅｉ\n"},
+      {"静かな", "静かな → 静か (na-adjective)\n\nｓｈｉｚｕｋａ\n"},
   };
-  for (const LongVowelCase& c : cases) {
+  for (const LearnerCase& c : cases) {
     SCOPED_TRACE(c.keyword);
     RunResult r = run_kot({"-f", path, "-u", c.keyword});
     EXPECT_EQ(r.out, c.out);
