@@ -1,5 +1,5 @@
 #include "base/settings.h"
 
-Settings settings;
+constinit Settings settings{};
 
 void reset_settings() { settings = Settings(); }

@@ -11,8 +11,8 @@
 #include "gaiji/gaiji_font.h"
 #include "platform/message_catalog.h"
 
-IndexTable index_table;
-IndexSlots index_slots;
+constinit IndexTable index_table{};
+constinit IndexSlots index_slots{};
 
 namespace {
 
@@ -29,7 +29,7 @@ struct MultiSearchState {
   MultiSearchTable* tables = nullptr;
 };
 
-MultiSearchState multi;
+constinit MultiSearchState multi{};
 
 struct IndexNameRow {
   uint8_t id;

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-VolumeTable volume_table;
-DiscFile disc_file;
+constinit VolumeTable volume_table{};
+constinit DiscFile disc_file{};
 uint8_t sector_buffer[kSectorSize];
 
 namespace {
@@ -13,7 +13,7 @@ struct ByteStream {
   uint32_t position = kSectorSize;
 };
 
-ByteStream stream;
+constinit ByteStream stream{};
 
 constexpr uint8_t kLabelEnd = 0x40;
 constexpr uint32_t kVolumeTableSector = 113;  // minute 0, second 3, frame 38

@@ -17,7 +17,7 @@ struct DisplayScopeState {
   bool read_failed = false;
 };
 
-DisplayScopeState scope;
+constinit DisplayScopeState scope{};
 
 // Notes whether the text shown last ended at a read that failed; it is being left.
 void note_read_failure() {

@@ -24,7 +24,7 @@ struct MenuSelectionState {
   bool reference_items = false;
 };
 
-MenuSelectionState menu;
+constinit MenuSelectionState menu{};
 
 const KeyGroup kMenuKeys[] = {
     {"\x04\x0e\x1c\x1f DJNdjn", 0, KeyAction::next},

@@ -273,7 +273,7 @@ struct GivenLine {
   size_t n = 0;
 };
 
-GivenLine given_line;
+constinit GivenLine given_line{};
 
 // The objects of the line's outcome in one dictionary. The lines a person reads (the echo and
 // guess lines) go to standard error with the other messages.

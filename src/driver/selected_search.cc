@@ -6,8 +6,8 @@
 namespace {
 
 // The outcome of the dictionary searched last, which the front end shows.
-SearchOutcome outcome;
-FullTextResult full_text_result;
+constinit SearchOutcome outcome{};
+constinit FullTextResult full_text_result{};
 
 // What the walk runs in each dictionary: the search of a line, or a full-text scan.
 struct Walk {

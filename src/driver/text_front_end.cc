@@ -44,7 +44,7 @@ struct TextFrontEndState {
   bool read_failed = false;  // a read failed in the search line being shown
 };
 
-TextFrontEndState text;
+constinit TextFrontEndState text{};
 
 void show_in_view(const SearchOutcome& outcome) { full_screen_view(outcome.positions, outcome.count, 0); }
 

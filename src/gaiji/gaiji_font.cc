@@ -13,7 +13,7 @@
 #include "gaiji/replacement_escapes.h"
 #include "platform/message_catalog.h"
 
-GaijiFontAreas gaiji_font_areas;
+constinit GaijiFontAreas gaiji_font_areas{};
 
 namespace {
 

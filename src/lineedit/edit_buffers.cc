@@ -1,6 +1,6 @@
 #include "lineedit/edit_buffers.h"
 
-EditBuffers edit_buffers;
+constinit EditBuffers edit_buffers{};
 
 void reset_edit_buffers() { edit_buffers = EditBuffers{}; }
 

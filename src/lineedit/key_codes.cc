@@ -2,7 +2,7 @@
 
 #include "platform/console.h"
 
-KeyInput key_input;
+constinit KeyInput key_input{};
 
 namespace {
 

@@ -28,7 +28,7 @@ struct LineEditorState {
   char prompt[kPromptRoom] = {};  // what the caller wrote before the line, drawn again with it
 };
 
-LineEditorState editor_state;
+constinit LineEditorState editor_state{};
 
 // One call of edit_line: the line in the current buffer, its length c and cursor p, the viewed
 // history line a, the search prefix length e.

@@ -37,7 +37,7 @@ struct ConsoleState {
   const char* input_prompt = nullptr;  // set_input_prompt, for the next line read only
 };
 
-ConsoleState console;
+constinit ConsoleState console{};
 char stdout_buffer[512];  // lives for the whole run, whatever stream is stdout
 
 // Ctrl-C wherever a key is read: the terminal is restored by the exit hook.

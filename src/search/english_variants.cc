@@ -57,7 +57,7 @@ struct EnglishVariants {
   uint8_t variant[kKeyBytes] = {};
 };
 
-EnglishVariants variants;
+constinit EnglishVariants variants{};
 
 bool ends_with(const char* form, int length, const char* suffix, int suffix_length) {
   return memcmp(form + length - suffix_length, suffix, size_t(suffix_length)) == 0;

@@ -14,7 +14,7 @@ struct FoldedText {
   int count = 0;
 };
 
-FoldedText folded;
+constinit FoldedText folded{};
 
 uint16_t code_of_byte(unsigned char b) {
   if ((b >= 0x20 && b <= 0x7E) || (b >= 0xA1 && b <= 0xDF)) return sjis_to_jis(to_full_width(b));

@@ -51,8 +51,8 @@ struct IndexCursor {
   WalkState state = WalkState::idle;
 };
 
-IndexCursor cursor;
-WalkKeys keys;
+constinit IndexCursor cursor{};
+constinit WalkKeys keys{};
 
 // Indexes whose records carry a heading position after the text position, by leaf kind.
 const uint8_t kLongTailVariable[] = {kSuffixNotationIndex, kSuffixEnglishIndex, kPrefixNotationIndex,
