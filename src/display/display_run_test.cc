@@ -213,6 +213,23 @@ TEST_F(DisplayThroughBinary, StartUpDisplaysOfTheCopyrightNoticeAndTheMenu) {
   }
 }
 
+// Outside the C locale a menu written into a pipe is its text, without the selection and its
+// cursor codes, whatever keys follow; in the C locale it stays the selection above.
+TEST_F(DisplayThroughBinary, AMenuIntoAPipeIsPlainTextOutsideTheCLocale) {
+  for (const char* locale : {"C.UTF-8", "en_US.UTF-8", "ja_JP.SJIS"}) {
+    SCOPED_TRACE(locale);
+    RunResult r = run_kot({"-f", displays_, "-m"}, "j\r", {{"LC_ALL", locale}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    bool utf8 = std::string(locale).find("UTF-8") != std::string::npos;
+    EXPECT_EQ(r.out, utf8 ? "め\nか\nき\n" : sjis("め\nか\nき\n"));
+  }
+  for (const char* locale : {"C", "POSIX"}) {
+    SCOPED_TRACE(locale);
+    EXPECT_EQ(run_kot({"-f", displays_, "-m"}, "", {{"LC_ALL", locale}}).out, menu_screen(0));
+  }
+}
+
 TEST_F(DisplayThroughBinary, EntryLinesAsPrinted) {
   struct Case {
     const char* name;

@@ -9,6 +9,8 @@
 #include "display/line_store.h"
 #include "display/menu_selection.h"
 #include "display/window_size.h"
+#include "platform/console.h"
+#include "platform/locale_charset.h"
 #include "platform/message_catalog.h"
 #include "platform/signals.h"
 #include "platform/terminal_control.h"
@@ -124,7 +126,12 @@ int block_body(TextPosition position, bool menu) {
     if (!ended) drop_open_marks();
     int k = menu_select(0, 0, references);
     if (k < 0) return -1;
-    if (has_target(menu_item(k).target)) show_block(menu_item(k).target, menu);
+    int shown = has_target(menu_item(k).target) ? show_block(menu_item(k).target, menu) : -1;
+    // An item's text written without a pause or the view would be drawn over by the menu at
+    // once: outside the C locale, typed at a terminal, it waits for a key first (an item that
+    // was a menu has ended with a key of its own).
+    if (shown == 0 && !settings.pause && !settings.pager && !locale_is_c() && is_terminal(0))
+      hit_return_prompt();
     // The chosen item replaced the decoder's text and the store: read the menu again.
   }
 
@@ -169,5 +176,8 @@ int show_lines(int count, const char* (*line)(int n)) {
 
 int show_block(TextPosition position, bool menu) {
   DisplayScope scope;
+  // A menu written into a pipe or a file is its text, as the view falls back to plain lines;
+  // outside the C locale, where the selection's cursor codes would only garble it.
+  if (menu && !is_terminal(1) && !locale_is_c()) menu = false;
   return block_body(position, menu);
 }

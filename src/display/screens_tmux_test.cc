@@ -220,6 +220,24 @@ TEST_F(ScreensAcceptance, ChosenItemThenTheMenuAgainFromItsFirstCandidate) {
   EXPECT_EQ(tmux_.wait_for_exit(), 0);
 }
 
+// Outside the C locale a chosen item waits at the return prompt without -p too, so that it can be
+// read before the menu is drawn over it; a key brings the menu back.
+TEST_F(ScreensAcceptance, ChosenItemWaitsForAKeyOutsideTheCLocale) {
+  ASSERT_TRUE(tmux_.start({"-f", dictionary_, "-m"}, {{"LC_ALL", "C.UTF-8"}}));
+  ASSERT_TRUE(tmux_.wait_for_text("\x1b[7mいちご", 10, true));
+  tmux_.send_keys({"p", "Enter"});
+  ASSERT_TRUE(tmux_.wait_for_text("Hit Return Key >")) << tmux_.capture();
+  std::vector<std::string> rows = screen_rows(tmux_.wait_for_quiet());
+  EXPECT_EQ(rows[22], "林檎");
+  EXPECT_EQ(rows[23], "Hit Return Key >");
+  tmux_.send_keys({"x"});
+  ASSERT_TRUE(tmux_.wait_for_text("\x1b[7mいちご", 10, true)) << tmux_.capture(true);
+  EXPECT_EQ(screen_rows(tmux_.wait_for_quiet())[0], "メニュー");
+  EXPECT_EQ(tmux_.capture().find("Hit Return Key >"), std::string::npos);
+  tmux_.send_keys({"q"});
+  EXPECT_EQ(tmux_.wait_for_exit(), 0);
+}
+
 // -C -m: the notice, its return prompt erased by a key, then the menu; the run ends after it.
 TEST_F(ScreensAcceptance, CopyrightThenMenuAtStartUp) {
   ASSERT_TRUE(tmux_.start({"-u", "-f", dictionary_, "-C", "-m", "-p"}));

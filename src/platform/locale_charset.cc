@@ -45,3 +45,8 @@ bool locale_is_utf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset && is_utf8_name(codeset, strlen(codeset));
 }
+
+bool locale_is_c() {
+  const char* name = requested_locale_name();
+  return !name || strcmp(name, "C") == 0 || strcmp(name, "POSIX") == 0;
+}

@@ -6,3 +6,7 @@
 // locale the system does not have (not generated on this machine) is judged by its name: the
 // terminal it names still speaks what the name says ("en_US.UTF-8" gives true).
 bool locale_is_utf8();
+
+// Whether the user's locale is the C locale: the first of LC_ALL, LC_CTYPE, LANG that is set and
+// not empty is "C" or "POSIX", or none is set. The displays behave as they always did there.
+bool locale_is_c();
