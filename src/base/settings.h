@@ -46,6 +46,10 @@ struct Settings {
   int font_count = 0;
   bool no_guess = false;   // a keyword that finds nothing is not searched in other forms
   bool full_text = false;  // every keyword (and batch line) searches the entries' whole text
+  // Outside the C locale: a chosen menu item waits for a key before the menu comes back (input
+  // and output terminals), and a menu written to no terminal is shown as plain text.
+  bool item_waits = false;
+  bool menu_as_text = false;
 };
 
 extern Settings settings;

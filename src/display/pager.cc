@@ -9,8 +9,6 @@
 #include "display/line_store.h"
 #include "display/menu_selection.h"
 #include "display/window_size.h"
-#include "platform/console.h"
-#include "platform/locale_charset.h"
 #include "platform/message_catalog.h"
 #include "platform/signals.h"
 #include "platform/terminal_control.h"
@@ -128,10 +126,9 @@ int block_body(TextPosition position, bool menu) {
     if (k < 0) return -1;
     int shown = has_target(menu_item(k).target) ? show_block(menu_item(k).target, menu) : -1;
     // An item's text written without a pause or the view would be drawn over by the menu at
-    // once: outside the C locale, typed at a terminal, it waits for a key first (an item that
-    // was a menu has ended with a key of its own).
-    if (shown == 0 && !settings.pause && !settings.pager && !locale_is_c() && is_terminal(0))
-      hit_return_prompt();
+    // once: where items wait, it waits for a key first (an item that was a menu has ended with a
+    // key of its own).
+    if (shown == 0 && !settings.pause && !settings.pager && settings.item_waits) hit_return_prompt();
     // The chosen item replaced the decoder's text and the store: read the menu again.
   }
 
@@ -176,8 +173,8 @@ int show_lines(int count, const char* (*line)(int n)) {
 
 int show_block(TextPosition position, bool menu) {
   DisplayScope scope;
-  // A menu written into a pipe or a file is its text, as the view falls back to plain lines;
-  // outside the C locale, where the selection's cursor codes would only garble it.
-  if (menu && !is_terminal(1) && !locale_is_c()) menu = false;
+  // A menu written into a pipe or a file is its text, as the view falls back to plain lines,
+  // where the selection's cursor codes would only garble it.
+  if (settings.menu_as_text) menu = false;
   return block_body(position, menu);
 }

@@ -22,9 +22,9 @@ int show_lines(int count, const char* (*line)(int n));
 // Shows one text: with menu on and a menu candidate in its first 30 lines, runs the menu
 // selection and shows each chosen item in turn, itself with menu on (then the menu again);
 // otherwise shows up to 1000 lines as plain text, or in the full-screen view with settings.pager.
-// Outside the C locale a chosen item shown as plain text without settings.pause waits at "Hit
-// Return Key >" before the menu comes back (keys from a terminal), and a menu whose standard
-// output is no terminal is shown as plain text, without the selection.
+// With settings.item_waits a chosen item shown as plain text without settings.pause waits at "Hit
+// Return Key >" before the menu comes back; with settings.menu_as_text a menu is shown as plain
+// text, without the selection.
 // 0, or -1 when the text cannot be opened, memory runs out while a menu is stored ("Menu Memory
 // Alloc Error"), ESC was pressed at a pause, or the user left the menu selection.
 int show_block(TextPosition position, bool menu);

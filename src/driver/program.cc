@@ -307,6 +307,10 @@ bool open_sources() {
     settings.pager = false;
     settings.history = false;
   }
+  if (!locale_is_c()) {
+    settings.item_waits = is_terminal(0) && is_terminal(1);
+    settings.menu_as_text = !is_terminal(1);
+  }
   // The window gives the size that no option gave, while the output is a terminal.
   if (settings.json || !is_terminal(1)) {
     settings.cols_from_window = false;
