@@ -185,6 +185,11 @@ int run_guesses(const uint8_t* keyword, const IndexEntry* chosen, bool partial_m
   return run.found;
 }
 
+int guess_joined_words(const uint8_t* words, const uint8_t* joined, const GuessSearcher& searcher) {
+  GuessRun run{words, 0, &searcher, KeywordParts{}};
+  return attempt(run, joined, 0, "words joined");
+}
+
 int guess_count() { return state.count; }
 
 const SearchGuess& guess_at(int i) { return state.guesses[i]; }

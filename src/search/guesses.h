@@ -49,6 +49,12 @@ struct GuessSearcher {
 int run_guesses(const uint8_t* keyword, const IndexEntry* chosen, bool partial_match, int keyword_number,
                 const GuessSearcher& searcher);
 
+// Several English words that found nothing together, as the one word a dictionary writes
+// without blanks (ice cream: icecream): searches joined through searcher as a guess of the first
+// keyword and records it, when it finds entries, with words (the line's keywords as typed) as
+// its keyword. Returns the entries found.
+int guess_joined_words(const uint8_t* words, const uint8_t* joined, const GuessSearcher& searcher);
+
 // The guesses recorded since the last forget_guesses, in the order they were made.
 int guess_count();
 const SearchGuess& guess_at(int i);

@@ -153,11 +153,12 @@ TEST_F(GuessesThroughBinary, LongVowelLettersFromAUtf8Terminal) {
 }
 
 // A loanword's doubled vowels and macrons are its long vowels, tried in katakana with ー; a
-// macron o is also tried as おお; a na-adjective before its な is found without it.
+// macron o is also tried as おお; a na-adjective before its な is found without it; English words
+// that find nothing together are joined.
 TEST(LearnerGuesses, LoanwordsTheLongOAndNaAdjectives) {
-  std::vector<std::pair<std::string, std::string>> records = {{"コーヒー", "koohii"}, {"coffee", "koohii"},
-                                                              {"おおきい", "ookii"},  {"大きい", "ookii"},
-                                                              {"きれい", "kirei"},    {"静か", "shizuka"}};
+  std::vector<std::pair<std::string, std::string>> records = {
+      {"コーヒー", "koohii"}, {"coffee", "koohii"}, {"おおきい", "ookii"},       {"大きい", "ookii"},
+      {"きれい", "kirei"},    {"静か", "shizuka"},  {"icecream", "aisukuriimu"}, {"ice", "koori"}};
   SearchDictionary d;
   d.index({0x91, LeafLayout::variable, records, 0, kFieldStyle});
   testing_support::TempDir folder;
@@ -173,6 +174,9 @@ TEST(LearnerGuesses, LoanwordsTheLongOAndNaAdjectives) {
       {"ookii", "ookii → おおきい (romaji)\n\nｏｏｋｉｉ\n"},
       {"きれいな", "きれいな → きれい (na-adjective)\n\nｋｉｒｅｉ\n"},
       {"静かな", "静かな → 静か (na-adjective)\n\nｓｈｉｚｕｋａ\n"},
+      // Several English words that find nothing together: the words joined.
+      {"ice cream", "ice cream → ｉｃｅｃｒｅａｍ (words joined)\n\nａｉｓｕｋｕｒｉｉｍｕ\n"},
+      {"Ice  Cream", "Ice  Cream → ＩｃｅＣｒｅａｍ (words joined)\n\nａｉｓｕｋｕｒｉｉｍｕ\n"},
   };
   for (const LearnerCase& c : cases) {
     SCOPED_TRACE(c.keyword);

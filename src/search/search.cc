@@ -47,6 +47,7 @@ struct SearchState {
   int and_count = 0;
   int and_matched = 0;
   bool guess_read_failed = false;  // a read of a guess's walk failed: no further guess runs
+  int first_outcome_guess = 0;     // the first recorded guess that the line's outcome names
 };
 
 constinit SearchState state{};
@@ -547,7 +548,7 @@ int finish_outcome(SearchOutcome& outcome, int count, bool read_failed) {
   // A keyword whose read failed made no guess that counts.
   int searched = outcome.keyword_count - (read_failed ? 1 : 0);
   outcome.guess_count = 0;
-  for (int g = 0; g < guess_count(); ++g) {
+  for (int g = state.first_outcome_guess; g < guess_count(); ++g) {
     if (guess_at(g).keyword_number < searched) outcome.guesses[outcome.guess_count++] = guess_at(g);
   }
   outcome.read_failed = read_failed;
@@ -567,8 +568,70 @@ int finish_outcome(SearchOutcome& outcome, int count, bool read_failed) {
   return read_failed ? -1 : count;
 }
 
+bool is_latin_letter(uint16_t code) {
+  return (code >= 0x2341 && code <= 0x235A) || (code >= 0x2361 && code <= 0x237A);
+}
+
+// The keywords of the line key joined into joined, when there are two or more and each is Latin
+// letters only (English words, no marks or wildcards) and they fit one key.
+bool join_english_words(const uint8_t* line_key, uint8_t* joined) {
+  int words = 0, n = 0;
+  uint8_t word[kKeyBytes];
+  for (const uint8_t* rest = line_key; key_code(rest, 0) != 0; ++words) {
+    rest = next_keyword(word, rest);
+    int length = key_length(word);
+    if (length == 0 || n + length > kKeyCodes) return false;
+    for (int i = 0; i < length; ++i) {
+      if (!is_latin_letter(key_code(word, i))) return false;
+      set_key_code(joined, n++, key_code(word, i));
+    }
+  }
+  end_key(joined, n);
+  return words >= 2;
+}
+
+// The words of a line that found nothing together, searched as one word. When that finds
+// entries, they are the line's, found by the first keyword's guess: outcome then holds that one
+// keyword. Returns the count found (0: the list is as it was), or kReadFailed.
+int search_joined_words(SearchOutcome& outcome) {
+  uint8_t joined[kKeyBytes];
+  if (!join_english_words(state.line_key, joined)) return 0;
+  // The nearest entry of the first keyword stands in the list while nothing better is found.
+  bool ambiguous = result_list.ambiguous;
+  TextPosition nearest = result_list.positions[0];
+  uint8_t nearest_origin = state.origin[0];
+  result_list.count = 0;
+  result_list.ambiguous = false;
+  int first_guess = guess_count();
+  OwnSearch own = own_search();
+  state.seen_count = 0;
+  state.guess_read_failed = false;
+  state.keyword_number = 0;
+  int found = guess_joined_words(state.line_key, joined, kFirstKeywordGuesses);
+  restore_own_search(own);
+  if (state.guess_read_failed) return give_up_after_failed_read();
+  if (found <= 0) {
+    if (ambiguous) {
+      result_list.positions[0] = nearest;
+      state.origin[0] = nearest_origin;
+      result_list.count = 1;
+      result_list.ambiguous = true;
+    }
+    return 0;
+  }
+  copy_key(state.keyword, joined);
+  outcome.keyword_count = 0;
+  outcome.several_keywords = false;
+  KeywordOutcome& k = record_keyword(outcome);
+  k.searched = true;
+  k.found = result_list.count;
+  state.first_outcome_guess = first_guess;
+  return result_list.count;
+}
+
 // The search of the line into outcome; the count, or -1 after a failed read.
 int search_line(const char* line, SearchOutcome& outcome) {
+  state.first_outcome_guess = 0;
   line_to_jis(state.line_key, line);
   const uint8_t* rest = next_keyword(state.keyword, state.line_key);
   outcome.keyword_count = 0;
@@ -592,6 +655,11 @@ int search_line(const char* line, SearchOutcome& outcome) {
     later.narrowed = count;
     later.kept = kept;
     count = kept;
+  }
+  if (!settings.no_guess && outcome.several_keywords && (count == 0 || result_list.ambiguous)) {
+    int joined = search_joined_words(outcome);
+    if (joined == kReadFailed) return finish_outcome(outcome, 0, true);
+    if (joined > 0) count = joined;
   }
   return finish_outcome(outcome, count, false);
 }
