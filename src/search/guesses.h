@@ -3,7 +3,8 @@
 // search in the notation indexes; the other kana script, where the index keeps the two apart;
 // the kana that Latin letters spell as romaji (hiragana, then katakana, then with long vowels);
 // and the dictionary forms a conjugated ending can come from, of the keyword and of the kana of
-// the earlier guesses, every form that finds entries contributing. Each guess that finds entries
+// the earlier guesses, every form that finds entries contributing; and for a line of several
+// English words that find nothing together, the words joined. Each guess that finds entries
 // is recorded, so it can be announced and told apart from the keyword's own finds.
 #pragma once
 
