@@ -27,37 +27,18 @@ int convert(iconv_t cd, const char* in, size_t n, unsigned char* out, size_t roo
   return static_cast<int>(room - dst_left);
 }
 
-size_t encode_utf8(uint32_t code, char* out) {
-  if (code < 0x80) {
-    out[0] = static_cast<char>(code);
-    return 1;
-  }
-  if (code < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (code >> 6));
-    out[1] = static_cast<char>(0x80 | (code & 0x3F));
-    return 2;
-  }
-  out[0] = static_cast<char>(0xE0 | (code >> 12));
-  out[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-  out[2] = static_cast<char>(0x80 | (code & 0x3F));
-  return 3;
-}
-
-// The character of a UTF-8 sequence of 2 or 3 bytes, or 0.
-uint32_t decode_utf8(const unsigned char* s, int n) {
-  if (n == 2 && (s[0] & 0xE0) == 0xC0) return static_cast<uint32_t>((s[0] & 0x1F) << 6 | (s[1] & 0x3F));
-  if (n == 3 && (s[0] & 0xF0) == 0xE0)
-    return static_cast<uint32_t>((s[0] & 0x0F) << 12 | (s[1] & 0x3F) << 6 | (s[2] & 0x3F));
-  return 0;
+// A character as the four big-endian bytes of UCS-4, iconv's own form.
+void put_ucs4(uint32_t code, char* out) {
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<char>(code >> (24 - 8 * i));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
-  iconv_t to_utf8 = iconv_open("UTF-8", "CP932");
-  iconv_t to_sjis = iconv_open("CP932", "UTF-8");
-  if (to_utf8 == reinterpret_cast<iconv_t>(-1) || to_sjis == reinterpret_cast<iconv_t>(-1)) {
+  iconv_t to_unicode = iconv_open("UCS-4BE", "CP932");
+  iconv_t to_sjis = iconv_open("CP932", "UCS-4BE");
+  if (to_unicode == reinterpret_cast<iconv_t>(-1) || to_sjis == reinterpret_cast<iconv_t>(-1)) {
     fputs("make_cp932_table: iconv has no CP932\n", stderr);
     return 1;
   }
@@ -74,9 +55,11 @@ int main(int argc, char** argv) {
       if (is_trail(trail)) {
         char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
         unsigned char buffer[8];
-        int n = convert(to_utf8, in, 2, buffer, sizeof buffer);
-        code = n >= 2 ? decode_utf8(buffer, n) : 0;
-        if (is_private_use(code)) code = 0;
+        int n = convert(to_unicode, in, 2, buffer, sizeof buffer);
+        code = n == 4 ? static_cast<uint32_t>(buffer[0] << 24 | buffer[1] << 16 | buffer[2] << 8 | buffer[3])
+                      : 0;
+        // Only characters of the Basic Multilingual Plane outside the private use area count.
+        if (code > 0xFFFF || code < 0x80 || is_private_use(code)) code = 0;
       }
       fprintf(out, "%u,", static_cast<unsigned>(code));
     }
@@ -86,17 +69,17 @@ int main(int argc, char** argv) {
   int count = 0;
   for (uint32_t code = 0x80; code <= 0xFFFF; ++code) {
     if ((code >= 0xD800 && code <= 0xDFFF) || is_private_use(code)) continue;
-    char utf8[4];
-    size_t length = encode_utf8(code, utf8);
+    char ucs4[4];
+    put_ucs4(code, ucs4);
     unsigned char buffer[4];
-    int n = convert(to_sjis, utf8, length, buffer, sizeof buffer);
+    int n = convert(to_sjis, ucs4, 4, buffer, sizeof buffer);
     unsigned sjis = n == 1 ? buffer[0] : n == 2 ? static_cast<unsigned>(buffer[0] << 8 | buffer[1]) : 0;
     if (sjis == 0) continue;
     fprintf(out, "    {0x%04X, 0x%04X},\n", static_cast<unsigned>(code), sjis);
     ++count;
   }
   fprintf(out, "};\n\nconst int kUnicodeToCp932Count = %d;\n", count);
-  iconv_close(to_utf8);
+  iconv_close(to_unicode);
   iconv_close(to_sjis);
   return fclose(out) == 0 ? 0 : 1;
 }
