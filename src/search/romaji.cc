@@ -11,7 +11,7 @@ constexpr uint16_t kHiraganaRow = 0x2400;
 constexpr uint16_t kSmallTsu = 0x2443;
 constexpr uint16_t kSyllabicN = 0x2473;
 constexpr uint16_t kLengtheningU = 0x2426;  // う (full size): an o or u spelled long, as in tokyo
-constexpr uint16_t kO = 0x242A;  // お, for an ou spelled long as おお
+constexpr uint16_t kO = 0x242A;             // お, for an ou spelled long as おお
 constexpr int kWordRoom = kKeyCodes + 1;
 
 // A spelling and the hiragana cells it stands for (row 0x24; 0 ends them).

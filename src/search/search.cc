@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/jis_codes.h"
 #include "base/jis_conversion.h"
 #include "base/settings.h"
 #include "disc/disc_file.h"
@@ -569,7 +570,7 @@ int finish_outcome(SearchOutcome& outcome, int count, bool read_failed) {
 }
 
 bool is_latin_letter(uint16_t code) {
-  return (code >= 0x2341 && code <= 0x235A) || (code >= 0x2361 && code <= 0x237A);
+  return (code >= kFullCapitalA && code <= kFullCapitalZ) || (code >= kFullSmallA && code <= kFullSmallZ);
 }
 
 // The keywords of the line key joined into joined, when there are two or more and each is Latin
