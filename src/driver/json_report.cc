@@ -133,11 +133,13 @@ void write_query(const char* query, size_t n) {
   json_utf8_string(query, n);
 }
 
+// The error object of a search line (query), of a dictionary (number from 1), or of an input
+// line that is not searched (neither).
 void write_error(const char* query, size_t n, int number, const char* message) {
   report.failed = true;
   json_begin_object();
   if (query) write_query(query, n);
-  write_dictionary(number);
+  if (number > 0) write_dictionary(number);
   json_key("result");
   json_sjis_string("error");
   json_key("message");
@@ -237,18 +239,6 @@ void write_entry(const char* query, size_t n, TextPosition position, const Searc
   json_sjis_string(report.entry.text + start, end - start);
   write_text_fields(false);
   if (matched_words) write_matches();
-  json_end_object();
-  json_end_line();
-}
-
-// An input line of the batch that is not searched: no query, no dictionary.
-void write_line_error(const char* message) {
-  report.failed = true;
-  json_begin_object();
-  json_key("result");
-  json_sjis_string("error");
-  json_key("message");
-  json_sjis_string(message);
   json_end_object();
   json_end_line();
 }
@@ -490,8 +480,9 @@ void json_batch() {
     if (length > 0 && raw[length - 1] == '\r') --length;
     // A line cut or holding a NUL is not what the program sent: nothing of it is searched.
     if (cut || memchr(raw, '\0', length)) {
-      write_line_error(cut ? "line longer than 1023 bytes: nothing searched"
-                           : "line holds a NUL byte: nothing searched");
+      write_error(
+          nullptr, 0, 0,
+          cut ? "line longer than 1023 bytes: nothing searched" : "line holds a NUL byte: nothing searched");
       continue;
     }
     if (length == 0) continue;

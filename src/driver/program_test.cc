@@ -344,6 +344,19 @@ TEST_F(ProgramTest, FailedWritesOfTheOutputAndTheLogEndTheRunAsAFailure) {
   }
 }
 
+// A log that grows past the file size limit is a failed write, not an end by SIGXFSZ.
+TEST_F(ProgramTest, FileSizeLimitFailsTheLogInsteadOfEndingTheRun) {
+  std::string full = write_searchable(dir_.path() + "/full.img", true, true);
+  std::string log = dir_.path() + "/limited.log";
+  std::string keywords;
+  for (int i = 0; i < 40; ++i) keywords += " apple";
+  std::string result =
+      testing_support::command_output("ulimit -f 1; KOT_DRIVES= LC_ALL=C " + std::string(KOT_BINARY) +
+                                      " -f " + full + " -L " + log + keywords + " >/dev/null 2>&1; echo $?");
+  EXPECT_EQ(result, "1\n");
+  EXPECT_GT(testing_support::read_file(log).size(), 0u);
+}
+
 // A standard descriptor that is closed at start-up is opened on /dev/null before any file is
 // opened, so that neither the image nor the log takes its place.
 TEST_F(ProgramTest, ClosedStandardDescriptors) {
