@@ -81,6 +81,25 @@ TEST_F(FullTextRunTest, ListsEachEntryWithTheLineOfItsFirstMatchThenTheReport) {
   }
 }
 
+// Several English words that find nothing together, not even joined, are searched as one phrase
+// of the whole text, announced as a guess and listed as the full-text search lists; not without
+// guesses, and not for one word or other text.
+TEST_F(FullTextRunTest, EnglishWordsThatFindNothingAreSearchedAsAPhrase) {
+  const std::string phrase = "cold water \x81\xa8 \"cold water\" (phrase, full text)\n" +
+                             sjis("1. おひや【お冷や】\n  (n) cold water\n2. つめたい【冷たい】\n  cold\n") +
+                             report(2, 2);
+  RunResult r = run({"-P", "cold water"});
+  EXPECT_EQ(r.out, phrase);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-P", "--no-guess", "cold water"},
+                                               {"-P", "volcano"},
+                                               {"-P", "cold water2"}}) {
+    RunResult plain = run(args);
+    EXPECT_EQ(plain.out.find("phrase, full text"), std::string::npos) << plain.out;
+  }
+}
+
 TEST_F(FullTextRunTest, SaysHowToUseAnEmptySearch) {
   const char* usage = "Usage: /text WORD ... (\"words in quotes\" are one word with its blanks)\n";
   for (const char* words : {"", "   ", "\"\""}) {

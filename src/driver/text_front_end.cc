@@ -41,7 +41,9 @@ struct TextFrontEndState {
   bool in_loop = false;
   // A keyword or --entry could not be read: the run ends with 1 rather than as a success.
   bool failed = false;
-  bool read_failed = false;  // a read failed in the search line being shown
+  bool read_failed = false;    // a read failed in the search line being shown
+  const char* line = nullptr;  // the search line being shown
+  FullTextResult phrase;       // what the line found as a phrase of the whole text
 };
 
 constinit TextFrontEndState text{};
@@ -55,15 +57,7 @@ void show_one_after_another(const SearchOutcome& outcome) {
 
 void announce_dictionary(int number) { printf("%2d:%s\n", number, current_dictionary()->title); }
 
-void show_searched(int, const SearchOutcome& outcome) {
-  show_search_outcome(outcome);
-  // Without a failed read of the search the display ran, and tells its own.
-  if (outcome.read_failed || display_read_failed()) text.read_failed = true;
-}
-
 void not_opened(int) {}  // its opening has said why
-
-const SelectedSearch kTextWalk = {announce_dictionary, show_searched, not_opened};
 
 void show_progress(uint32_t done, uint32_t total) {
   if (!is_terminal(1) || total == 0) return;
@@ -103,6 +97,54 @@ void show_full_text(int, const FullTextResult& result) {
 }
 
 const SelectedFullText kTextFullTextWalk = {announce_dictionary, show_full_text, not_opened};
+
+// Two or more English words (ASCII letters, separated by blanks or tabs) and nothing else.
+bool is_english_words(const char* line) {
+  int words = 0;
+  bool in_word = false;
+  for (const char* c = line; *c; ++c) {
+    bool letter = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z');
+    if (!letter && *c != ' ' && *c != '\t') return false;
+    if (letter && !in_word) ++words;
+    in_word = letter;
+  }
+  return words >= 2;
+}
+
+// Several English words that found nothing together, not even joined: the line as one phrase of
+// the entries' whole text, announced as a guess and shown as a full-text search shows its finds.
+// True when the phrase was found and shown.
+bool show_phrase_guess(int number, const SearchOutcome& outcome) {
+  if (settings.no_guess || !text.line || (outcome.count > 0 && !outcome.ambiguous) || outcome.read_failed)
+    return false;
+  if (!is_english_words(text.line)) return false;
+  char quoted[kLineBufferBytes + 2];
+  snprintf(quoted, sizeof quoted, "\"%s\"", text.line);
+  if (parse_full_text_query(quoted, &text.words) != 0) return false;
+  FullTextHooks hooks;
+  hooks.progress = show_progress;
+  hooks.stop_requested = scan_interrupted;
+  text.scan_started = monotonic_milliseconds();
+  text.progress_shown = false;
+  FullTextResult& result = text.phrase;
+  if (text.in_loop) begin_interruptible_work();
+  int scanned = full_text_search(text.words, hooks, &result);
+  if (text.in_loop) end_interruptible_work();
+  erase_progress();
+  if ((scanned != 0 && !result.stopped) || result.matched == 0) return false;
+  printf("%s \x81\xa8 %s (phrase, full text)\n", text.line, quoted);  // →
+  show_full_text(number, result);
+  return true;
+}
+
+void show_searched(int number, const SearchOutcome& outcome) {
+  if (show_phrase_guess(number, outcome)) return;
+  show_search_outcome(outcome);
+  // Without a failed read of the search the display ran, and tells its own.
+  if (outcome.read_failed || display_read_failed()) text.read_failed = true;
+}
+
+const SelectedSearch kTextWalk = {announce_dictionary, show_searched, not_opened};
 
 void show_area_of_slot(uint8_t id) {
   const IndexEntry* entry = slot_entry(id);
@@ -188,7 +230,10 @@ void show_search_outcome(const SearchOutcome& outcome) {
 }
 
 void search_selected_dictionaries(const char* line) {
-  if (search_selected(line, kTextWalk) != 0) exit(1);
+  text.line = line;
+  int walked = search_selected(line, kTextWalk);
+  text.line = nullptr;
+  if (walked != 0) exit(1);
 }
 
 void full_text_selected_dictionaries(const char* words) {
