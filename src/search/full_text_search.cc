@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr uint8_t kBodyTextId = 0x00;
 constexpr size_t kBlockBytes = kFullTextBlockSectors * kSectorSize;
 // A match that begins before the end of a block but runs on is finished in the next block: the
 // last kLookahead bytes of each block are scanned again there, with kBackRoom bytes before them
@@ -537,7 +536,7 @@ int body_areas(AreaScan* areas, int capacity) {
   int n = 0;
   for (int k = 0; k < index_table.main_count && n < capacity; ++k) {
     const IndexEntry& entry = index_table.entries[k];
-    if (entry.id != kBodyTextId || entry.start == 0 || entry.length == 0) continue;
+    if (entry.id != kBodyTextArea || entry.start == 0 || entry.length == 0) continue;
     AreaScan area = {entry.start, entry.length};
     if (known) {
       if (area.first > held) continue;
