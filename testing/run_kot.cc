@@ -184,12 +184,14 @@ std::string full_width_number(int n) {
   return out;
 }
 
-std::string sjis(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;
-  std::string out(utf8.size() * 2 + 4, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  size_t in_left = utf8.size();
+namespace {
+
+std::string converted(const std::string& text, const char* to, const char* from) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return text;
+  std::string out(text.size() * 2 + 4, '\0');
+  char* in = const_cast<char*>(text.data());
+  size_t in_left = text.size();
   char* o = out.data();
   size_t out_left = out.size();
   iconv(cd, &in, &in_left, &o, &out_left);
@@ -197,5 +199,11 @@ std::string sjis(const std::string& utf8) {
   out.resize(out.size() - out_left);
   return out;
 }
+
+}  // namespace
+
+std::string sjis(const std::string& utf8) { return converted(utf8, "CP932", "UTF-8"); }
+
+std::string utf8(const std::string& sjis) { return converted(sjis, "UTF-8", "CP932"); }
 
 }  // namespace testing_support

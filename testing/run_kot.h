@@ -51,6 +51,8 @@ std::string real_data_file(const std::string& name);
 
 // Shift-JIS bytes of the Japanese UTF-8 text, for comparing with kot's output (via iconv).
 std::string sjis(const std::string& utf8);
+// The UTF-8 text of Shift-JIS bytes, for showing what the program holds.
+std::string utf8(const std::string& sjis);
 
 // The UTF-8 full-width form of the digits of n, as the disc builder's text writer stores ASCII.
 std::string full_width_number(int n);

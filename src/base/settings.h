@@ -50,6 +50,9 @@ struct Settings {
   // and output terminals), and a menu written to no terminal is shown as plain text.
   bool item_waits = false;
   bool menu_as_text = false;
+  const char* complete = nullptr;  // --complete: list the headings that begin with this, end
+  int complete_most = 100;         // --max: at most this many headings
+  bool no_history_file = false;    // the typed lines' history is not read from or kept in a file
 };
 
 extern Settings settings;

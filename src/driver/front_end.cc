@@ -7,6 +7,7 @@
 #include "dictionary/index_table.h"
 
 void run_front_end(const FrontEnd& front_end, const FrontEndRun& run) {
+  if (settings.complete) exit(front_end.complete(settings.complete));
   bool more = run.keyword_count > 0 || settings.entry;
   if (settings.bitmap) front_end.dump_gaiji_fonts();
   if (settings.all_index) front_end.list_indexes();

@@ -23,6 +23,9 @@ struct FrontEnd {
   // One keyword of the command line as one search line: given (n bytes) as it came, line its
   // Shift-JIS form, which is searched.
   void (*search_keyword)(const char* given, size_t n, const char* line);
+  // --complete: the headings of the open dictionary that begin with prefix (Shift-JIS). Returns
+  // the exit status: 0 when there was one, 1 when none (2 when objects could not be written).
+  int (*complete)(const char* prefix);
   // Without keywords: the interactive loop, or the lines of standard input.
   void (*run_input)();
   // Ends the run with the status it has earned; does not return.

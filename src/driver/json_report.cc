@@ -12,6 +12,7 @@
 #include "disc/sector_source.h"
 #include "driver/commands.h"
 #include "driver/full_text_list.h"
+#include "driver/heading_completion.h"
 #include "driver/outcome_lines.h"
 #include "driver/selected_search.h"
 #include "gaiji/gaiji_font.h"
@@ -400,6 +401,36 @@ void json_search_line(const char* query, size_t n, const char* line) {
   given_line = GivenLine();
 }
 
+namespace {
+
+// Writes the objects still in the buffer. False after a write that failed, its message out.
+bool objects_written() {
+  flush_json_output();
+  if (int error = json_output_error()) {
+    fputs(_("kot: can't write standard output\n"), stderr);
+    report_system_reason(error);
+    return false;
+  }
+  return true;
+}
+
+// One object per heading of --complete: the heading and the position of its first entry.
+int json_complete(const char* prefix) {
+  const HeadingList& list = headings_of(prefix, settings.complete_most);
+  for (int i = 0; i < list.count; ++i) {
+    json_begin_object();
+    json_key("heading");
+    json_sjis_string(list.headings[i]);
+    write_position(list.positions[i]);
+    json_end_object();
+    json_end_line();
+  }
+  if (!objects_written()) return 2;
+  return list.count > 0 ? 0 : 1;
+}
+
+}  // namespace
+
 void json_show_entry(TextPosition position) {
   report.searched = true;
   report.found = true;
@@ -507,12 +538,7 @@ void json_batch() {
 // The end of the run: what its searches came to; objects that could not be written are a
 // failure, whatever was found.
 void finish() {
-  flush_json_output();
-  if (int error = json_output_error()) {
-    fputs(_("kot: can't write standard output\n"), stderr);
-    report_system_reason(error);
-    exit(2);
-  }
+  if (!objects_written()) exit(2);
   exit(json_exit_status());
 }
 
@@ -527,15 +553,8 @@ void json_keyword(const char* query, size_t n, const char* line) {
 }
 
 const FrontEnd kJsonFrontEnd = {
-    json_list_dictionaries,
-    json_dump_gaiji_fonts,
-    json_list_indexes,
-    json_show_copyright,
-    json_show_menu,
-    json_show_entry,
-    json_keyword,
-    json_batch,
-    finish,
+    json_list_dictionaries, json_dump_gaiji_fonts, json_list_indexes, json_show_copyright, json_show_menu,
+    json_show_entry,        json_keyword,          json_complete,     json_batch,          finish,
 };
 
 void reset_json_report_state() {

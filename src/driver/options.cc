@@ -53,6 +53,10 @@ const OptionSpec kOptionTable[] = {
      &Settings::no_guess},
     {kTextOption, "text", false, nullptr, N_("every keyword searches the whole text of the entries"),
      &Settings::full_text},
+    {kCompleteOption, "complete", true, "PREFIX", N_("list the headings that begin with PREFIX, end"),
+     nullptr, true, &Settings::complete},
+    {kMaxOption, "max", true, "N", N_("--complete lists at most N headings (100)")},
+    {kListOptionsOption, "list-options", false, nullptr, N_("list the options for shell completion, end")},
 };
 const int kOptionCount = static_cast<int>(sizeof kOptionTable / sizeof kOptionTable[0]);
 
@@ -220,4 +224,12 @@ void print_usage(const char* name) {
   fputs(_("\t[-D] [--dictionary] [-L] [--log]     [-M] [--map]  [-P] [--noprompt]\n"), stderr);
   fputs(_("\t[-S] [--noseparate] [-X] [--pager]   [-V] [--version]\n"), stderr);
   fputs(_("\t[-Z] [--debug]\n"), stderr);
+}
+
+void print_option_list() {
+  for (int i = 0; i < kOptionCount; ++i) {
+    const OptionSpec& option = kOptionTable[i];
+    if (option.letter < kLongOnlyOption) printf("-%c ", option.letter);
+    printf("--%s\t%s\t%s\n", option.name, option.argument_name ? option.argument_name : "", _(option.help));
+  }
 }

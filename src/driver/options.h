@@ -12,6 +12,10 @@ constexpr int kEntryOption = kLongOnlyOption + 2;
 constexpr int kFontOption = kLongOnlyOption + 3;
 constexpr int kNoGuessOption = kLongOnlyOption + 4;
 constexpr int kTextOption = kLongOnlyOption + 5;
+constexpr int kCompleteOption = kLongOnlyOption + 6;
+constexpr int kMaxOption = kLongOnlyOption + 7;
+constexpr int kNoHistoryFileOption = kLongOnlyOption + 8;
+constexpr int kListOptionsOption = kLongOnlyOption + 9;
 
 struct OptionSpec {
   int letter;  // the short letter, or a code from kLongOnlyOption up
@@ -61,3 +65,7 @@ char* program_basename(char* path);
 
 // Writes the eight lines of the usage text to stderr, name in the first.
 void print_usage(const char* name);
+
+// Writes every option of the table for shell completion to stdout, one a line: its forms
+// ("-A --catalog", "--help") and, for an option that takes one, its argument's name after a tab.
+void print_option_list();

@@ -30,6 +30,7 @@
 #include "platform/message_catalog.h"
 #include "platform/sjis_utf8.h"
 #include "platform/standard_descriptors.h"
+#include "search/completion.h"
 
 namespace {
 
@@ -87,6 +88,19 @@ int number_option(int letter, const char* argument, int16_t* value) {
   return 0;
 }
 
+// --max: a count of headings from 1 to the most a completion gives.
+int most_headings_option(const char* argument) {
+  long most = is_decimal_number(argument) ? strtol(argument, nullptr, 10) : 0;
+  if (most < 1 || most > kMostCompletions) {
+    char shown[kShownNameRoom];
+    fprintf(stderr, "%s: option `--max' wants a number from 1 to %d: %s\n", settings.program_name,
+            kMostCompletions, outside_text_to_shown(argument, shown, sizeof shown));
+    return -1;
+  }
+  settings.complete_most = static_cast<int>(most);
+  return 0;
+}
+
 // The path argument is the file system's name; log_name keeps it as text to show.
 void open_log_option(const char* path) {
   if (settings.json) {
@@ -131,6 +145,8 @@ int apply_option(int letter, const char* argument) {
       if (settings.font_count == 2) return -1;  // a dictionary has two fonts
       settings.font[settings.font_count++] = argument;
       break;
+    case kMaxOption: return most_headings_option(argument);
+    case kListOptionsOption: print_option_list(); exit(0);
     default: return -1;
   }
   return 0;
@@ -276,6 +292,9 @@ void take_options(int argc, char** argv, FrontEndRun* request) {
     if (settings.dictionary) {
       if (char* converted = utf8_to_sjis_copy(settings.dictionary)) settings.dictionary = converted;
     }
+    if (settings.complete) {
+      if (char* converted = utf8_to_sjis_copy(settings.complete)) settings.complete = converted;
+    }
   }
   request->keyword_count = keyword_count;
   request->keywords = keywords;
@@ -347,6 +366,8 @@ void build_dictionary_list(bool remembered) {
 // The dictionary or dictionaries to search: -D, the question, or with --json every one.
 void select_dictionaries() {
   const char* answer = settings.json ? json_dictionary_answer() : settings.dictionary;
+  // A completion asks nothing: without -D it completes from the first dictionary.
+  if (settings.complete && !settings.dictionary) answer = "1";
   if (select_dictionary(-1, answer) != 0) {
     fputs(_("kot: kot select error\n"), stderr);
     exit(failure_status());

@@ -13,6 +13,7 @@
 #include "display/window_size.h"
 #include "driver/commands.h"
 #include "driver/full_text_list.h"
+#include "driver/heading_completion.h"
 #include "driver/long_vowel_letters.h"
 #include "driver/outcome_lines.h"
 #include "driver/output_check.h"
@@ -192,6 +193,15 @@ void search_keyword(const char*, size_t, const char* line) {
   check_output_streams();
 }
 
+// The headings of --complete, one a line in the terminal's encoding.
+int complete(const char* prefix) {
+  const HeadingList& list = headings_of(prefix, settings.complete_most);
+  for (int i = 0; i < list.count; ++i) printf("%s\n", list.headings[i]);
+  check_output_streams();
+  if (output_write_failed()) return 1;
+  return list.count > 0 ? 0 : 1;
+}
+
 void run_input() {
   if (!settings.non) interactive_loop();
 }
@@ -215,7 +225,7 @@ int read_loop_line(char* buffer) {
 
 const FrontEnd kTextFrontEnd = {
     list_all_dictionaries, dump_both_fonts, list_indexes, show_copyright, show_menu, show_entry,
-    search_keyword,        run_input,       finish,
+    search_keyword,        complete,        run_input,    finish,
 };
 
 void show_search_outcome(const SearchOutcome& outcome) {

@@ -48,6 +48,10 @@ struct IndexCursor {
   LeafKind leaf_kind = LeafKind::fixed;
   int group_result = 1;
   TextPosition hit;
+  // The key of the entry reported last: a member of a grouped word leaf has none of its own and
+  // is known by its group head's.
+  uint8_t hit_key[kKeyBytes] = {};
+  int hit_key_bytes = 0;
   WalkState state = WalkState::idle;
 };
 
@@ -157,6 +161,13 @@ int finish(int result) {
 // file is the end of the index.
 int finish_unread(int read_result) { return finish(read_result == kReadFailed ? kReadFailed : -1); }
 
+// Keeps the n bytes of an entry key as the key of the next hit (cut to a key's capacity).
+void keep_hit_key(const uint8_t* key, int n) {
+  if (n > kKeyBytes - 2) n = kKeyBytes - 2;
+  memcpy(cursor.hit_key, key, static_cast<size_t>(n));
+  cursor.hit_key_bytes = n;
+}
+
 // Stores the position at byte `at` of the page as the hit, moves past the record (which ends at
 // `end`) and turns the comparison into the walk's result.
 int report(int at, int end, int r) {
@@ -185,7 +196,10 @@ int walk_fixed() {
     if (!fits(n + kPositionBytes)) return finish(-1);
     int at = cursor.place;
     int r = compare_normalised(sector_buffer + at, n);
-    if (r <= 0) return report(at + n, at + n + kPositionBytes, r);
+    if (r <= 0) {
+      keep_hit_key(sector_buffer + at, n);
+      return report(at + n, at + n + kPositionBytes, r);
+    }
     cursor.place = at + n + kPositionBytes;
   }
   return kGoOn;
@@ -206,6 +220,7 @@ int walk_variable() {
     int r = compare_normalised(sector_buffer + place + 1, n);
     if (r <= 0) {
       cursor.entries_left = left;
+      keep_hit_key(sector_buffer + place + 1, n);
       return report(place + 1 + n, end, r);
     }
     place = end;
@@ -231,7 +246,10 @@ int walk_grouped() {
       if (!fits(2 + n + cursor.tail_size)) return finish(-1);
       int end = at + 2 + n + cursor.tail_size;
       int r = compare_normalised(key, n);
-      if (r <= 0) return report(at + 2 + n, end, r);
+      if (r <= 0) {
+        keep_hit_key(key, n);
+        return report(at + 2 + n, end, r);
+      }
       cursor.group_result = 1;
       cursor.place = end;
     } else if (type == kGroupHead) {
@@ -246,7 +264,10 @@ int walk_grouped() {
         // Inside a matching group only the members written like the key are hits; a group
         // beyond the key ends the walk at its first member.
         bool hit = cursor.group_result < 0 ? r <= 0 : r == 0;
-        if (hit) return report(at + 2 + n, end, r);
+        if (hit) {
+          keep_hit_key(key, n);
+          return report(at + 2 + n, end, r);
+        }
       }
       cursor.place = end;
     } else {
@@ -272,7 +293,10 @@ int walk_grouped_word() {
       if (!fits(2 + n + 2 * kPositionBytes)) return finish(-1);
       int end = at + 2 + n + 2 * kPositionBytes;
       int r = compare_normalised(sector_buffer + at + 2, n);
-      if (r <= 0) return report(at + 2 + n, end, r);
+      if (r <= 0) {
+        keep_hit_key(sector_buffer + at + 2, n);
+        return report(at + 2 + n, end, r);
+      }
       cursor.group_result = 1;
       cursor.place = end;
     } else if (type == kGroupHead) {
@@ -280,6 +304,8 @@ int walk_grouped_word() {
       int n = sector_buffer[at + 1];
       if (!fits(6 + n + kPositionBytes)) return finish(-1);
       cursor.group_result = compare_normalised(sector_buffer + at + 6, n);
+      // Its members are known by this key; only the heads of members to report are kept.
+      if (cursor.group_result <= 0) keep_hit_key(sector_buffer + at + 6, n);
       cursor.place = at + 6 + n + kPositionBytes;
     } else if (type == kGroupMember) {
       if (!fits(1 + kPositionBytes)) return finish(-1);
@@ -481,6 +507,16 @@ int next_hit() {
 }
 
 TextPosition hit_position() { return cursor.hit; }
+
+int hit_key(uint8_t* key) {
+  int n = cursor.hit_key_bytes & ~1;
+  memcpy(key, cursor.hit_key, static_cast<size_t>(n));
+  // A fixed-length key is padded with zero codes to the page's length.
+  while (n >= 2 && key[n - 2] == 0 && key[n - 1] == 0) n -= 2;
+  key[n] = 0;
+  key[n + 1] = 0;
+  return n / 2;
+}
 
 void reset_index_tree_state() {
   cursor = IndexCursor();

@@ -44,5 +44,11 @@ int next_hit();
 // The text position of the entry reported last by next_hit.
 TextPosition hit_position();
 
+// The key of the entry reported last by next_hit (its group head's for a member of a grouped
+// word leaf, which has none of its own), as a key of JIS codes ended by 0x0000 in key (162
+// bytes): the bytes as the index holds them, padding zero codes dropped, cut to 80 codes.
+// Returns the number of codes.
+int hit_key(uint8_t* key);
+
 // Test support: no walk in progress, partial match off.
 void reset_index_tree_state();

@@ -1,0 +1,98 @@
+#include "search/completion.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dictionary/index_table.h"
+#include "disc/sector_source.h"
+#include "driver/all_units.h"
+#include "search/search_test_dictionary.h"
+
+namespace {
+
+using search_testing::LeafLayout;
+using search_testing::SearchDictionary;
+using testing_support::sjis;
+using Headings = std::vector<std::string>;
+
+class CompletionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_all_units();
+    init_sector_cache();
+  }
+  void TearDown() override { reset_all_units(); }
+
+  void open(SearchDictionary& d) {
+    dictionary_ = d;
+    image_ = dictionary_.bytes();
+    ASSERT_EQ(open_memory_source(image_.data(), image_.size(), 0), 0);
+    ASSERT_EQ(load_index_table(), 0);
+  }
+
+  // The headings offered for prefix (UTF-8 in the test), as UTF-8.
+  Headings complete(const std::string& prefix, int most = 100) {
+    int count = complete_headings(sjis(prefix).c_str(), most, &list_);
+    EXPECT_EQ(count, list_.count);
+    Headings out;
+    for (int i = 0; i < list_.count; ++i) out.push_back(testing_support::utf8(list_.headings[i]));
+    return out;
+  }
+
+  SearchDictionary dictionary_;
+  disc_builder::Bytes image_;
+  HeadingList list_;
+};
+
+TEST_F(CompletionTest, HeadingsOfThePrefixInTheIndexTheSearchChooses) {
+  SearchDictionary d = search_testing::standard_dictionary();
+  open(d);
+  struct Case {
+    const char* prefix;
+    Headings expected;
+  } cases[] = {
+      {"ab", {"ABC", "ABCD", "ABX"}},            // the prefix English index, which holds capitals
+      {"abc*", {"ABC", "ABCD"}},                 // a typed wildcard changes nothing
+      {"かな", {"かな", "かなもの", "かなり"}},  // of a group only the members written so
+      {"漢", {"漢字"}},
+      {"+b", {"B"}},  // the word index
+      {"zzz", {}},
+      {"", {}},
+      {"+", {}},
+      {"*ab", {}},  // a suffix search completes nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    EXPECT_EQ(complete(c.prefix), c.expected);
+  }
+}
+
+TEST_F(CompletionTest, DistinctHeadingsAtMostAsManyAsAskedWithTheRestCounted) {
+  SearchDictionary d;
+  d.index({0x40,
+           LeafLayout::variable,
+           {{"abc", "abc-1"}, {"abc", "abc-2"}, {"abd", "abd"}, {"abe", "abe"}, {"abf", "abf"}, {"b", "b"}}});
+  open(d);
+  EXPECT_EQ(complete("ab"), (Headings{"ABC", "ABD", "ABE", "ABF"}));
+  EXPECT_EQ(list_.positions[0], dictionary_.position("abc-1"));  // the first entry of a heading
+  EXPECT_EQ(list_.more, 0);
+  EXPECT_EQ(complete("ab", 2), (Headings{"ABC", "ABD"}));
+  EXPECT_EQ(list_.more, 2);
+}
+
+TEST_F(CompletionTest, RomajiOffersKanaHeadingsAfterTheLatinOnes) {
+  SearchDictionary d;
+  d.index({0x91,
+           LeafLayout::variable,
+           {{"RINGO", "apple-en"}, {"RINK", "rink"}, {"りんりん", "ringing"}, {"りんかく", "outline"}}});
+  open(d);
+  EXPECT_EQ(complete("rin"), (Headings{"RINGO", "RINK", "りんかく", "りんりん"}));
+  EXPECT_EQ(complete("rinri"), (Headings{"りんりん"}));
+  EXPECT_EQ(complete("rin", 3), (Headings{"RINGO", "RINK", "りんかく"}));
+  EXPECT_EQ(list_.more, 1);
+  EXPECT_EQ(complete("rinx"), (Headings{}));
+}
+
+}  // namespace
