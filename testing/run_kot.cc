@@ -30,11 +30,13 @@ std::vector<std::string> kot_environment(const Environment& env) {
     if (const char* value = getenv(name)) env_strings.push_back(std::string(name) + "=" + value);
   }
   // The C locale: kot speaks Shift-JIS, as the tests expect, unless a test sets a locale.
-  // The catalogs of the build tree, for the tests that choose a language.
+  // The catalogs of the build tree, for the tests that choose a language. The typed lines'
+  // history stays in memory unless a test names a file: never the user's own.
   Environment full_env = {{"KOT_DRIVES", ""},
                           {"LC_ALL", "C"},
                           {"KOT_LOCALEDIR", KOT_LOCALE_BUILD_DIR},
-                          {"XDG_CONFIG_HOME", kTestConfigHome}};
+                          {"XDG_CONFIG_HOME", kTestConfigHome},
+                          {"KOT_HISTFILE", ""}};
   for (const auto& kv : env) full_env.push_back(kv);
   for (const auto& [name, value] : full_env) {
     for (size_t i = 0; i < env_strings.size(); ++i) {

@@ -25,8 +25,9 @@ constexpr char kTestConfigHome[] = "/nonexistent/kot-test-config";
 
 // The environment kot runs with in tests, as NAME=VALUE strings: PATH, HOME, LANG and the
 // sanitizer options of this process, KOT_DRIVES empty (no drive), LC_ALL=C (Shift-JIS unless -u),
-// KOT_LOCALEDIR the build tree's catalogs, XDG_CONFIG_HOME=kTestConfigHome and no ZAVIZE, then
-// env on top (an empty LC_ALL lets LANG decide; kUnset removes a variable).
+// KOT_LOCALEDIR the build tree's catalogs, XDG_CONFIG_HOME=kTestConfigHome, KOT_HISTFILE empty
+// (no history file) and no ZAVIZE, then env on top (an empty LC_ALL lets LANG decide; kUnset
+// removes a variable).
 std::vector<std::string> kot_environment(const Environment& env = {});
 
 // How the standard descriptors of a run differ from the pipes run_kot reads.

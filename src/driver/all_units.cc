@@ -13,6 +13,7 @@
 #include "display/menu_selection.h"
 #include "driver/full_text_list.h"
 #include "driver/json_report.h"
+#include "driver/line_input.h"
 #include "driver/output_check.h"
 #include "driver/text_front_end.h"
 #include "gaiji/gaiji_font.h"
@@ -35,6 +36,7 @@ void reset_all_units() {
   reset_text_front_end_state();
   reset_output_check_state();
   reset_full_text_list_state();
+  reset_line_input_state();   // with the line library and the history file
   reset_line_editor_state();  // with the edit buffers, the history and the key push-back
   reset_menu_selection_state();
   reset_display_scope_state();

@@ -56,6 +56,8 @@ const OptionSpec kOptionTable[] = {
     {kCompleteOption, "complete", true, "PREFIX", N_("list the headings that begin with PREFIX, end"),
      nullptr, true, &Settings::complete},
     {kMaxOption, "max", true, "N", N_("--complete lists at most N headings (100)")},
+    {kNoHistoryFileOption, "no-history-file", false, nullptr,
+     N_("keep the typed lines' history in memory only"), &Settings::no_history_file},
     {kListOptionsOption, "list-options", false, nullptr, N_("list the options for shell completion, end")},
 };
 const int kOptionCount = static_cast<int>(sizeof kOptionTable / sizeof kOptionTable[0]);

@@ -14,6 +14,7 @@
 #include "driver/commands.h"
 #include "driver/full_text_list.h"
 #include "driver/heading_completion.h"
+#include "driver/line_input.h"
 #include "driver/long_vowel_letters.h"
 #include "driver/outcome_lines.h"
 #include "driver/output_check.h"
@@ -203,22 +204,15 @@ int complete(const char* prefix) {
 }
 
 void run_input() {
-  if (!settings.non) interactive_loop();
+  if (settings.non) return;
+  start_line_input();
+  interactive_loop();
 }
 
 // Text that could not be written is a failure too, whatever was found.
 void finish() {
   check_output_streams();
   exit(text.failed || output_write_failed() ? 1 : 0);
-}
-
-// Reads one line of input into buffer; a line longer than the buffer is cut and the rest of it
-// dropped, so that it never turns into a second search line. Returns 0, or -1 at end of input.
-int read_loop_line(char* buffer) {
-  if (settings.history) return edit_line(buffer, settings.cols - 2) ? 0 : -1;
-  if (!read_input_line(buffer, kLineBufferBytes)) return -1;
-  drop_rest_if_cut(buffer, kLineBufferBytes);
-  return 0;
 }
 
 }  // namespace
@@ -272,11 +266,11 @@ void interactive_loop() {
   for (;;) {
     follow_window_size(false);
     const char* prompt = settings.noprompt ? "" : ">";
-    fputs(prompt, stdout);
+    if (!line_input_draws_prompt()) fputs(prompt, stdout);
     check_output_streams();  // flushed: all that was shown is on the screen and in the log while kot waits
     set_line_prompt(prompt);
     set_input_prompt(prompt);
-    if (read_loop_line(line) != 0) return;
+    if (read_loop_line(line, prompt) != 0) return;
     if (char* feed = strchr(line, '\n')) {
       // Input made on DOS ends its lines with a carriage return and a line feed; the return is no
       // part of the line, or "/pause on" would not switch anything.

@@ -336,6 +336,13 @@ bool standard_input_buffered() {
 #endif
 }
 
+int wait_for_keyboard() {
+  pollfd wait_for = {terminal_fd(), POLLIN, 0};
+  int ready = wait_for_key_byte(&wait_for);
+  if (ready == kScreenChange) return kScreenChange;
+  return ready > 0 && (wait_for.revents & POLLIN) ? 0 : kEndOfInput;
+}
+
 void wait_for_standard_input() {
   if (standard_input_buffered()) return;
   pollfd wait_for = {0, POLLIN, 0};

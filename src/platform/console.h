@@ -51,6 +51,12 @@ char* read_input_line(char* buffer, int size);
 // goes on after a stop while it waits for that line (nullptr or "": none).
 void set_input_prompt(const char* prompt);
 
+// Waits until the keyboard terminal has a byte to read, at the signals' safe point as read_key
+// does (Ctrl-C during an interruptible read ends the run here, as in a plain line read).
+// Returns 0 when a byte waits, kScreenChange when the screen is to be drawn again first (the job
+// went on after a stop, or the window changed), kEndOfInput when the terminal is gone.
+int wait_for_keyboard();
+
 // Whether the next read of the standard input can be served from its stream buffer.
 bool standard_input_buffered();
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-enum class Mode { original, raw, cooked };
+enum class Mode { original, raw, cooked, lent };  // lent: the line library set it as it saw fit
 
 struct TerminalModeState {
   int fd = 0;
@@ -86,6 +86,12 @@ void enter_cooked_mode() {
 }
 
 bool raw_mode_active() { return state.mode == Mode::raw; }
+
+void lend_terminal() {
+  if (!keyboard_is_terminal()) return;
+  save_settings();
+  if (settings_saved) state.mode = Mode::lent;
+}
 
 void restore_terminal() {
   if (!settings_saved) return;

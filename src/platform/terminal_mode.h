@@ -24,6 +24,11 @@ void enter_cooked_mode();
 // Whether raw mode is in force.
 bool raw_mode_active();
 
+// The line library is about to set the terminal itself: its settings are saved first (once), and
+// from now on restore_terminal and the switches above put their own settings back whatever the
+// library left. Nothing happens when input is not a terminal.
+void lend_terminal();
+
 // Puts back the settings saved at the first switch (async-signal-safe). Nothing when none saved.
 void restore_terminal();
 
