@@ -30,8 +30,8 @@ void start_line_input() {
   if (!is_terminal(0) || !is_terminal(1)) return;
   if (start_edited_input(typed_word_candidates) != 0) return;
   if (settings.no_history_file || !history_file_path(input.history_path, sizeof input.history_path)) return;
-  input.keeps_file = true;
-  load_history_file(input.history_path, take_history_line);
+  // A file that cannot be read is not written either: its one message is out.
+  input.keeps_file = load_history_file(input.history_path, take_history_line) == 0;
 }
 
 bool line_input_draws_prompt() { return !settings.history && edited_input_started(); }

@@ -63,12 +63,9 @@ void add_headings(const uint8_t* word, int most, HeadingList* list) {
   while (n > 0 && is_wildcard(key_code(working, n - 1))) --n;
   uint16_t first = key_code(working, 0);
   bool marked = first == kFullPlus || first == kFullAt;
-  if (n <= (marked ? 1 : 0) || n >= kKeyCodes) return;
-  // A trailing wildcard makes the choice a prefix search's; "+" and "@" choose their index at
-  // once, with the rest of the key as it is.
-  if (!marked) set_key_code(working, n++, kFullAsterisk);
+  if (n <= (marked ? 1 : 0)) return;
   end_key(working, n);
-  const IndexEntry* chosen = choose_index(working);
+  const IndexEntry* chosen = choose_prefix_index(working);
   if (!chosen) return;
   IndexEntry index = *chosen;
   uint8_t normalised[kKeyBytes];

@@ -57,7 +57,8 @@ TEST_F(CompletionTest, HeadingsOfThePrefixInTheIndexTheSearchChooses) {
       {"abc*", {"ABC", "ABCD"}},                 // a typed wildcard changes nothing
       {"かな", {"かな", "かなもの", "かなり"}},  // of a group only the members written so
       {"漢", {"漢字"}},
-      {"+b", {"B"}},  // the word index
+      {"漢字か", {"漢字かな", "漢字かな＊"}},  // mixed: the notation index 0x60 (no prefix one here)
+      {"+b", {"B"}},                           // the word index
       {"zzz", {}},
       {"", {}},
       {"+", {}},

@@ -429,6 +429,12 @@ const IndexEntry* choose_index(uint8_t* working_key) {
 
 bool search_partial_match() { return state.partial_match; }
 
+const IndexEntry* choose_prefix_index(uint8_t* working_key) {
+  uint16_t first = key_code(working_key, 0);
+  if (first == kFullAt || first == kFullPlus) return choose_index(working_key);
+  return pick_index(class_of_codes(working_key, 0, key_length(working_key)), kTrailing);
+}
+
 int start_search(const uint8_t* keyword) {
   state.has_chosen = false;
   int16_t first = index_slots.range_first;

@@ -42,6 +42,12 @@ const uint8_t* next_keyword(uint8_t* destination, const uint8_t* source);
 const IndexEntry* choose_index(uint8_t* working_key);
 bool search_partial_match();
 
+// The index a prefix search of the key would use: the one choose_index picks for the key with a
+// trailing wildcard, also for a mixed key (where the syntax reads a typed wildcard as a
+// character); a leading "+" or "@" is taken as choose_index takes it. The key is not reversed
+// and the partial-match flag is not set. None when no slot fits.
+const IndexEntry* choose_prefix_index(uint8_t* working_key);
+
 // Prepares the keyword (multi-search prefix, index choice, normalisation) and begins the walk of
 // the chosen index. The index set in use before the call is in use again afterwards on every
 // path. 0, or -1 when no item n, no index or no walk (the chosen index is then none when no index
