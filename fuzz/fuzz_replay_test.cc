@@ -29,6 +29,7 @@ FUZZ_ENTRY(message_language)
 FUZZ_ENTRY(romaji)
 FUZZ_ENTRY(dictionary_forms)
 FUZZ_ENTRY(full_text)
+FUZZ_ENTRY(history_file)
 #undef FUZZ_ENTRY
 
 namespace {
@@ -56,6 +57,7 @@ const Target kTargets[] = {
     {"romaji", fuzz_romaji},
     {"dictionary_forms", fuzz_dictionary_forms},
     {"full_text", fuzz_full_text},
+    {"history_file", fuzz_history_file},
 };
 
 // Test names and failure messages show the target by its name.

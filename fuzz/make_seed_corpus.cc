@@ -261,6 +261,8 @@ bool text_seeds() {
        "# dictionaries\ndevice 3\ndevice 3 2\nFILE \"/tmp/a b.img\" \"Title, with comma\"\n"
        "file x.img\nother line\ndevice\n"},
       {"config_file", "long_line", "file " + std::string(600, 'p') + " t\n"},
+      {"history_file", "lines", "apple\n/pause on\n\xe3\x82\x8a\xe3\x82\x93\r\n\napple\n"},
+      {"history_file", "long_line", std::string(600, 'h') + "\nend"},
       {"options", "short_and_long", with_nuls(kOptionWords, sizeof kOptionWords)},
       {"options", "missing_argument", with_nuls(kMissingArgument, sizeof kMissingArgument)},
       {"message_language", "list", with_nuls(kLocaleValues, sizeof kLocaleValues)},
