@@ -41,7 +41,8 @@ void split_lines(size_t n, bool whole_file) {
   while (p < end) {
     char* feed = static_cast<char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
     char* line_end = feed ? feed : end;
-    size_t length = static_cast<size_t>(line_end - p);
+    // A typed line holds no NUL: a line with one is taken up to it.
+    size_t length = strnlen(p, static_cast<size_t>(line_end - p));
     if (length > 0 && p[length - 1] == '\r') --length;
     if (length > kHistoryLineBytes) length = kHistoryLineBytes;
     *line_end = '\0';

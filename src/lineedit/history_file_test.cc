@@ -102,6 +102,14 @@ TEST_F(HistoryFileTest, TheNewestThousandLinesStayAndLongLinesAreCutAtACharacter
   EXPECT_EQ(lines.back(), long_line.substr(0, kHistoryLineBytes));
 }
 
+TEST_F(HistoryFileTest, ALineWithANulIsTakenUpToItAndEmptyLinesAreNone) {
+  std::string path = dir_.path() + "/history";
+  FILE* f = fopen(path.c_str(), "w");
+  fwrite("a\0b\n\n\0x\r\nc\r\n", 1, 13, f);
+  fclose(f);
+  EXPECT_EQ(loaded(path), (Lines{"a", "c"}));
+}
+
 TEST_F(HistoryFileTest, AnotherRunsLinesStayAndAFailureIsOneLineLeavingTheFileAsItWas) {
   std::string path = dir_.path() + "/history";
   EXPECT_EQ(append_history_file(path.c_str(), "mine"), 0);
