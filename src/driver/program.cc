@@ -93,7 +93,7 @@ int most_headings_option(const char* argument) {
   long most = is_decimal_number(argument) ? strtol(argument, nullptr, 10) : 0;
   if (most < 1 || most > kMostCompletions) {
     char shown[kShownNameRoom];
-    fprintf(stderr, "%s: option `--max' wants a number from 1 to %d: %s\n", settings.program_name,
+    fprintf(stderr, _("%s: option `--max' wants a number from 1 to %d: %s\n"), settings.program_name,
             kMostCompletions, outside_text_to_shown(argument, shown, sizeof shown));
     return -1;
   }
