@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/jis_codes.h"
 #include "search/index_tree.h"
 #include "search/key_class.h"
 #include "search/key_normalisation.h"
@@ -15,17 +16,10 @@ namespace {
 // here, which a person reading "more" does not need exceeded.
 constexpr int kMostCounted = 100000;
 
-// JIS codes of the full-width digits and Latin letters, which headings show as ASCII.
-constexpr uint16_t kFullDigitZero = 0x2330;
-constexpr uint16_t kFullDigitNine = 0x2339;
-constexpr uint16_t kFullCapitalA = 0x2341;
-constexpr uint16_t kFullCapitalZ = 0x235A;
-constexpr uint16_t kFullSmallA = 0x2361;
-constexpr uint16_t kFullSmallZ = 0x237A;
-
+// The full-width digits and Latin letters, which headings show as ASCII.
 bool shown_as_ascii(uint16_t code) {
-  return (code >= kFullDigitZero && code <= kFullDigitNine) ||
-         (code >= kFullCapitalA && code <= kFullCapitalZ) || (code >= kFullSmallA && code <= kFullSmallZ);
+  return (code >= kFullZero && code <= kFullNine) || (code >= kFullCapitalA && code <= kFullCapitalZ) ||
+         (code >= kFullSmallA && code <= kFullSmallZ);
 }
 
 // The heading text of an index key: Shift-JIS, with digits and Latin letters as ASCII.
