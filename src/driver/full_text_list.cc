@@ -25,7 +25,7 @@ struct FullTextList {
   TextSpan matches[kTextMatchCapacity];
 };
 
-FullTextList list;
+constinit FullTextList list{};
 
 const char* list_line(int n) { return n >= 0 && n < list.count ? list.lines[n] : "\n"; }
 
