@@ -9,6 +9,7 @@
 #include "search/key_text.h"
 #include "search/romaji.h"
 #include "search/search.h"
+#include "text/entry_text.h"
 
 namespace {
 
@@ -42,6 +43,36 @@ void heading_text(const uint8_t* key, char* text) {
 
 bool is_wildcard(uint16_t code) { return code == kFullAsterisk || code == kWaveDash; }
 
+// The text of the entry whose written form is wanted; large, so it lives here.
+EntryText entry;
+
+// An index of normalised keys holds りんこ for りんご and capitals for an English word. The
+// written form of heading i is its entry's heading line up to its first "【" (as in
+// "りんご【林檎】"), when that normalises for the index to what the heading does.
+void take_written_form(const IndexEntry& index, HeadingList* list, int i) {
+  if (read_entry_text(list->positions[i], entry) != 0) return;
+  uint32_t start = 0;
+  uint32_t end = 0;
+  entry_heading(entry, &start, &end);
+  uint32_t cut = start;
+  while (cut < end && !(static_cast<unsigned char>(entry.text[cut]) == 0x81 && cut + 1 < end &&
+                        static_cast<unsigned char>(entry.text[cut + 1]) == 0x79)) {
+    cut += is_sjis_lead(static_cast<unsigned char>(entry.text[cut])) && cut + 1 < end ? 2 : 1;
+  }
+  uint32_t n = cut - start;
+  if (n == 0 || n >= static_cast<uint32_t>(kHeadingBytes)) return;
+  char written[kHeadingBytes];
+  memcpy(written, entry.text + start, n);
+  written[n] = '\0';
+  uint8_t written_key[kKeyBytes], heading_key[kKeyBytes];
+  uint8_t written_normalised[kKeyBytes], heading_normalised[kKeyBytes];
+  line_to_jis(written_key, written);
+  line_to_jis(heading_key, list->headings[i]);
+  normalise_key(written_normalised, written_key, index);
+  normalise_key(heading_normalised, heading_key, index);
+  if (keys_equal(written_normalised, heading_normalised)) heading_text(written_key, list->headings[i]);
+}
+
 bool listed(const HeadingList& list, const char* heading) {
   for (int i = 0; i < list.count; ++i) {
     if (strcmp(list.headings[i], heading) == 0) return true;
@@ -68,6 +99,7 @@ void add_headings(const uint8_t* word, int most, HeadingList* list) {
   if (begin_index_search(index, normalised, working, true) != 0) return;
   char last[kHeadingBytes] = "";
   int counted = 0;
+  int from = list->count;
   while (next_hit() == 0 && counted < kMostCounted) {
     uint8_t key[kKeyBytes];
     hit_key(key);
@@ -85,6 +117,21 @@ void add_headings(const uint8_t* word, int most, HeadingList* list) {
       ++counted;
     }
   }
+  // The texts are read after the walk, which the reads would disturb; two headings that come to
+  // one written form are listed once.
+  for (int i = from; i < list->count; ++i) take_written_form(index, list, i);
+  int kept = from;
+  for (int i = from; i < list->count; ++i) {
+    bool seen = false;
+    for (int k = 0; k < kept && !seen; ++k) seen = strcmp(list->headings[k], list->headings[i]) == 0;
+    if (seen) continue;
+    if (kept != i) {
+      memcpy(list->headings[kept], list->headings[i], kHeadingBytes);
+      list->positions[kept] = list->positions[i];
+    }
+    ++kept;
+  }
+  list->count = kept;
 }
 
 }  // namespace

@@ -53,8 +53,8 @@ TEST_F(CompletionTest, HeadingsOfThePrefixInTheIndexTheSearchChooses) {
     const char* prefix;
     Headings expected;
   } cases[] = {
-      {"ab", {"ABC", "ABCD", "ABX"}},            // the prefix English index, which holds capitals
-      {"abc*", {"ABC", "ABCD"}},                 // a typed wildcard changes nothing
+      {"ab", {"ABC", "abcd", "abx"}},            // capitals, or the written form of the entry's heading
+      {"abc*", {"ABC", "abcd"}},                 // a typed wildcard changes nothing
       {"かな", {"かな", "かなもの", "かなり"}},  // of a group only the members written so
       {"漢", {"漢字"}},
       {"漢字か", {"漢字かな", "漢字かな＊"}},  // mixed: the notation index 0x60 (no prefix one here)
@@ -76,11 +76,24 @@ TEST_F(CompletionTest, DistinctHeadingsAtMostAsManyAsAskedWithTheRestCounted) {
            LeafLayout::variable,
            {{"abc", "abc-1"}, {"abc", "abc-2"}, {"abd", "abd"}, {"abe", "abe"}, {"abf", "abf"}, {"b", "b"}}});
   open(d);
-  EXPECT_EQ(complete("ab"), (Headings{"ABC", "ABD", "ABE", "ABF"}));
+  EXPECT_EQ(complete("ab"), (Headings{"ABC", "abd", "abe", "abf"}));
   EXPECT_EQ(list_.positions[0], dictionary_.position("abc-1"));  // the first entry of a heading
   EXPECT_EQ(list_.more, 0);
-  EXPECT_EQ(complete("ab", 2), (Headings{"ABC", "ABD"}));
+  EXPECT_EQ(complete("ab", 2), (Headings{"ABC", "abd"}));
   EXPECT_EQ(list_.more, 2);
+}
+
+TEST_F(CompletionTest, TheEntrysHeadingGivesTheWrittenFormOfANormalisedKey) {
+  // The index holds normalised keys (りんこ, capitals); an entry's heading up to its "【" that
+  // normalises to the same key shows the word as written.
+  SearchDictionary d;
+  d.index({0x91,
+           LeafLayout::variable,
+           {{"りんご", "りんご【林檎】"}, {"りんごく", "隣国"}, {"ringo", "ringo"}, {"ringed", "other"}}});
+  open(d);
+  EXPECT_EQ(complete("りん"), (Headings{"りんご", "りんこく"}));
+  EXPECT_EQ(complete("rin"), (Headings{"RINGED", "ringo", "りんご", "りんこく"}))
+      << "RINGED stays capitals: its entry's heading is another word";
 }
 
 TEST_F(CompletionTest, RomajiOffersKanaHeadingsAfterTheLatinOnes) {
@@ -89,9 +102,9 @@ TEST_F(CompletionTest, RomajiOffersKanaHeadingsAfterTheLatinOnes) {
            LeafLayout::variable,
            {{"RINGO", "apple-en"}, {"RINK", "rink"}, {"りんりん", "ringing"}, {"りんかく", "outline"}}});
   open(d);
-  EXPECT_EQ(complete("rin"), (Headings{"RINGO", "RINK", "りんかく", "りんりん"}));
+  EXPECT_EQ(complete("rin"), (Headings{"RINGO", "rink", "りんかく", "りんりん"}));
   EXPECT_EQ(complete("rinri"), (Headings{"りんりん"}));
-  EXPECT_EQ(complete("rin", 3), (Headings{"RINGO", "RINK", "りんかく"}));
+  EXPECT_EQ(complete("rin", 3), (Headings{"RINGO", "rink", "りんかく"}));
   EXPECT_EQ(list_.more, 1);
   EXPECT_EQ(complete("rinx"), (Headings{}));
 }
