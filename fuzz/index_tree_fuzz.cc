@@ -1,10 +1,12 @@
 // The index tree walk over damaged pages: the input is a dictionary file whose sector 1 is the
 // root page; every key of a fixed set is looked up in the tree under each record layout family
-// (the identifier decides the tails), exactly and as a prefix, and each walk runs to its end.
+// (the identifier decides the tails), exactly and as a prefix, and each walk runs to its end,
+// each hit's key read as completion reads it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
+#include "base/jis_conversion.h"
 #include "disc/disc_file.h"
 #include "disc/sector_source.h"
 #include "fuzz_support.h"
@@ -60,6 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t calls = 0;
         while (next_hit() == 0) {
           hit_position();
+          // The hit's key, as completion reads it: within a key's capacity and ended.
+          uint8_t hit[kKeyBytes];
+          int n = hit_key(hit);
+          if (n < 0 || n > kKeyCodes || hit[2 * n] != 0 || hit[2 * n + 1] != 0) abort();
           if (++calls > most_calls) abort();  // a walk that never ends
         }
       }
