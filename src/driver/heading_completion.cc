@@ -5,7 +5,7 @@
 namespace {
 
 // The list of the last completion; large, so it lives here rather than on the stack.
-HeadingList headings;
+constinit HeadingList headings{};
 
 }  // namespace
 

@@ -19,7 +19,7 @@ struct LineInputState {
   bool keeps_file = false;  // lines go to the history file (until writing it failed once)
 };
 
-LineInputState input;
+constinit LineInputState input{};
 
 void take_history_line(const char* line) { add_edited_history(line); }
 

@@ -15,7 +15,7 @@ struct OutputCheckState {
   bool output_reported = false;  // standard output is reported once; it cannot be closed
 };
 
-OutputCheckState state;
+constinit OutputCheckState state{};
 
 // Flushes stream. 0, or the reason its writes failed: as the stream kept it, or as the flush
 // failed now.

@@ -21,7 +21,7 @@ struct HistoryFileState {
   char written[kFileRoom];
 };
 
-HistoryFileState file;
+constinit HistoryFileState file{};
 
 void report_failure(const char* path, int error) {
   char shown[1024];

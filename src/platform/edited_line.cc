@@ -38,7 +38,7 @@ struct EditedInputState {
   bool tab_pending = false;
 };
 
-EditedInputState edited;
+constinit EditedInputState edited{};
 
 char* library_prompt(EditLine*) { return edited.prompt; }
 
