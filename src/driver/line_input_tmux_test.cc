@@ -112,6 +112,28 @@ TEST_F(DefaultLineInput, AListLongerThanTheScreenSaysHowManyMore) {
   EXPECT_EQ(tmux_.wait_for_exit(), 0);
 }
 
+TEST_F(DefaultLineInput, AStopAResizeAndCtrlLDrawTheLineAgain) {
+  ASSERT_TRUE(tmux_.start_in_shell({"-f", dictionary_},
+                                   {{"LC_ALL", ""}, {"LANG", "C.UTF-8"}, {"KOT_HISTFILE", history_}}));
+  ASSERT_TRUE(tmux_.wait_for_text(">"));
+  tmux_.type("あ");
+  ASSERT_TRUE(tmux_.wait_for_text(">あ"));
+  tmux_.wait_for_quiet();
+  tmux_.send_keys({"C-z"});
+  ASSERT_TRUE(tmux_.wait_for_text("Stopped"));
+  tmux_.resume();
+  ASSERT_TRUE(tmux_.wait_for_text("\n>あ")) << tmux_.capture();  // below the shell's lines
+  tmux_.resize(60, 20);
+  tmux_.type("お");
+  ASSERT_TRUE(tmux_.wait_for_text(">あお")) << tmux_.capture();
+  tmux_.send_keys({"C-l"});  // the screen cleared, the line at its top
+  EXPECT_EQ(tmux_.wait_for_row(0, ">あお")[0], ">あお");
+  tmux_.send_keys({"Enter"});
+  EXPECT_TRUE(tmux_.wait_for_text("ｂｌｕｅ\n>")) << tmux_.capture();
+  tmux_.send_keys({"C-d"});
+  EXPECT_EQ(tmux_.wait_for_exit(), 0);
+}
+
 TEST_F(DefaultLineInput, HistoryOptionKeepsTheDescribedEditorAndLeavesTheFileAlone) {
   FILE* f = fopen((folder_.path() + "/history").c_str(), "w");
   fputs("あお\n", f);
