@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/jis_conversion.h"
+#include "platform/message_catalog.h"
 #include "search/full_text_marks.h"
 #include "text/entry_text.h"
 #include "text/reference_record.h"
@@ -139,18 +140,18 @@ const ViewList& full_text_list() { return view_list; }
 
 void write_full_text_report(const FullTextResult& result) {
   if (result.matched == 0) {
-    fputs("<<< \x8c\xa9\x93\x96\x82\xbd\x82\xe8\x82\xdc\x82\xb9\x82\xf1 >>\n", stdout);  // 見当たりません
+    fputs(_("<<< \x8c\xa9\x93\x96\x82\xbd\x82\xe8\x82\xdc\x82\xb9\x82\xf1 >>\n"), stdout);  // 見当たりません
     return;
   }
   // <<< %d 項目が一致しました（%d 項目を表示） >>
-  printf(
-      "<<< %d \x8d\x80\x96\xda\x82\xaa\x88\xea\x92v\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81i%d "
-      "\x8d\x80\x96\xda\x82\xf0\x95\x5c\x8e\xa6\x81j >>\n",
-      result.matched, result.shown);
+  printf(P_("<<< %d \x8d\x80\x96\xda\x82\xaa\x88\xea\x92v\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81i%d "
+            "\x8d\x80\x96\xda\x82\xf0\x95\x5c\x8e\xa6\x81j >>\n",
+            result.matched),
+         result.matched, result.shown);
 }
 
 void write_full_text_usage() {
-  fputs("Usage: /text WORD ... (\"words in quotes\" are one word with its blanks)\n", stderr);
+  fputs(_("Usage: /text WORD ... (\"words in quotes\" are one word with its blanks)\n"), stderr);
 }
 
 void reset_full_text_list_state() {

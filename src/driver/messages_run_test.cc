@@ -153,6 +153,10 @@ TEST(EnglishSearchLines, ReportAndEchoLines) {
       {{"apple banana"}, "apple\t1 entry\nbanana\t1 found; 0 of the 1 entry kept\nNo entry found.\n\n"},
       {{"b apple"}, "b\tno exact match\napple\t1 found; 0 of the 1 entry kept\nNo entry found.\n\n"},
   };
+  // The full-text search's lines.
+  auto text = run_kot({"-f", path}, "/text zzzz\n/text\n", {{"LC_ALL", ""}, {"LANG", "en_US.UTF-8"}});
+  EXPECT_EQ(text.out, "No entry found.\n");
+  EXPECT_EQ(text.err, "Usage: /text WORD ... (\"words in quotes\" are one word with its blanks)\n");
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--no-guess", "-f", path};
     args.insert(args.end(), c.args.begin(), c.args.end());
