@@ -254,8 +254,13 @@ int list_dictionaries() {
   return number;
 }
 
-int open_dictionary(DictionaryRecord* record) {
-  if (open_source(record->kind, record->path) != 0) {
+namespace {
+
+// open_dictionary's steps; *read_failed is set when a read on the way failed.
+int open_record(DictionaryRecord* record, bool* read_failed) {
+  int source = open_source(record->kind, record->path);
+  if (source != 0) {
+    if (source == kReadFailed) *read_failed = true;
     char shown[1024];
     fprintf(stderr, _("Can't open Device %s\n"), outside_text_to_shown(record->path, shown, sizeof shown));
     report_system_reason(source_open_error());
@@ -264,12 +269,14 @@ int open_dictionary(DictionaryRecord* record) {
   // A dictionary of a disc image finds its file as one on a drive does, by the image's own
   // volume table (another image's may have been read since).
   bool on_disc = record->kind == SourceKind::device || record->file_number != 0;
-  bool found = record->kind == SourceKind::device || read_image_volume_table() == 0;
-  if (on_disc && (!found || read_file_label(record->file_number) != 0)) {
+  int table = record->kind == SourceKind::device ? 0 : read_image_volume_table();
+  int label = on_disc && table == 0 ? read_file_label(record->file_number) : 0;
+  if (table == kReadFailed || label == kReadFailed) *read_failed = true;
+  if (on_disc && (table != 0 || label != 0)) {
     fprintf(stderr, _("Can't open Dictionary %s\n"), record->title);
     return -1;
   }
-  int loaded = load_index_table();
+  int loaded = load_index_table(read_failed);
   if (loaded == kNotADictionary) {
     char shown[1024];
     const char* name = !on_disc ? outside_text_to_shown(record->path, shown, sizeof shown) : record->title;
@@ -277,26 +284,37 @@ int open_dictionary(DictionaryRecord* record) {
     return -1;
   }
   if (loaded != 0) {
+    if (loaded == kReadFailed) *read_failed = true;
     fprintf(stderr, _("Dictionary Init Error %s\n"), record->title);
     return -1;
   }
   take_gaiji_font_files(record->full_font, record->half_font);
   if (settings.gaiji || settings.bitmap) {
-    relocate_gaiji_fonts();
+    if (relocate_gaiji_fonts() == kReadFailed) *read_failed = true;
   } else {
     forget_gaiji_fonts();
   }
   return 0;
 }
 
-int select_dictionary(int n, const char* answer) {
+}  // namespace
+
+int open_dictionary(DictionaryRecord* record, bool* read_failed) {
+  bool failed = false;
+  int opened = open_record(record, &failed);
+  if (read_failed) *read_failed = failed;
+  return opened;
+}
+
+int select_dictionary(int n, const char* answer, bool* read_failed) {
+  if (read_failed) *read_failed = false;
   if (n < 1 && state.count > 1) {
     n = ask_for_dictionary(answer);
     if (n < 0) return -1;
   }
   DictionaryRecord* record = dictionary_record(n < 1 ? 1 : n);
   if (!record) return -1;
-  if (open_dictionary(record) != 0) return -1;
+  if (open_dictionary(record, read_failed) != 0) return -1;
   state.current = record;
   return 0;
 }

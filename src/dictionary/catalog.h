@@ -68,16 +68,19 @@ int list_dictionaries();
 // which have a file number), its index table and, with
 // gaiji or bitmap on, its gaiji fonts. 0, or -1 after writing "Can't open Device %s\n",
 // "Can't open Dictionary %s\n" or "Dictionary Init Error %s\n" (standard error); the current
-// dictionary is not changed by this call.
-int open_dictionary(DictionaryRecord* record);
+// dictionary is not changed by this call. *read_failed (none allowed) tells whether a read of the
+// source failed on the way (it has said why): then the dictionary did not open, or opened without
+// the multi-search table or gaiji font that the read held.
+int open_dictionary(DictionaryRecord* record, bool* read_failed = nullptr);
 
 // Chooses and opens a dictionary: the n-th record for n >= 1; for n below 1 the user's choice,
 // asked with the list and "Kot No. ? " when there are several records. answer (none allowed)
 // serves once as the first reply. A reply of several numbers becomes the Selection, and so does
 // "all": the first ten records, after a line on standard error that names the ones left out. Replies are
 // cut at 161 characters. 0, or -1 at end of input, when there is no such record or it cannot be
-// opened; then the current dictionary stays as it was.
-int select_dictionary(int n, const char* answer);
+// opened; then the current dictionary stays as it was. *read_failed (none allowed) as
+// open_dictionary sets it (false when nothing was opened).
+int select_dictionary(int n, const char* answer, bool* read_failed = nullptr);
 
 // The record opened last with success, or none; the number of records; record n (from 1).
 DictionaryRecord* current_dictionary();

@@ -212,11 +212,19 @@ void record_font_area(GaijiFontArea& area, const IndexEntry& entry) {
   area.last = area.first + entry.length - 1;
 }
 
+// Reads n bytes of the byte stream. 0; -1 when the file ends first; kReadFailed.
+int read_whole(uint8_t* buffer, int n) {
+  int read = read_stream_bytes(buffer, n);
+  if (read == kReadFailed) return kReadFailed;
+  return read == n ? 0 : -1;
+}
+
 // Reads one item head and its entries into positions *next and up and puts the item at the
-// front of the table. 0, or -1 (short read, no memory, or the entries would reach position 127).
+// front of the table. 0, or -1 (short read, no memory, or the entries would reach position 127),
+// or kReadFailed.
 int read_item(MultiSearchTable* table, int* next) {
   uint8_t head[kItemHeadBytes];
-  if (read_stream_bytes(head, kItemHeadBytes) != kItemHeadBytes) return -1;
+  if (int read = read_whole(head, kItemHeadBytes); read != 0) return read;
   int n = head[0];
   if (*next + n >= kIndexCapacity) return -1;
   auto* item = static_cast<MultiSearchItem*>(calloc(1, sizeof(MultiSearchItem)));
@@ -228,7 +236,7 @@ int read_item(MultiSearchTable* table, int* next) {
   table->items = item;  // freed with the table when its entries come up short
   for (int k = 0; k < n; ++k) {
     uint8_t bytes[kIndexEntryBytes];
-    if (read_stream_bytes(bytes, kIndexEntryBytes) != kIndexEntryBytes) return -1;
+    if (int read = read_whole(bytes, kIndexEntryBytes); read != 0) return read;
     index_table.entries[(*next)++] = decode_index_entry(bytes);
   }
   return 0;
@@ -265,8 +273,8 @@ const IndexEntry* slot_entry(uint8_t id) {
   return nullptr;
 }
 
-int load_index_table() {
-  if (read_dictionary_sector(1) != 0) return -1;
+int load_index_table(bool* read_failed) {
+  if (int read = read_dictionary_sector(1); read != 0) return read;
   // Every main entry is taken out of the sector before the multi-search tables reuse the buffer.
   int16_t count = static_cast<int16_t>(get_be16(sector_buffer));
   if (count > 0 && !names_area_inside(sector_buffer, count)) return kNotADictionary;
@@ -286,7 +294,8 @@ int load_index_table() {
   for (int i = 0; i < stored; ++i) {
     const IndexEntry entry = index_table.entries[i];
     if (entry.id == kMultiSearchArea) {
-      read_multi_search_table(entry);  // a table that cannot be read is simply missing
+      // A table that cannot be read is simply missing.
+      if (read_multi_search_table(entry) == kReadFailed && read_failed) *read_failed = true;
     } else if (entry.id == kFullFontArea) {
       record_font_area(areas.full, entry);
       areas.present |= 1;
@@ -301,18 +310,18 @@ int load_index_table() {
 }
 
 int read_multi_search_table(const IndexEntry& entry) {
-  if (open_byte_stream(entry.start, 0) != 0) return -1;
+  if (int opened = open_byte_stream(entry.start, 0); opened != 0) return opened;
   uint8_t head[kIndexTableHeadBytes];
-  if (read_stream_bytes(head, kIndexTableHeadBytes) != kIndexTableHeadBytes) return -1;
+  if (int read = read_whole(head, kIndexTableHeadBytes); read != 0) return read;
   auto* table = static_cast<MultiSearchTable*>(calloc(1, sizeof(MultiSearchTable)));
   if (!table) return -1;
 
   int16_t item_count = static_cast<int16_t>(get_be16(head));
   int next = index_table.total_count;
   for (int k = 0; k < item_count; ++k) {
-    if (read_item(table, &next) != 0) {
+    if (int read = read_item(table, &next); read != 0) {
       free_table(table);
-      return -1;
+      return read;
     }
   }
   table->next = multi.tables;

@@ -43,18 +43,21 @@ extern IndexSlots index_slots;
 // The entry in the slot of identifier id, or none (also for an identifier without a slot).
 const IndexEntry* slot_entry(uint8_t id);
 
-// What load_index_table returns for a sector 1 that is no index table.
-constexpr int kNotADictionary = -2;
+// What load_index_table returns for a sector 1 that is no index table (kReadFailed of
+// disc_file.h is -2).
+constexpr int kNotADictionary = -3;
 
 // Reads the open dictionary's index table (dictionary sector 1): up to 127 entries, fewer when the
 // count (signed 16-bit, so 0x8000 and above is none) says so or an all-zero entry comes first.
 // Then reads every multi-search table it names (0xFF; one that cannot be read is left out),
 // hands the font areas (0xF1, 0xF2) to the gaiji fonts and selects the standard index.
-// 0; -1 when dictionary sector 1 cannot be read; kNotADictionary when the count is above 0 but
-// none of those entries names an area that begins inside the sectors of an image file
-// (dictionary_sector_count), as in a file that is no dictionary at all. On failure table, slots,
-// font areas and multi-search tables stay as they were.
-int load_index_table();
+// 0; -1 when dictionary sector 1 lies outside the file, kReadFailed (disc_file.h) when it cannot
+// be read; kNotADictionary when the count is above 0 but none of those entries names an area that
+// begins inside the sectors of an image file (dictionary_sector_count), as in a file that is no
+// dictionary at all. On failure table, slots, font areas and multi-search tables stay as they
+// were. read_failed (none allowed) is set when the table loaded but a read of a multi-search
+// table failed (the source has said why), so that the table is left out.
+int load_index_table(bool* read_failed = nullptr);
 
 // Empties the slots and fills them from IndexTable positions first .. end-1 (a later entry with
 // the same identifier wins; positions outside the table are passed over). Records the range.
@@ -85,9 +88,9 @@ bool has_multi_search_tables();
 const MultiSearchItem* multi_search_item(int n);
 
 // Reads the multi-search table in the area of entry into positions total_count and up, and links
-// it at the front of the tables. 0, or -1 when a read comes up short, memory runs out or an item
-// would bring the entries to position 127; then nothing of the table remains and total_count is
-// unchanged.
+// it at the front of the tables. 0, or -1 when the area ends too soon, memory runs out or an item
+// would bring the entries to position 127, or kReadFailed when a sector cannot be read; then
+// nothing of the table remains and total_count is unchanged.
 int read_multi_search_table(const IndexEntry& entry);
 // Frees every multi-search item and table and empties the list; the entries stay.
 void free_multi_search_tables();

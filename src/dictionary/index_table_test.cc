@@ -171,12 +171,40 @@ TEST_F(IndexTableTest, UnreadableTableLeavesThePreviousDictionaryInPlace) {
   ASSERT_EQ(multi_search_item_count(), 1);
 
   testing::internal::CaptureStderr();
-  EXPECT_EQ(load(Bytes()), -1);
+  EXPECT_EQ(load(Bytes()), kReadFailed);  // sector 1 lies past the end of the bytes
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(index_table.main_count, 2);
   EXPECT_EQ(index_table.total_count, 3);
   EXPECT_EQ(multi_search_item_count(), 1);
   EXPECT_NE(slot_entry(0x30), nullptr);
+}
+
+// A multi-search table past the end of the bytes: the read of it fails, the table is loaded
+// without it and says so; a table too big for the positions left is no failed read.
+TEST_F(IndexTableTest, AMultiSearchTableLostToAFailedReadIsTold) {
+  Dictionary lost;
+  lost.add_entry(IndexSpec{0x30, 1, 1});
+  lost.add_entry(IndexSpec{0xFF, 2, 1});  // dictionary sector 2: no byte of it is there
+  Bytes bytes = lost.bytes();
+  ASSERT_EQ(open_memory_source(bytes.data(), bytes.size(), 0), 0);
+  bool read_failed = false;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(load_index_table(&read_failed), 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(read_failed);
+  EXPECT_EQ(index_table.main_count, 2);
+  EXPECT_EQ(multi_search_item_count(), 0);
+
+  Dictionary full;
+  add_filler(full, 126);
+  std::vector<IndexSpec> entries(2, IndexSpec{0x90, 50, 1});
+  full.add_indexed_area(0xFF, multi_search_table_bytes({item("X", entries)}));
+  read_failed = false;
+  Bytes whole = full.bytes();
+  ASSERT_EQ(open_memory_source(whole.data(), whole.size(), 0), 0);
+  EXPECT_EQ(load_index_table(&read_failed), 0);
+  EXPECT_FALSE(read_failed);
+  EXPECT_EQ(multi_search_item_count(), 0);
 }
 
 // Two tables, the first with items A and B, the second with item C.

@@ -65,7 +65,7 @@ uint32_t decode_label_address(const uint8_t* field) {
 }
 
 int read_volume_table() {
-  if (read_sector_msf(0, 3, 38, 1, sector_buffer) != 0) return -1;
+  if (read_sector_msf(0, 3, 38, 1, sector_buffer) != 0) return kReadFailed;
   if (!record_kind_is(sector_buffer, "VTC")) return -1;
   volume_table.first_label = decode_label_address(sector_buffer + 180);
   volume_table.last_label = decode_label_address(sector_buffer + 188);
@@ -89,7 +89,7 @@ void use_whole_source() {
 int find_file_label(uint32_t n, DiscFile* file) {
   uint32_t s = volume_table.first_label + n - 1;
   if (s < volume_table.first_label || s > volume_table.last_label) return -1;
-  if (read_cached_sectors(s, 1, sector_buffer) != 0) return -1;
+  if (read_cached_sectors(s, 1, sector_buffer) != 0) return kReadFailed;
   if (!record_kind_is(sector_buffer, "HDR")) return -1;
   const char* name = decode_label_text(sector_buffer + 4, 47);
   strncpy(file->name, name, sizeof file->name - 1);
@@ -101,7 +101,7 @@ int find_file_label(uint32_t n, DiscFile* file) {
 
 int read_file_label(uint32_t n) {
   DiscFile file;
-  if (find_file_label(n, &file) != 0) return -1;
+  if (int found = find_file_label(n, &file); found != 0) return found;
   disc_file = file;
   return 0;
 }
@@ -147,6 +147,7 @@ int read_stream_bytes(uint8_t* buffer, int n) {
   int count = 0;
   while (count < n) {
     int b = next_stream_byte();
+    if (b == kReadFailed) return kReadFailed;
     if (b < 0) break;
     buffer[count++] = static_cast<uint8_t>(b);
   }

@@ -18,6 +18,11 @@ struct DiscFile {
   uint32_t last = 0xFFFFFFFFu;  // last absolute sector
 };
 
+// What a read returns when the source could not read a sector (it has said why), as against -1
+// for a sector outside the current file: the one is a fault of the source, the other the end of
+// what the file holds.
+constexpr int kReadFailed = -2;
+
 extern VolumeTable volume_table;
 extern DiscFile disc_file;
 
@@ -36,21 +41,22 @@ uint32_t decode_label_address(const uint8_t* field);
 // opened source begins; the name stays.
 void use_whole_source();
 
-// Reads the volume table at absolute sector 113 of the current source. 0 or -1.
+// Reads the volume table at absolute sector 113 of the current source. 0, -1 when no volume table
+// stands there, or kReadFailed when the sector cannot be read.
 int read_volume_table();
 
 // Whether the current source, a raw image file (or bytes in memory), holds a whole disc: 0 when
 // it reaches past absolute sector 113 and a volume table stands there (it becomes the VolumeTable); -1 for a
-// drive, a compressed image, an image too short or no volume table. Reads nothing past the
-// image's end, so it writes no message.
+// drive, a compressed image, an image too short or no volume table; kReadFailed when the image
+// reaches past sector 113 but it cannot be read. Reads nothing past the image's end.
 int read_image_volume_table();
 
-// Reads label n (from 1) into *file; the current DiscFile stays. 0 or -1 (label out of range,
-// unreadable, or not an "HDR" record); on -1 *file is unchanged.
+// Reads label n (from 1) into *file; the current DiscFile stays. 0, -1 (label out of range or not
+// an "HDR" record) or kReadFailed (its sector cannot be read); on failure *file is unchanged.
 int find_file_label(uint32_t n, DiscFile* file);
 
-// Reads label n (from 1) and makes its file the current DiscFile. 0 or -1 (label out of range,
-// unreadable, or not an "HDR" record); on -1 the DiscFile is unchanged.
+// Reads label n (from 1) and makes its file the current DiscFile. 0, -1 or kReadFailed as
+// find_file_label; on failure the DiscFile is unchanged.
 int read_file_label(uint32_t n);
 
 // The absolute sector of sector k (from 1) of the current DiscFile. False when k lies outside it.
@@ -60,11 +66,6 @@ bool dictionary_sector_address(uint32_t k, uint32_t* sector);
 // is the whole image, or its label range cut at the image's end). 0 with *count set; -1 for a
 // drive, whose size is not known.
 int dictionary_sector_count(uint32_t* count);
-
-// What a read returns when the source could not read a sector (it has said why), as against -1
-// for a sector outside the current file: the one is a fault of the source, the other the end of
-// what the file holds.
-constexpr int kReadFailed = -2;
 
 // Reads sector k (from 1) of the current DiscFile into sector_buffer. 0; -1 when k lies outside
 // the file; kReadFailed when the source cannot read it.
@@ -78,7 +79,8 @@ int open_byte_stream(uint32_t k, uint32_t offset);
 // kReadFailed when it cannot be read. The stream moves on by one sector either way.
 int next_stream_byte();
 
-// Reads up to n stream bytes into buffer; returns how many were read (fewer at a failed read).
+// Reads up to n stream bytes into buffer; returns how many were read (fewer when the file ends
+// first), or kReadFailed when a sector of them cannot be read.
 int read_stream_bytes(uint8_t* buffer, int n);
 
 // Test support: VolumeTable, DiscFile and stream back to their start values.

@@ -150,10 +150,14 @@ int open_source(SourceKind kind, const char* path) {
   state.source.compressed = false;
   use_whole_source();
   bool opened = false;
+  int table = -1;  // what the drive's last reading of its volume table returned
   state.open_error = 0;
   if (kind == SourceKind::device) {
     state.source.drive = parse_hex(path);
-    for (int attempt = 0; attempt < 3 && !opened; ++attempt) opened = read_volume_table() == 0;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+      table = read_volume_table();
+      opened = table == 0;
+    }
     if (!opened) state.open_error = drive_error(state.source.drive);
   } else {
     // Reads need not touch the image's access time, which saves work on every read. Only the
@@ -171,7 +175,7 @@ int open_source(SourceKind kind, const char* path) {
   }
   if (!opened) {
     state.source.source_id = -1;
-    return -1;
+    return table == kReadFailed ? kReadFailed : -1;
   }
   return 0;
 }

@@ -46,7 +46,8 @@ int select_source_id(int16_t id);
 // The path already current: 0 and nothing changes. Otherwise the previous image file is closed
 // and disc_file becomes the whole source (0 .. all ones); a device needs its volume table (three
 // attempts), a file needs to open ("EKOT" at its start makes it compressed). 0 on success; -1
-// on failure, after which the source has no id, so the next opening starts afresh.
+// on failure, kReadFailed (disc_file.h) for a drive whose volume table could not be read; after
+// a failure the source has no id, so the next opening starts afresh.
 int open_source(SourceKind kind, const char* path);
 
 // The system's error number when the last open_source failed because a system call failed (the

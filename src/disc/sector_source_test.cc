@@ -181,7 +181,7 @@ TEST_F(SectorSourceTest, DeviceWithoutVolumeTableFailsAfterThreeAttempts) {
   EXPECT_EQ(open_source(SourceKind::device, "4"), -1);
   // The first attempt reads the sector; the other two are served by the cache.
   EXPECT_EQ(source_read_count() - before, 1u);
-  EXPECT_EQ(open_source(SourceKind::device, "5"), -1);  // no such drive
+  EXPECT_EQ(open_source(SourceKind::device, "5"), kReadFailed);  // no such drive: its reads fail
 }
 
 TEST_F(SectorSourceTest, NoDriveWhenTheListIsEmpty) {

@@ -389,7 +389,7 @@ void json_full_text_line(const char* query, size_t n, const char* line) {
   }
   given_line = {query, n};
   matched_words = &words;
-  if (full_text_selected(words, FullTextHooks(), kJsonFullTextWalk) != 0) report.failed = true;
+  if (full_text_selected(words, FullTextHooks(), kJsonFullTextWalk) == -1) report.failed = true;
   matched_words = nullptr;
   given_line = GivenLine();
 }
@@ -397,7 +397,9 @@ void json_full_text_line(const char* query, size_t n, const char* line) {
 void json_search_line(const char* query, size_t n, const char* line) {
   given_line = {query, n};
   // The first selected dictionary is the open one between search lines.
-  if (search_selected(line, kJsonWalk) != 0) report.failed = true;
+  // A read that failed while a dictionary was opened has its error object when the dictionary
+  // did not open; one that opened is searched as it stands.
+  if (search_selected(line, kJsonWalk) == -1) report.failed = true;
   given_line = GivenLine();
 }
 

@@ -1,6 +1,7 @@
 #include "driver/selected_search.h"
 
 #include "dictionary/catalog.h"
+#include "disc/disc_file.h"
 #include "search/search.h"
 
 namespace {
@@ -37,16 +38,22 @@ int walk_selected(const Walk& walk, void (*before)(int), void (*not_opened)(int)
     search_one(walk, 0);
     return 0;
   }
+  bool read_failed = false;  // while a dictionary was opened
   for (int k = 0; k < selection.count; ++k) {
     int number = selection.numbers[k];
-    if (select_dictionary(number, nullptr) != 0) {
+    bool failed = false;
+    int opened = select_dictionary(number, nullptr, &failed);
+    read_failed = read_failed || failed;
+    if (opened != 0) {
       not_opened(number);
       continue;
     }
     if (before) before(number);
     if (!search_one(walk, number)) break;
   }
-  return select_dictionary(selection.numbers[0], nullptr) == 0 ? 0 : -1;
+  bool failed = false;
+  if (select_dictionary(selection.numbers[0], nullptr, &failed) != 0) return -1;
+  return read_failed || failed ? kReadFailed : 0;
 }
 
 }  // namespace

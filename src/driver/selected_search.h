@@ -18,12 +18,14 @@ struct SelectedSearch {
 };
 
 // Runs one search line (Shift-JIS) through the walk; afterwards the first selected dictionary is
-// open again. 0, or -1 when it cannot be reopened.
+// open again. 0; -1 when it cannot be reopened; kReadFailed (disc_file.h) when it is, but a read
+// failed while the walk opened a dictionary (the source has said why; the dictionary was passed
+// over as not opened, or searched without what the read held).
 int search_selected(const char* line, const SelectedSearch& front_end);
 
 // The same walk for a full-text search: query scanned (with hooks) in the open dictionary, or in
 // each selected one in turn; a scan that was stopped ends the walk once its result is handed
-// over. 0, or -1 when the first selected dictionary cannot be reopened.
+// over. 0, -1 or kReadFailed as search_selected.
 struct SelectedFullText {
   void (*before)(int number);
   void (*searched)(int number, const FullTextResult& result);

@@ -7,6 +7,7 @@
 #include "base/settings.h"
 #include "dictionary/catalog.h"
 #include "dictionary/index_table.h"
+#include "disc/disc_file.h"
 #include "display/display_scope.h"
 #include "display/full_screen_view.h"
 #include "display/pager.h"
@@ -43,7 +44,8 @@ struct TextFrontEndState {
   bool in_loop = false;
   // A keyword or --entry could not be read: the run ends with 1 rather than as a success.
   bool failed = false;
-  bool read_failed = false;    // a read failed in the search line being shown
+  // A read failed in the search line being shown, or while its walk opened a dictionary.
+  bool read_failed = false;
   const char* line = nullptr;  // the search line being shown
   FullTextResult phrase;       // what the line found as a phrase of the whole text
 };
@@ -237,7 +239,8 @@ void search_selected_dictionaries(const char* line) {
   text.line = line;
   int walked = search_selected(line, kTextWalk);
   text.line = nullptr;
-  if (walked != 0) exit(1);
+  if (walked == -1) exit(1);
+  if (walked == kReadFailed) text.read_failed = true;
 }
 
 void full_text_selected_dictionaries(const char* words) {
@@ -257,7 +260,8 @@ void full_text_selected_dictionaries(const char* words) {
     take_interrupt();  // one that came while the list was shown stops nothing more
   }
   erase_progress();
-  if (walked != 0) exit(1);
+  if (walked == -1) exit(1);
+  if (walked == kReadFailed) text.read_failed = true;
 }
 
 void interactive_loop() {

@@ -68,21 +68,24 @@ uint16_t next_code(uint16_t code) {
   return static_cast<uint16_t>((row << 8) | cell);
 }
 
-// Reads sector s of the font's area into the gaiji buffer. 0 or -1.
+// Reads sector s of the font's area into the gaiji buffer. 0; -1 when its font file cannot be
+// read, kReadFailed when the disc's source cannot.
 int read_font_sector(const GaijiFontArea& area, uint32_t s) {
   if (area.file >= 0) return read_font_file_sector(area.file, s, state.buffer);
-  return read_cached_sectors(s, 1, state.buffer);
+  return read_cached_sectors(s, 1, state.buffer) == 0 ? 0 : kReadFailed;
 }
 
-// Reads the font's header sector and takes its first code. A failed read makes it absent.
-void read_first_code(const FontShape& shape) {
+// Reads the font's header sector and takes its first code. A failed read makes it absent. 0, or
+// what read_font_sector returned.
+int read_first_code(const FontShape& shape) {
   GaijiFontArea& area = *shape.area;
-  if (!is_present(area)) return;
-  if (read_font_sector(area, area.first) != 0) {
+  if (!is_present(area)) return 0;
+  if (int read = read_font_sector(area, area.first); read != 0) {
     area.last = 0;
-    return;
+    return read;
   }
   area.first_code = static_cast<uint16_t>(get_be16(state.buffer + 10) | shape.code_bit);
+  return 0;
 }
 
 void dump_font(const FontShape& shape, GaijiBitmapSink sink) {
@@ -110,7 +113,8 @@ void dump_font(const FontShape& shape, GaijiBitmapSink sink) {
 
 }  // namespace
 
-void locate_gaiji_fonts(uint16_t full_font_file, uint16_t half_font_file) {
+int locate_gaiji_fonts(uint16_t full_font_file, uint16_t half_font_file) {
+  bool read_failed = false;
   if (gaiji_font_areas.present != 0) {
     for (int i = 0; i < 2; ++i) {
       const FontShape& shape = kShapes[i];
@@ -128,7 +132,11 @@ void locate_gaiji_fonts(uint16_t full_font_file, uint16_t half_font_file) {
       area.last = 0;
       area.file = -1;
       DiscFile font;
-      if (files[i] == 0 || find_file_label(files[i], &font) != 0) continue;
+      if (files[i] == 0) continue;
+      if (int found = find_file_label(files[i], &font); found != 0) {
+        if (found == kReadFailed) read_failed = true;
+        continue;
+      }
       area.first = font.first;
       area.last = font.last;
     }
@@ -136,7 +144,10 @@ void locate_gaiji_fonts(uint16_t full_font_file, uint16_t half_font_file) {
   for (int i = 0; i < 2; ++i) {
     if (state.own[i].file >= 0) *kShapes[i].area = state.own[i];
   }
-  for (const FontShape& shape : kShapes) read_first_code(shape);
+  for (const FontShape& shape : kShapes) {
+    if (read_first_code(shape) == kReadFailed) read_failed = true;
+  }
+  return read_failed ? kReadFailed : 0;
 }
 
 int take_gaiji_font_file(const char* path, const char* shown) {
@@ -179,7 +190,7 @@ void take_gaiji_font_files(uint16_t full_font_file, uint16_t half_font_file) {
   state.font_files[1] = half_font_file;
 }
 
-void relocate_gaiji_fonts() { locate_gaiji_fonts(state.font_files[0], state.font_files[1]); }
+int relocate_gaiji_fonts() { return locate_gaiji_fonts(state.font_files[0], state.font_files[1]); }
 
 void forget_gaiji_fonts() {
   for (int i = 0; i < 2; ++i) {

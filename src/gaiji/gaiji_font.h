@@ -43,9 +43,11 @@ void take_gaiji_font_files(uint16_t full_font_file, uint16_t half_font_file);
 // Sets both fonts of the open dictionary. When the index table named font areas, those are kept
 // (a font without its presence bit becomes absent, one forgotten since is restored) and the
 // arguments are ignored; otherwise each non-zero argument is a disc file label number whose file
-// becomes that font (the current disc file stays). A font whose first sector cannot be read becomes absent;
-// otherwise its first code is read from the header (half width: bit 7 of the low byte set).
-void locate_gaiji_fonts(uint16_t full_font_file, uint16_t half_font_file);
+// becomes that font (the current disc file stays). A font whose label or first sector cannot be
+// read becomes absent; otherwise its first code is read from the header (half width: bit 7 of the
+// low byte set). 0, or kReadFailed (disc_file.h) when the disc's source failed a read of a label
+// or a first sector (it has said why).
+int locate_gaiji_fonts(uint16_t full_font_file, uint16_t half_font_file);
 
 // Takes a gaiji font file of its own (as other tools write them beside a dictionary file): the
 // font layout from its first sector on, the header's character width (16 or 8) saying whether it
@@ -57,8 +59,8 @@ void locate_gaiji_fonts(uint16_t full_font_file, uint16_t half_font_file);
 // missing: the file is cut short\n" and keeps the bitmaps it holds whole (0).
 int take_gaiji_font_file(const char* path, const char* shown);
 
-// locate_gaiji_fonts with the font files taken last (none before any was taken).
-void relocate_gaiji_fonts();
+// locate_gaiji_fonts with the font files taken last (none before any was taken), and its result.
+int relocate_gaiji_fonts();
 
 // Marks both fonts absent. The places the index table gave are remembered, so that a later
 // locate_gaiji_fonts of the same dictionary finds its own fonts again.
