@@ -12,6 +12,7 @@
 #include "disc/sector_source.h"
 #include "gaiji/gaiji_font.h"
 #include "search/text_folding.h"
+#include "text/control_codes.h"
 
 namespace {
 
@@ -26,62 +27,20 @@ constexpr size_t kPadding = 64;  // zeros after the data, for the last vector lo
 
 uint8_t buffer[kCarryBytes + kBlockBytes + kPadding];
 
-constexpr uint16_t kFirstCharacter = 0x2121;
-constexpr uint16_t kFirstGaiji = 0xA121;
-constexpr uint16_t kEndUnit = 0xFFFF;
-constexpr uint16_t kLineEnd = 0x1F0A;
-constexpr uint16_t kTextEnd = 0x1F03;
-constexpr uint16_t kHeadingStart = 0x1F41;
-constexpr uint16_t kUnrecordedHeading = 0x0201;
-constexpr uint16_t kIndentation = 0x1F09;
-constexpr uint16_t kHalfWidthOn = 0x1F04;
-constexpr uint16_t kHalfWidthOff = 0x1F05;
-constexpr uint8_t kRunMark = 0x1E;
 constexpr int kEntryStartLookBack = 16;  // opening codes before a heading
 
 // What a control code means to a match: markup to step over (with its argument bytes), a line
 // end (one blank), the end of the text, a heading start, or a run of 0x1E pairs.
 enum class Kind { markup, line_end, end, heading, run };
 
-struct ControlRule {
-  uint16_t code;
-  uint8_t argument_bytes;
-  Kind kind;
-};
-
-// Every control code the decoder knows, with the argument bytes it reads.
-const ControlRule kControlRules[] = {
-    {0x0000, 0, Kind::end},     {0x1F02, 0, Kind::markup}, {0x1F03, 0, Kind::end},
-    {0x1F04, 0, Kind::markup},  {0x1F05, 0, Kind::markup}, {0x1F06, 0, Kind::markup},
-    {0x1F07, 0, Kind::markup},  {0x1F09, 2, Kind::markup}, {0x1F0A, 0, Kind::line_end},
-    {0x1F0E, 0, Kind::markup},  {0x1F0F, 0, Kind::markup}, {0x1F10, 0, Kind::markup},
-    {0x1F11, 0, Kind::markup},  {0x1F12, 0, Kind::markup}, {0x1F13, 0, Kind::markup},
-    {0x1F14, 0, Kind::run},     {0x1F15, 0, Kind::markup}, {0x1F16, 0, Kind::markup},
-    {0x1F17, 0, Kind::markup},  {0x1F1A, 0, Kind::markup}, {0x1F1B, 0, Kind::markup},
-    {0x1F32, 0, Kind::markup},  {0x1F33, 0, Kind::markup}, {0x1F41, 2, Kind::heading},
-    {0x1F42, 0, Kind::markup},  {0x1F43, 0, Kind::markup}, {0x1F44, 10, Kind::markup},
-    {0x1F45, 2, Kind::markup},  {0x1F46, 0, Kind::markup}, {0x1F47, 0, Kind::markup},
-    {0x1F48, 10, Kind::markup}, {0x1F52, 6, Kind::markup}, {0x1F53, 8, Kind::markup},
-    {0x1F61, 0, Kind::markup},  {0x1F62, 6, Kind::markup}, {0x1F63, 6, Kind::markup},
-    {0x1F64, 6, Kind::markup},  {0x1F65, 0, Kind::markup}, {0x1F66, 6, Kind::markup},
-    {0x1F67, 0, Kind::run},     {0x1F68, 0, Kind::markup}, {0x1FE0, 2, Kind::markup},
-    {0x1FE1, 0, Kind::markup},  {0x1FE2, 2, Kind::markup}, {0x1FE3, 0, Kind::markup},
-    {0x1FFE, 0, Kind::markup},  {0x1FFF, 0, Kind::markup},
-};
-
-// The rule of a control code, or none: the codes 0x1Fxx by their low byte, looked up in a table
-// made from kControlRules at the first call.
-const ControlRule* find_control_rule(uint16_t code) {
-  static const ControlRule* by_low_byte[256];
-  static bool made = false;
-  if (!made) {
-    for (const ControlRule& rule : kControlRules) {
-      if ((rule.code >> 8) == 0x1F) by_low_byte[rule.code & 0xFF] = &rule;
-    }
-    made = true;
+Kind match_kind(const ControlCode& rule) {
+  switch (rule.action) {
+    case ControlAction::end: return Kind::end;
+    case ControlAction::line_end: return Kind::line_end;
+    case ControlAction::heading: return Kind::heading;
+    case ControlAction::skip_run: return Kind::run;
+    default: return Kind::markup;
   }
-  if ((code >> 8) == 0x1F) return by_low_byte[code & 0xFF];
-  return code == 0x0000 ? &kControlRules[0] : nullptr;
 }
 
 // Codes a match step gives besides folded characters.
@@ -203,9 +162,9 @@ int next_match_code(const Scan& scan, Cursor& cursor) {
       if (!load_gaiji_text(here, u, cursor)) return kUnmatchable;
       continue;
     }
-    const ControlRule* rule = find_control_rule(u);
+    const ControlCode* rule = find_control_code(u);
     if (!rule) return kUnmatchable;  // shown as "?"
-    switch (rule->kind) {
+    switch (match_kind(*rule)) {
       case Kind::markup: cursor.at += rule->argument_bytes; break;
       case Kind::line_end: return kBlank;
       case Kind::end: return kStop;
@@ -236,7 +195,7 @@ bool inside_argument(size_t i) {
   for (size_t d = 2; d <= 10 && d <= i; d += 2) {
     uint16_t u = unit_at(i - d);
     if ((u >> 8) != 0x1F) continue;
-    const ControlRule* rule = find_control_rule(u);
+    const ControlCode* rule = find_control_code(u);
     if (rule && rule->argument_bytes >= d) return true;
   }
   return false;
@@ -300,8 +259,8 @@ size_t entry_start(size_t i) {
     }
     if (start < 2) break;
     uint16_t u = unit_at(start - 2);
-    const ControlRule* rule = (u >> 8) == 0x1F ? find_control_rule(u) : nullptr;
-    if (!rule || rule->kind != Kind::markup || rule->argument_bytes != 0) break;
+    const ControlCode* rule = (u >> 8) == 0x1F ? find_control_code(u) : nullptr;
+    if (!rule || match_kind(*rule) != Kind::markup || rule->argument_bytes != 0) break;
     start -= 2;
   }
   return start;

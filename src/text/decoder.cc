@@ -9,93 +9,14 @@
 #include "gaiji/gaiji_font.h"
 #include "platform/message_catalog.h"
 #include "platform/sjis_utf8.h"
+#include "text/control_codes.h"
 
 namespace {
 
 constexpr int kNone = -1;
-constexpr uint16_t kEndUnit = 0xFFFF;
-constexpr uint16_t kFirstCharacter = 0x2121;
-constexpr uint16_t kFirstGaiji = 0xA121;
 constexpr uint16_t kGaijiPlaceholder = 0x2132;  // JIS ＿
-constexpr uint16_t kUnrecordedHeading = 0x0201;
-constexpr uint8_t kRunMark = 0x1E;
-constexpr int kEmptyCandidateMark = 0x819E;  // ◇
+constexpr int kEmptyCandidateMark = 0x819E;     // ◇
 constexpr int kPendingTextBytes = 256;
-
-enum class Action {
-  end,
-  ignore,
-  half_width_on,
-  half_width_off,
-  indent,
-  line_end,
-  emphasis_on,
-  emphasis_off,
-  skip_run,
-  heading,
-  reference_start,
-  candidate_start,
-  reference_end,
-  candidate_end,
-};
-
-// discarded: argument bytes read and thrown away before the action. Codes whose action reads its
-// own arguments (indentation, heading, the two position ends) list 0 here.
-struct ControlRule {
-  uint16_t code;
-  uint8_t discarded;
-  Action action;
-};
-
-const ControlRule kControlRules[] = {
-    {0x0000, 0, Action::end},
-    {0x1F02, 0, Action::ignore},
-    {0x1F03, 0, Action::end},
-    {0x1F04, 0, Action::half_width_on},
-    {0x1F05, 0, Action::half_width_off},
-    {0x1F06, 0, Action::ignore},
-    {0x1F07, 0, Action::ignore},
-    {0x1F09, 0, Action::indent},
-    {0x1F0A, 0, Action::line_end},
-    {0x1F0E, 0, Action::ignore},
-    {0x1F0F, 0, Action::ignore},
-    {0x1F10, 0, Action::ignore},
-    {0x1F11, 0, Action::ignore},
-    {0x1F12, 0, Action::emphasis_on},
-    {0x1F13, 0, Action::emphasis_off},
-    {0x1F14, 0, Action::skip_run},
-    {0x1F15, 0, Action::ignore},
-    {0x1F16, 0, Action::ignore},
-    {0x1F17, 0, Action::ignore},
-    {0x1F1A, 0, Action::ignore},
-    {0x1F1B, 0, Action::ignore},
-    {0x1F32, 0, Action::ignore},
-    {0x1F33, 0, Action::ignore},
-    {0x1F41, 0, Action::heading},
-    {0x1F42, 0, Action::reference_start},
-    {0x1F43, 0, Action::candidate_start},
-    {0x1F44, 10, Action::ignore},
-    {0x1F45, 2, Action::ignore},
-    {0x1F46, 0, Action::ignore},
-    {0x1F47, 0, Action::ignore},
-    {0x1F48, 10, Action::ignore},
-    {0x1F52, 6, Action::ignore},
-    {0x1F53, 8, Action::ignore},
-    {0x1F61, 0, Action::emphasis_off},
-    {0x1F62, 0, Action::reference_end},
-    {0x1F63, 0, Action::candidate_end},
-    {0x1F64, 6, Action::ignore},
-    {0x1F65, 0, Action::ignore},
-    {0x1F66, 6, Action::ignore},
-    {0x1F67, 0, Action::skip_run},
-    {0x1F68, 0, Action::ignore},
-    {0x1FE0, 2, Action::emphasis_on},
-    {0x1FE1, 0, Action::emphasis_off},
-    {0x1FE2, 2, Action::ignore},
-    {0x1FE3, 0, Action::ignore},
-    {0x1FFE, 0, Action::ignore},
-    {0x1FFF, 0, Action::ignore},
-};
 
 struct DecoderState {
   int separation = 0;
@@ -204,11 +125,10 @@ void skip_run() {
   if (b >= 0) state.pushed_byte = b;
 }
 
-const ControlRule* find_control_rule(uint16_t code) {
-  for (const ControlRule& rule : kControlRules) {
-    if (rule.code == code) return &rule;
-  }
-  return nullptr;
+// Codes whose action reads its own argument bytes; the others' are thrown away.
+bool reads_own_arguments(ControlAction action) {
+  return action == ControlAction::indent || action == ControlAction::heading ||
+         action == ControlAction::reference_end || action == ControlAction::candidate_end;
 }
 
 // The next byte of a gaiji replacement as a code (a Shift-JIS pair as one code), or none when the
@@ -308,36 +228,36 @@ int next_text_code() {
       }
       return character_code(u);
     }
-    const ControlRule* rule = find_control_rule(u);
+    const ControlCode* rule = find_control_code(u);
     if (!rule) {
       printf(_("???????? Unkown Code 0x%04x ????????\n"), static_cast<unsigned>(u));
       return '?';
     }
-    discard_bytes(rule->discarded);
+    if (!reads_own_arguments(rule->action)) discard_bytes(rule->argument_bytes);
     switch (rule->action) {
-      case Action::end: return end_text();
-      case Action::ignore: break;
-      case Action::half_width_on: state.half_width = true; break;
-      case Action::half_width_off: state.half_width = false; break;
-      case Action::indent: {
+      case ControlAction::end: return end_text();
+      case ControlAction::ignore: break;
+      case ControlAction::half_width_on: state.half_width = true; break;
+      case ControlAction::half_width_off: state.half_width = false; break;
+      case ControlAction::indent: {
         uint32_t n = read_bcd(2);
         state.indent = n > 1 ? static_cast<int>(2 * (n - 1)) : 0;
         break;
       }
-      case Action::line_end:
+      case ControlAction::line_end:
         if (state.separation < 2) ++state.separation;
         return kCodeLineEnd;
-      case Action::emphasis_on: return kCodeEmphasisOn;
-      case Action::emphasis_off: return kCodeEmphasisOff;
-      case Action::skip_run: skip_run(); break;
-      case Action::heading:
+      case ControlAction::emphasis_on: return kCodeEmphasisOn;
+      case ControlAction::emphasis_off: return kCodeEmphasisOff;
+      case ControlAction::skip_run: skip_run(); break;
+      case ControlAction::heading:
         if (read_unit() == kUnrecordedHeading) break;
         if (state.separation == 0 || state.separation == 2) ++state.separation;
         return kCodeEmphasisOn;
-      case Action::reference_start: return kCodeReferenceStart;
-      case Action::candidate_start: return kCodeCandidateStart;
-      case Action::reference_end: read_position(); return kCodeReferenceEnd;
-      case Action::candidate_end: read_position(); return kCodeCandidateEnd;
+      case ControlAction::reference_start: return kCodeReferenceStart;
+      case ControlAction::candidate_start: return kCodeCandidateStart;
+      case ControlAction::reference_end: read_position(); return kCodeReferenceEnd;
+      case ControlAction::candidate_end: read_position(); return kCodeCandidateEnd;
     }
   }
 }
