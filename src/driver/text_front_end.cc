@@ -136,7 +136,7 @@ bool show_phrase_guess(int number, const SearchOutcome& outcome) {
   if (text.in_loop) end_interruptible_work();
   erase_progress();
   if ((scanned != 0 && !result.stopped) || result.matched == 0) return false;
-  printf("%s \x81\xa8 %s (phrase, full text)\n", text.line, quoted);  // →
+  printf(_("%s \x81\xa8 %s (phrase, full text)\n"), text.line, quoted);  // →
   show_full_text(number, result);
   return true;
 }
