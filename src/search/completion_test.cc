@@ -17,21 +17,8 @@ using search_testing::SearchDictionary;
 using testing_support::sjis;
 using Headings = std::vector<std::string>;
 
-class CompletionTest : public ::testing::Test {
+class CompletionTest : public search_testing::SearchDictionaryTest {
  protected:
-  void SetUp() override {
-    reset_all_units();
-    init_sector_cache();
-  }
-  void TearDown() override { reset_all_units(); }
-
-  void open(SearchDictionary& d) {
-    dictionary_ = d;
-    image_ = dictionary_.bytes();
-    ASSERT_EQ(open_memory_source(image_.data(), image_.size(), 0), 0);
-    ASSERT_EQ(load_index_table(), 0);
-  }
-
   // The headings offered for prefix (UTF-8 in the test), as UTF-8.
   Headings complete(const std::string& prefix, int most = 100) {
     int count = complete_headings(sjis(prefix).c_str(), most, &list_);
@@ -41,8 +28,6 @@ class CompletionTest : public ::testing::Test {
     return out;
   }
 
-  SearchDictionary dictionary_;
-  disc_builder::Bytes image_;
   HeadingList list_;
 };
 

@@ -191,21 +191,8 @@ TEST_F(ChooseIndexTest, FallBacksUnderWildcards) {
   }
 }
 
-class SearchTest : public ::testing::Test {
+class SearchTest : public search_testing::SearchDictionaryTest {
  protected:
-  void SetUp() override {
-    reset_all_units();
-    init_sector_cache();
-  }
-  void TearDown() override { reset_all_units(); }
-
-  void open(SearchDictionary& d) {
-    dictionary_ = d;
-    disc_builder::Bytes image = dictionary_.bytes();
-    ASSERT_EQ(open_memory_source(image.data(), image.size(), 0), 0);
-    ASSERT_EQ(load_index_table(), 0);
-  }
-
   // search_keywords with the echo lines of its outcome; the names of the entries left in the list.
   std::vector<std::string> search(const std::string& line, std::string* echo = nullptr) {
     testing::internal::CaptureStdout();
@@ -221,7 +208,6 @@ class SearchTest : public ::testing::Test {
   // The index chosen for the keyword searched last, or none.
   const IndexEntry* chosen_index() const { return outcome_.has_index ? &outcome_.index : nullptr; }
 
-  SearchDictionary dictionary_;
   SearchOutcome outcome_;
 };
 

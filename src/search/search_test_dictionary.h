@@ -13,6 +13,12 @@
 #include "disc_builder/multi_search_writer.h"
 #include "run_kot.h"
 
+#include <gtest/gtest.h>
+
+#include "dictionary/index_table.h"
+#include "disc/sector_source.h"
+#include "driver/all_units.h"
+
 namespace search_testing {
 
 using disc_builder::Bytes;
@@ -156,5 +162,24 @@ inline SearchDictionary standard_dictionary() {
   d.item("Item", {{0x40, LeafLayout::variable, {{"abc", "item-abc"}}}});
   return d;
 }
+
+// A test over one SearchDictionary opened as a memory source, every unit reset around it.
+class SearchDictionaryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_all_units();
+    init_sector_cache();
+  }
+  void TearDown() override { reset_all_units(); }
+
+  void open(SearchDictionary& d) {
+    dictionary_ = d;
+    Bytes image = dictionary_.bytes();
+    ASSERT_EQ(open_memory_source(image.data(), image.size(), 0), 0);
+    ASSERT_EQ(load_index_table(), 0);
+  }
+
+  SearchDictionary dictionary_;
+};
 
 }  // namespace search_testing
